@@ -1,0 +1,20 @@
+// codemill: compiles a product-code source into PRODCODE.DAT in the current directory.
+#include <unistd.h>
+
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "codemill/run.h"
+
+int main(int argc, char** argv) {
+  const bool terminal = ::isatty(STDOUT_FILENO) == 1;
+  const std::vector<std::string> args(argv + 1, argv + argc);
+  const auto console = [terminal](std::string_view text) {
+    std::fwrite(text.data(), 1, text.size(), stdout);
+    if (terminal) std::fflush(stdout);  // let the spinner turn
+  };
+  const int code = codemill::run(args, ".", console, terminal);
+  if (std::fflush(stdout) != 0) return codemill::kExitFileError;
+  return code;
+}

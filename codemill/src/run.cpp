@@ -1,0 +1,143 @@
+#include "codemill/run.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+namespace codemill {
+namespace {
+
+class Source {
+ public:
+  explicit Source(const std::string& name) : file_{std::fopen(name.c_str(), "rb")} {}
+  ~Source() {
+    std::free(buffer_);
+    if (file_) std::fclose(file_);
+  }
+  Source(const Source&) = delete;
+  Source& operator=(const Source&) = delete;
+
+  bool open() const { return file_ != nullptr; }
+  int fd() const { return fileno(file_); }
+  // Next line without its LF; false at the end or on a read error (see failed()).
+  bool next(std::string_view& line) {
+    const ssize_t n = ::getline(&buffer_, &capacity_, file_);
+    if (n < 0) return false;
+    line = std::string_view{buffer_, static_cast<std::size_t>(n)};
+    if (!line.empty() && line.back() == '\n') line.remove_suffix(1);
+    return true;
+  }
+  bool failed() const { return std::ferror(file_) != 0; }
+
+ private:
+  std::FILE* file_;
+  char* buffer_ = nullptr;
+  std::size_t capacity_ = 0;
+};
+
+std::string upper(std::string s) {
+  for (char& c : s)
+    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+  return s;
+}
+
+std::string errorText(int error) { return std::strerror(error); }
+
+// Writes the database under a temporary name in its directory and renames it over the
+// old one; a failure removes the temporary file and leaves the old database as it was.
+bool writeDatabase(const std::filesystem::path& target, const std::vector<std::uint8_t>& bytes,
+                   std::string& why) {
+  std::string temp = (target.parent_path() / ".PRODCODE.DAT.XXXXXX").string();
+  const int fd = ::mkstemp(temp.data());
+  if (fd < 0) {
+    why = errorText(errno);
+    return false;
+  }
+  const mode_t mask = ::umask(0);
+  ::umask(mask);
+  bool ok = ::fchmod(fd, 0666 & ~mask) == 0;
+  std::size_t done = 0;
+  while (ok && done < bytes.size()) {
+    const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) break;
+    done += static_cast<std::size_t>(n);
+  }
+  ok = ok && done == bytes.size() && ::fsync(fd) == 0;
+  if (!ok) why = errorText(errno);
+  if (::close(fd) != 0 && ok) {
+    ok = false;
+    why = errorText(errno);
+  }
+  if (ok && std::rename(temp.c_str(), target.c_str()) != 0) {
+    ok = false;
+    why = errorText(errno);
+  }
+  if (!ok) ::unlink(temp.c_str());
+  return ok;
+}
+
+}  // namespace
+
+int run(const std::vector<std::string>& args, const std::filesystem::path& outDir,
+        const Compiler::Sink& console, bool terminal) {
+  auto say = [&](const std::string& text) { console(text); };
+  say("\n QUAVERN Fts ProductCode DataBase compiller v02h\n");
+  if (args.empty()) {
+    say(" syntax:\n codemill.exe database.src\n out database will calling PRODCODE.DAT\n");
+    say(" exit codes: 0 done, 1 errors in the source (old PRODCODE.DAT kept),\n"
+        "             2 invalid input file name, 3 a file could not be read or written\n");
+    return kExitOk;
+  }
+  const std::string& sourceName = args.front();
+  if (upper(sourceName) == kOutputName) {
+    say("Error! invalid input file name\n");
+    return kExitBadArgument;
+  }
+
+  // Nothing is written before the source is open: a source that cannot be read leaves
+  // the old database alone.
+  Source source{sourceName};
+  if (!source.open()) {
+    say("Error! can't open source file " + sourceName + " (" + errorText(errno) + ")\n");
+    return kExitFileError;
+  }
+  const std::filesystem::path target = outDir / kOutputName;
+  struct stat in {}, out {};
+  if (::fstat(source.fd(), &in) == 0 && ::stat(target.c_str(), &out) == 0 &&
+      in.st_dev == out.st_dev && in.st_ino == out.st_ino) {
+    say("Error! invalid input file name\n");
+    return kExitBadArgument;
+  }
+  say("\n");
+
+  Compiler compiler{console, terminal};
+  std::string_view line;
+  while (source.next(line)) compiler.addLine(line);
+  if (source.failed()) {
+    say("\nError! can't read source file " + sourceName + " (" + errorText(errno) + ")\n");
+    return kExitFileError;
+  }
+  compiler.finish();
+
+  int code = compiler.succeeded() ? kExitOk : kExitSourceErrors;
+  std::string why;
+  if (compiler.succeeded() && !writeDatabase(target, compiler.database(), why)) {
+    say("\nError! can't write " + target.string() + " (" + why + ")\n");
+    code = kExitFileError;
+  }
+
+  say("\n\n Items processed : " + std::to_string(compiler.items()) + "\n");
+  say("  Error messages : " + std::to_string(compiler.errors()) + "\n\n");
+  if (compiler.items() == 0) say("Error! Can't compille! 0 items processed.\n");
+  if (compiler.errors() > 0) say("Error! Can't compille! too many errors.\n");
+  say(" Done.\n");
+  return code;
+}
+
+}  // namespace codemill
