@@ -1,0 +1,253 @@
+#include "packet/file_stream.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+#include <utility>
+
+namespace packet {
+
+FileStream::FileStream(const std::string& name, OpenMode mode, std::size_t bufferSize) {
+  open(name, mode, bufferSize);
+}
+
+FileStream::~FileStream() { close(); }
+
+FileStream::FileStream(FileStream&& other) noexcept { *this = std::move(other); }
+
+FileStream& FileStream::operator=(FileStream&& other) noexcept {
+  if (this != &other) {
+    close();
+    fd_ = std::exchange(other.fd_, -1);
+    name_ = std::move(other.name_);
+    cap_ = other.cap_;
+    buf_ = std::move(other.buf_);
+    pos_ = other.pos_;
+    size_ = other.size_;
+    cacheStart_ = other.cacheStart_;
+    cacheLen_ = std::exchange(other.cacheLen_, 0);
+    writeStart_ = other.writeStart_;
+    writeLen_ = std::exchange(other.writeLen_, 0);
+    limit_ = other.limit_;
+    errno_ = other.errno_;
+    status_ = other.status_;
+  }
+  return *this;
+}
+
+bool FileStream::open(const std::string& name, OpenMode mode, std::size_t bufferSize) {
+  close();
+  name_ = name;
+  cap_ = bufferSize < 16 ? 16 : bufferSize;
+  buf_ = std::make_unique<std::uint8_t[]>(cap_);
+  pos_ = size_ = 0;
+  cacheLen_ = writeLen_ = 0;
+  limit_ = UINT64_MAX;
+  errno_ = 0;
+  status_ = stOk;
+  int flags = O_CLOEXEC;
+  switch (mode) {
+    case OpenMode::Create: flags |= O_RDWR | O_CREAT | O_TRUNC; break;
+    case OpenMode::OpenRead: flags |= O_RDONLY; break;
+    case OpenMode::OpenReadWrite: flags |= O_RDWR; break;
+  }
+  fd_ = ::open(name.c_str(), flags, 0666);
+  if (fd_ < 0) {
+    errno_ = errno;
+    return fail(errno_ == EACCES || errno_ == EPERM || errno_ == EROFS ? stAccessDenied
+                                                                       : stCannotOpen);
+  }
+  struct stat st {};
+  if (::fstat(fd_, &st) != 0 || S_ISDIR(st.st_mode)) {
+    errno_ = S_ISDIR(st.st_mode) ? EISDIR : errno;
+    ::close(fd_);
+    fd_ = -1;
+    return fail(stCannotOpen);
+  }
+  size_ = static_cast<std::uint64_t>(st.st_size);
+  return true;
+}
+
+bool FileStream::close() {
+  if (fd_ < 0) return true;
+  bool ok = status_ == stOk ? flushWrites() : true;
+  if (::close(fd_) != 0 && ok) ok = failSys(stWriteFailed);
+  fd_ = -1;
+  cacheLen_ = writeLen_ = 0;
+  return ok;
+}
+
+bool FileStream::failSys(int code) {
+  if (status_ == stOk) errno_ = errno;
+  return fail(code);
+}
+
+bool FileStream::flushWrites() {
+  std::size_t done = 0;
+  while (done < writeLen_) {
+    const ssize_t n = ::pwrite(fd_, buf_.get() + done, writeLen_ - done,
+                               static_cast<off_t>(writeStart_ + done));
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) {
+      writeLen_ = 0;
+      return failSys(stWriteFailed);
+    }
+    done += static_cast<std::size_t>(n);
+  }
+  writeLen_ = 0;
+  return true;
+}
+
+// Makes [pos_, pos_ + need) readable from the cache; need <= cap_ and the bytes exist.
+bool FileStream::fillCache(std::size_t need) {
+  if (writeLen_ && !flushWrites()) return false;
+  std::size_t keep = 0;
+  if (cacheLen_ && pos_ >= cacheStart_ && pos_ < cacheStart_ + cacheLen_) {
+    // Keep what is already here, moved to the front.
+    keep = static_cast<std::size_t>(cacheStart_ + cacheLen_ - pos_);
+    std::memmove(buf_.get(), buf_.get() + (pos_ - cacheStart_), keep);
+  }
+  cacheStart_ = pos_;
+  cacheLen_ = keep;
+  const std::uint64_t left = size_ - pos_;
+  const std::size_t want = left < cap_ ? static_cast<std::size_t>(left) : cap_;
+  while (cacheLen_ < want) {
+    const ssize_t n = ::pread(fd_, buf_.get() + cacheLen_, want - cacheLen_,
+                              static_cast<off_t>(cacheStart_ + cacheLen_));
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) {
+      cacheLen_ = 0;
+      return failSys(stAccessDenied);
+    }
+    if (n == 0) break;  // the file shrank under us
+    cacheLen_ += static_cast<std::size_t>(n);
+  }
+  if (cacheLen_ < need) {
+    cacheLen_ = 0;
+    return fail(stReadPastEnd);
+  }
+  return true;
+}
+
+bool FileStream::read(void* dst, std::size_t n) {
+  auto* out = static_cast<std::uint8_t*>(dst);
+  if (status_ != stOk || fd_ < 0 || pos_ > size_ || size_ - pos_ < n) {
+    if (n) std::memset(out, 0, n);
+    if (status_ != stOk) return false;
+    return fail(fd_ < 0 ? stCannotOpen : stReadPastEnd);
+  }
+  std::size_t done = 0;
+  while (done < n) {
+    if (cacheLen_ && pos_ >= cacheStart_ && pos_ < cacheStart_ + cacheLen_) {
+      const auto off = static_cast<std::size_t>(pos_ - cacheStart_);
+      std::size_t take = cacheLen_ - off;
+      if (take > n - done) take = n - done;
+      std::memcpy(out + done, buf_.get() + off, take);
+      done += take;
+      pos_ += take;
+      continue;
+    }
+    if (n - done >= cap_) {
+      // Large reads go straight to the caller.
+      if (writeLen_ && !flushWrites()) break;
+      const ssize_t got = ::pread(fd_, out + done, n - done, static_cast<off_t>(pos_));
+      if (got < 0 && errno == EINTR) continue;
+      if (got < 0) {
+        failSys(stAccessDenied);
+        break;
+      }
+      if (got == 0) {
+        fail(stReadPastEnd);
+        break;
+      }
+      done += static_cast<std::size_t>(got);
+      pos_ += static_cast<std::uint64_t>(got);
+      continue;
+    }
+    if (!fillCache(1)) break;
+  }
+  if (done < n) {
+    std::memset(out, 0, n);
+    return false;
+  }
+  return true;
+}
+
+const std::uint8_t* FileStream::peek(std::size_t n) {
+  if (status_ != stOk || fd_ < 0 || n > cap_ || pos_ > size_ || size_ - pos_ < n) return nullptr;
+  if (n == 0) return buf_.get();
+  const bool cached = cacheLen_ && pos_ >= cacheStart_ && pos_ - cacheStart_ + n <= cacheLen_;
+  if (!cached) {
+    const int before = status_;
+    if (!fillCache(n)) {
+      // A peek never sets the status by itself; a real I/O failure will show on read.
+      if (before == stOk && status_ == stReadPastEnd) status_ = stOk;
+      return nullptr;
+    }
+  }
+  return buf_.get() + (pos_ - cacheStart_);
+}
+
+bool FileStream::write(const void* src, std::size_t n) {
+  if (status_ != stOk) return false;
+  if (fd_ < 0) return fail(stCannotOpen);
+  if (n == 0) return true;
+  if (pos_ > limit_ || limit_ - pos_ < n) {
+    errno_ = ENOSPC;
+    return fail(stWriteFailed);
+  }
+  const auto* in = static_cast<const std::uint8_t*>(src);
+  dropCache();
+  if (writeLen_ && pos_ != writeStart_ + writeLen_ && !flushWrites()) return false;
+  if (writeLen_ && cap_ - writeLen_ < n && !flushWrites()) return false;
+  if (writeLen_ == 0) writeStart_ = pos_;
+  if (n >= cap_) {
+    std::size_t done = 0;
+    while (done < n) {
+      const ssize_t put = ::pwrite(fd_, in + done, n - done, static_cast<off_t>(pos_ + done));
+      if (put < 0 && errno == EINTR) continue;
+      if (put <= 0) return failSys(stWriteFailed);
+      done += static_cast<std::size_t>(put);
+    }
+  } else {
+    std::memcpy(buf_.get() + writeLen_, in, n);
+    writeLen_ += n;
+  }
+  pos_ += n;
+  if (pos_ > size_) size_ = pos_;
+  return true;
+}
+
+bool FileStream::seek(std::uint64_t pos) {
+  if (status_ != stOk) return false;
+  if (fd_ < 0) return fail(stCannotOpen);
+  pos_ = pos;
+  return true;
+}
+
+bool FileStream::truncate() {
+  if (status_ != stOk) return false;
+  if (fd_ < 0) return fail(stCannotOpen);
+  if (writeLen_ && !flushWrites()) return false;
+  dropCache();
+  if (::ftruncate(fd_, static_cast<off_t>(pos_)) != 0) return failSys(stAccessDenied);
+  size_ = pos_;
+  return true;
+}
+
+bool FileStream::flush() {
+  if (status_ != stOk) return false;
+  if (fd_ < 0) return fail(stCannotOpen);
+  return flushWrites();
+}
+
+bool FileStream::sync() {
+  if (!flush()) return false;
+  if (::fsync(fd_) != 0) return failSys(stWriteFailed);
+  return true;
+}
+
+}  // namespace packet
