@@ -1,0 +1,166 @@
+#include "settings/config.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <fstream>
+#include <iterator>
+#include <vector>
+
+#include "packet/byte_io.h"
+
+namespace editor {
+namespace {
+
+template <std::size_t N>
+void putShort(packet::ByteWriter& out, const ShortString<N>& s) {
+  out.bytes(s.stored());
+}
+template <std::size_t N>
+void getShort(packet::ByteReader& in, ShortString<N>& s) {
+  in.bytes(s.stored());
+}
+
+std::vector<std::uint8_t> readWhole(const std::string& path, bool& ok) {
+  std::ifstream in(path, std::ios::binary);
+  ok = static_cast<bool>(in);
+  if (!ok) return {};
+  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+bool writeAll(int fd, const std::uint8_t* data, std::size_t size) {
+  while (size > 0) {
+    const ssize_t n = ::write(fd, data, size);
+    if (n <= 0) return false;
+    data += n;
+    size -= static_cast<std::size_t>(n);
+  }
+  return true;
+}
+
+// Writes `bytes` into a new file beside `path` and renames it over `path`,
+// keeping the old file's permission bits. The old file survives any failure.
+bool replaceFile(const std::string& path, const std::vector<std::uint8_t>& bytes) {
+  struct stat st {};
+  const mode_t mode = ::stat(path.c_str(), &st) == 0 ? (st.st_mode & 07777) : 0644;
+  std::string tmp = path + ".XXXXXX";
+  const int fd = ::mkstemp(tmp.data());
+  if (fd < 0) return false;
+  bool ok = ::fchmod(fd, mode) == 0 && writeAll(fd, bytes.data(), bytes.size()) &&
+            ::fsync(fd) == 0;
+  ok = (::close(fd) == 0) && ok;
+  if (ok) ok = ::rename(tmp.c_str(), path.c_str()) == 0;
+  if (!ok) ::unlink(tmp.c_str());
+  return ok;
+}
+
+bool writeAt(const std::string& path, long offset, const std::uint8_t* data, std::size_t size) {
+  const int fd = ::open(path.c_str(), O_WRONLY);
+  if (fd < 0) return false;
+  bool ok = ::lseek(fd, offset, SEEK_SET) == offset && writeAll(fd, data, size);
+  ok = (::close(fd) == 0) && ok;
+  return ok;
+}
+
+std::vector<std::uint8_t> fileImage(const TConfigRecord& record,
+                                    std::span<const std::uint8_t> palette) {
+  std::vector<std::uint8_t> image(kConfigSignature.begin(), kConfigSignature.end());
+  image.insert(image.end(), palette.begin(), palette.end());
+  const auto rec = record.toBytes();
+  image.insert(image.end(), rec.begin(), rec.end());
+  return image;
+}
+
+}  // namespace
+
+std::array<std::uint8_t, TConfigRecord::kStoredSize> TConfigRecord::toBytes() const {
+  packet::ByteWriter out;
+  putShort(out, name);
+  packet::writeFtnAddr(out, address);
+  out.u32le(options);
+  putShort(out, printer);
+  putShort(out, origin);
+  putShort(out, tear);
+  out.bytes(reserved);
+  std::array<std::uint8_t, kStoredSize> bytes{};
+  std::copy_n(out.data().begin(), std::min(out.data().size(), kStoredSize), bytes.begin());
+  return bytes;
+}
+
+TConfigRecord TConfigRecord::fromBytes(std::span<const std::uint8_t, kStoredSize> bytes) {
+  TConfigRecord r;
+  packet::ByteReader in(bytes);
+  getShort(in, r.name);
+  packet::readFtnAddr(in, r.address);
+  in.u32le(r.options);
+  getShort(in, r.printer);
+  getShort(in, r.origin);
+  getShort(in, r.tear);
+  in.bytes(r.reserved);
+  return r;
+}
+
+TConfigRecord TConfigRecord::startup() {
+  TConfigRecord r;
+  r.options = cfCrByWords | cfAskForExit;
+  return r;
+}
+
+ConfigLoadOutcome LoadConfiguration(const std::string& path, TConfigRecord& record,
+                                    AppPalette& palette, bool monoMode) {
+  bool opened = false;
+  const auto bytes = readWhole(path, opened);
+  if (opened && bytes.size() == kConfigFileSize) {
+    if (!std::equal(kConfigSignature.begin(), kConfigSignature.end(), bytes.begin()))
+      return ConfigLoadOutcome::Invalid;
+    if (!monoMode)
+      std::copy_n(bytes.begin() + kConfigPaletteOffset, kAppPaletteSize, palette.begin());
+    record = TConfigRecord::fromBytes(
+        std::span<const std::uint8_t, TConfigRecord::kStoredSize>(
+            bytes.data() + kConfigRecordOffset, TConfigRecord::kStoredSize));
+    return ConfigLoadOutcome::Loaded;
+  }
+
+  // Missing or of the wrong size: made anew from what is in memory.
+  record.printer = "LPT1";
+  record.tear = "it iz good";
+  record.origin = "QUAVERN Utility, Ver 01h/Win32";
+  const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+  if (fd < 0) return ConfigLoadOutcome::CreateFailed;
+  const auto image = fileImage(record, palette);
+  writeAll(fd, image.data(), image.size());  // a failed write is not reported
+  ::close(fd);
+  return ConfigLoadOutcome::Created;
+}
+
+bool SaveConfiguration(const std::string& path, const TConfigRecord& record,
+                       const AppPalette& palette, PaletteMode mode, bool& forcedSave) {
+  bool opened = false;
+  const auto old = readWhole(path, opened);
+  if (!opened) return false;
+
+  if ((record.options & cfAutoSave) == 0 && !forcedSave) {
+    const std::uint8_t low[2] = {static_cast<std::uint8_t>(record.options & 0xFF),
+                                 static_cast<std::uint8_t>((record.options >> 8) & 0xFF)};
+    return writeAt(path, kConfigRecordOffset + TConfigRecord::kOptionsOffset, low, 2);
+  }
+
+  forcedSave = false;
+  // Outside colour mode the palette in the file is kept: the one in use is
+  // the black-and-white or monochrome table, not the user's colours.
+  AppPalette stored = palette;
+  if (mode != PaletteMode::Color && old.size() > kConfigPaletteOffset) {
+    const std::size_t have = std::min(kAppPaletteSize, old.size() - kConfigPaletteOffset);
+    std::copy_n(old.begin() + kConfigPaletteOffset, have, stored.begin());
+  }
+  return replaceFile(path, fileImage(record, stored));
+}
+
+std::string ConfigInvalidText() { return "Invalid " + std::string(kConfigFileName); }
+std::string ConfigOpenErrorText() { return "Error opening " + std::string(kConfigFileName); }
+std::string ConfigSaveErrorText() { return "Error saving " + std::string(kConfigFileName); }
+
+}  // namespace editor
