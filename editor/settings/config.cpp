@@ -49,8 +49,7 @@ bool replaceFile(const std::string& path, const std::vector<std::uint8_t>& bytes
   std::string tmp = path + ".XXXXXX";
   const int fd = ::mkstemp(tmp.data());
   if (fd < 0) return false;
-  bool ok = ::fchmod(fd, mode) == 0 && writeAll(fd, bytes.data(), bytes.size()) &&
-            ::fsync(fd) == 0;
+  bool ok = ::fchmod(fd, mode) == 0 && writeAll(fd, bytes.data(), bytes.size()) && ::fsync(fd) == 0;
   ok = (::close(fd) == 0) && ok;
   if (ok) ok = ::rename(tmp.c_str(), path.c_str()) == 0;
   if (!ok) ::unlink(tmp.c_str());
@@ -118,9 +117,8 @@ ConfigLoadOutcome LoadConfiguration(const std::string& path, TConfigRecord& reco
       return ConfigLoadOutcome::Invalid;
     if (!monoMode)
       std::copy_n(bytes.begin() + kConfigPaletteOffset, kAppPaletteSize, palette.begin());
-    record = TConfigRecord::fromBytes(
-        std::span<const std::uint8_t, TConfigRecord::kStoredSize>(
-            bytes.data() + kConfigRecordOffset, TConfigRecord::kStoredSize));
+    record = TConfigRecord::fromBytes(std::span<const std::uint8_t, TConfigRecord::kStoredSize>(
+        bytes.data() + kConfigRecordOffset, TConfigRecord::kStoredSize));
     return ConfigLoadOutcome::Loaded;
   }
 
@@ -159,8 +157,14 @@ bool SaveConfiguration(const std::string& path, const TConfigRecord& record,
   return replaceFile(path, fileImage(record, stored));
 }
 
-std::string ConfigInvalidText() { return "Invalid " + std::string(kConfigFileName); }
-std::string ConfigOpenErrorText() { return "Error opening " + std::string(kConfigFileName); }
-std::string ConfigSaveErrorText() { return "Error saving " + std::string(kConfigFileName); }
+std::string ConfigInvalidText() {
+  return "Invalid " + std::string(kConfigFileName);
+}
+std::string ConfigOpenErrorText() {
+  return "Error opening " + std::string(kConfigFileName);
+}
+std::string ConfigSaveErrorText() {
+  return "Error saving " + std::string(kConfigFileName);
+}
 
 }  // namespace editor

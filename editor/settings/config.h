@@ -45,8 +45,8 @@ struct TConfigRecord {
 
 inline constexpr std::string_view kConfigSignature = "QUAVERN Configuration File";
 inline constexpr std::string_view kConfigFileName = "QUAVERN.INI";
-inline constexpr std::size_t kConfigFileSize = 343 + kAppPaletteSize;  // 475
-inline constexpr std::size_t kConfigPaletteOffset = kConfigSignature.size();  // 26
+inline constexpr std::size_t kConfigFileSize = 343 + kAppPaletteSize;                       // 475
+inline constexpr std::size_t kConfigPaletteOffset = kConfigSignature.size();                // 26
 inline constexpr std::size_t kConfigRecordOffset = kConfigPaletteOffset + kAppPaletteSize;  // 158
 
 enum class ConfigLoadOutcome {
@@ -71,8 +71,8 @@ bool SaveConfiguration(const std::string& path, const TConfigRecord& record,
                        const AppPalette& palette, PaletteMode mode, bool& forcedSave);
 
 // Message texts (without the centring mark).
-std::string ConfigInvalidText();      // "Invalid QUAVERN.INI"
-std::string ConfigOpenErrorText();    // "Error opening QUAVERN.INI"
-std::string ConfigSaveErrorText();    // "Error saving QUAVERN.INI"
+std::string ConfigInvalidText();    // "Invalid QUAVERN.INI"
+std::string ConfigOpenErrorText();  // "Error opening QUAVERN.INI"
+std::string ConfigSaveErrorText();  // "Error saving QUAVERN.INI"
 
 }  // namespace editor

@@ -68,12 +68,17 @@ ProductLoadResult LoadProductCodes(const std::string& path) {
 std::string ProductLoadMessage(ProductLoadStatus status) {
   const std::string name(kProductCodeFileName);
   switch (status) {
-    case ProductLoadStatus::ReadError: return "Error reading " + name;
-    case ProductLoadStatus::Invalid: return "File " + name + " is invalid";
-    case ProductLoadStatus::TrailerError: return "Error occured while reading " + name;
-    case ProductLoadStatus::Corrupted: return "File " + name + " corrupted";
+    case ProductLoadStatus::ReadError:
+      return "Error reading " + name;
+    case ProductLoadStatus::Invalid:
+      return "File " + name + " is invalid";
+    case ProductLoadStatus::TrailerError:
+      return "Error occured while reading " + name;
+    case ProductLoadStatus::Corrupted:
+      return "File " + name + " corrupted";
     case ProductLoadStatus::Loaded:
-    case ProductLoadStatus::NotFound: break;
+    case ProductLoadStatus::NotFound:
+      break;
   }
   return {};
 }

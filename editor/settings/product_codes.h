@@ -27,11 +27,11 @@ using ProductList = std::vector<TProductItem>;
 
 enum class ProductLoadStatus {
   Loaded,
-  NotFound,        // the file does not open: no message
-  ReadError,       // "Error reading " + file name
-  Invalid,         // "File " + file name + " is invalid"
-  TrailerError,    // "Error occured while reading " + file name
-  Corrupted,       // "File " + file name + " corrupted"
+  NotFound,      // the file does not open: no message
+  ReadError,     // "Error reading " + file name
+  Invalid,       // "File " + file name + " is invalid"
+  TrailerError,  // "Error occured while reading " + file name
+  Corrupted,     // "File " + file name + " corrupted"
 };
 
 struct ProductLoadResult {

@@ -24,7 +24,7 @@ class ShortString {
 
   std::string str() const {
     const std::size_t len = std::min<std::size_t>(bytes_[0], N);
-    return std::string(reinterpretChars() , len);
+    return std::string(reinterpretChars(), len);
   }
   std::size_t length() const { return std::min<std::size_t>(bytes_[0], N); }
   bool empty() const { return length() == 0; }

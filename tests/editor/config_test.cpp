@@ -30,8 +30,8 @@ class ConfigTest : public ::testing::Test {
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
   }
   void write(const Bytes& b) const {
-    std::ofstream(path_, std::ios::binary).write(reinterpret_cast<const char*>(b.data()),
-                                                 static_cast<std::streamsize>(b.size()));
+    std::ofstream(path_, std::ios::binary)
+        .write(reinterpret_cast<const char*>(b.data()), static_cast<std::streamsize>(b.size()));
   }
   static std::string str(const Bytes& b, std::size_t at, std::size_t n) {
     return std::string(b.begin() + static_cast<long>(at), b.begin() + static_cast<long>(at + n));
@@ -55,9 +55,9 @@ TEST_F(ConfigTest, FirstStartCreatesTheFileWithDefaults) {
   EXPECT_EQ(b[212], 3);     // options at offset 212
   EXPECT_EQ(b[216], 4);     // printer "LPT1"
   EXPECT_EQ(str(b, 217, 4), "LPT1");
-  EXPECT_EQ(b[297], 30);    // origin
+  EXPECT_EQ(b[297], 30);  // origin
   EXPECT_EQ(str(b, 298, 30), "QUAVERN Utility, Ver 01h/Win32");
-  EXPECT_EQ(b[378], 10);    // tear
+  EXPECT_EQ(b[378], 10);  // tear
   EXPECT_EQ(str(b, 379, 10), "it iz good");
   EXPECT_EQ(rec.tear.str(), "it iz good");
 }
@@ -76,7 +76,8 @@ TEST_F(ConfigTest, ValidFileReplacesRecordAndPalette) {
 
   auto loaded = editor::TConfigRecord::startup();
   editor::AppPalette pal = editor::DefaultPalette(editor::PaletteMode::Color);
-  EXPECT_EQ(editor::LoadConfiguration(path_, loaded, pal, false), editor::ConfigLoadOutcome::Loaded);
+  EXPECT_EQ(editor::LoadConfiguration(path_, loaded, pal, false),
+            editor::ConfigLoadOutcome::Loaded);
   EXPECT_EQ(loaded.name.str(), "Tovel Marsh");
   EXPECT_EQ(packet::FormatFtnAddr(loaded.address), "2:5020/100.5@fidonet");
   EXPECT_EQ(loaded.options, editor::cfShowKludges | editor::cfSound);
@@ -86,7 +87,8 @@ TEST_F(ConfigTest, ValidFileReplacesRecordAndPalette) {
 
   // Monochrome start: the palette in the file is not taken.
   editor::AppPalette mono = editor::DefaultPalette(editor::PaletteMode::Monochrome);
-  EXPECT_EQ(editor::LoadConfiguration(path_, loaded, mono, true), editor::ConfigLoadOutcome::Loaded);
+  EXPECT_EQ(editor::LoadConfiguration(path_, loaded, mono, true),
+            editor::ConfigLoadOutcome::Loaded);
   EXPECT_EQ(mono, editor::DefaultPalette(editor::PaletteMode::Monochrome));
 }
 
