@@ -1,0 +1,78 @@
+#include "windows/header_data.h"
+
+namespace editor {
+
+packet::TFtnAddr HeaderOrig(const packet::TPktHeader& h) {
+  return {h.OrigZone, h.OrigNet, h.OrigNode, h.OrigPoint, {}};
+}
+
+packet::TFtnAddr HeaderDest(const packet::TPktHeader& h) {
+  return {h.DestZone, h.DestNet, h.DestNode, h.DestPoint, {}};
+}
+
+TPktHeaderData FillHeaderData(const packet::TPktHeader& h) {
+  TPktHeaderData d;
+  d.from = packet::FormatFtnAddr(HeaderOrig(h), kHeaderAddrMax);
+  d.to = packet::FormatFtnAddr(HeaderDest(h), kHeaderAddrMax);
+  d.password = h.password();
+  d.date = packet::PktDateText(h.Year, h.Month, h.Day, h.Hour, h.Minute, h.Second);
+  return d;
+}
+
+std::string PacketTypeText(const packet::TPktHeader& h) {
+  std::string text = "Packet Type : ";
+  switch (h.Type) {
+    case packet::t2: return text + "2.0";
+    case packet::T2p: return text + "2+";
+    case packet::T22: return text + "2.2";
+  }
+  return text;
+}
+
+void SetPacketDate(packet::TPktHeader& h, const std::string& text) {
+  const packet::DateTime t = packet::ParsePktDate(text);
+  h.Year = static_cast<std::uint16_t>(t.year);
+  h.Month = static_cast<std::uint16_t>(t.month);
+  h.Day = static_cast<std::uint16_t>(t.day);
+  h.Hour = static_cast<std::uint16_t>(t.hour);
+  h.Minute = static_cast<std::uint16_t>(t.minute);
+  h.Second = static_cast<std::uint16_t>(t.second);
+}
+
+void SetHeaderOrig(packet::TPktHeader& h, const packet::TFtnAddr& a) {
+  h.OrigZone = h.QOrigZone = a.Zone;
+  h.OrigNet = a.Net;
+  h.OrigNode = a.Node;
+  h.OrigPoint = a.Point;
+}
+
+void SetHeaderDest(packet::TPktHeader& h, const packet::TFtnAddr& a) {
+  h.DestZone = h.QDestZone = a.Zone;
+  h.DestNet = a.Net;
+  h.DestNode = a.Node;
+  h.DestPoint = a.Point;
+}
+
+bool ApplyHeaderData(packet::TPktHeader& h, const TPktHeaderData& data) {
+  const TPktHeaderData now = FillHeaderData(h);
+  bool changed = false;
+  if (data.password != now.password) {
+    changed = true;
+    h.setPassword(data.password);  // NUL-padded: no trace of a longer old password
+  }
+  if (data.date != now.date) {
+    changed = true;
+    SetPacketDate(h, data.date);
+  }
+  if (data.from != now.from) {
+    changed = true;
+    SetHeaderOrig(h, packet::ParseFtnAddr(data.from));
+  }
+  if (data.to != now.to) {
+    changed = true;
+    SetHeaderDest(h, packet::ParseFtnAddr(data.to));
+  }
+  return changed;
+}
+
+}  // namespace editor

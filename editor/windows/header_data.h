@@ -1,0 +1,48 @@
+// The header pane's data: the packet header's editable values as text, and
+// applying edited text back to the header.
+#pragma once
+
+#include <string>
+
+#include "packet/pkt_header.h"
+
+namespace editor {
+
+// The header pane's transfer record (from, to: string[32]; password:
+// string[8]; date: string[20]).
+struct TPktHeaderData {
+  std::string from;
+  std::string to;
+  std::string password;
+  std::string date;
+  bool operator==(const TPktHeaderData&) const = default;
+};
+
+inline constexpr std::size_t kHeaderAddrMax = 32;
+inline constexpr std::size_t kHeaderPasswordMax = 8;
+inline constexpr std::size_t kHeaderDateMax = 20;
+
+// The origin or destination of the type 2+ fields, without a domain.
+packet::TFtnAddr HeaderOrig(const packet::TPktHeader& h);
+packet::TFtnAddr HeaderDest(const packet::TPktHeader& h);
+
+TPktHeaderData FillHeaderData(const packet::TPktHeader& h);
+
+// "Packet Type : 2.0", "... 2+" or "... 2.2".
+std::string PacketTypeText(const packet::TPktHeader& h);
+
+// Compares the record with the header's current values and stores what
+// differs: password, then date, then origin, then destination. Answers
+// whether anything changed (the caller sets HeaderModified).
+bool ApplyHeaderData(packet::TPktHeader& h, const TPktHeaderData& data);
+
+// Sets the header's date and time from the packet date text.
+void SetPacketDate(packet::TPktHeader& h, const std::string& text);
+
+// Stores an address into the header's origin or destination fields. The
+// zone copy of the older layout follows the zone, so readers that take the
+// zone from there see the same address.
+void SetHeaderOrig(packet::TPktHeader& h, const packet::TFtnAddr& a);
+void SetHeaderDest(packet::TPktHeader& h, const packet::TFtnAddr& a);
+
+}  // namespace editor
