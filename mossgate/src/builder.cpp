@@ -96,11 +96,9 @@ std::string systemText(int error) { return std::strerror(error); }
 
 std::string progressFigure(std::uint64_t pos, std::uint64_t size) {
   if (size == 0) return "%100";
-  std::uint64_t q = pos / size * 100, r = pos % size;  // pos * 100 / size without overflow
-  q += r * 100 / size;
-  const std::uint64_t rest = r * 100 % size;
-  if (2 * rest >= size) ++q;
-  return "%" + std::to_string(q);
+  // Twice the share, so that a half can be rounded up; wide enough for any file size.
+  const auto twice = static_cast<unsigned __int128>(pos) * 200 / size;
+  return "%" + std::to_string(static_cast<std::uint64_t>((twice + 1) / 2));
 }
 
 BuildResult buildPacket(const Settings& s, const std::vector<InputFile>& files, packet::Stream& out,

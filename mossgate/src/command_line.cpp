@@ -17,8 +17,19 @@ std::string blanksForUnderscores(std::string value) {
   return value;
 }
 
+bool isDirectory(const std::string& path) {
+  struct stat st {};
+  return ::stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+}
+
+// "-x" and "/x" are options. An absolute path also starts with "/": one whose first
+// component is an existing directory ("/home/me/*.txt") is taken as a name instead.
 bool isOption(std::string_view arg) {
-  return !arg.empty() && (arg.front() == '-' || arg.front() == '/');
+  if (arg.empty()) return false;
+  if (arg.front() == '-') return true;
+  if (arg.front() != '/') return false;
+  const std::size_t next = arg.find('/', 1);
+  return next == std::string_view::npos || !isDirectory(std::string{arg.substr(0, next)});
 }
 
 bool isRegularFile(const std::string& name) {
@@ -67,6 +78,8 @@ std::string helpText() {
       " Quote a mask in the shell (\"*.txt\"); if the shell expands it anyway, the",
       " file names it gives (before any option) are taken as the list of files.",
       " Masks (* and ?) ignore case; the matches are taken in name order.",
+      " An argument like /home/me/*.txt, whose first part is an existing directory,",
+      " is a name, not an option.",
       " NUL bytes of a file are dropped from its message (the console says so).",
       " Exit codes : 0 done, 1 done but no file matched (the packet has no message),",
       "              2 wrong command line, 3 a file could not be read or written",
