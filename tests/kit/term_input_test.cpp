@@ -2,12 +2,15 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <sstream>
 #include <string>
 #include <vector>
 
 #include "kit/codepage.h"
 #include "kit/keys.h"
+#include "kit/modifiers.h"
 
 namespace {
 
@@ -349,6 +352,37 @@ TEST(TermInput, DoubleClick) {
   EXPECT_EQ(press(clickElsewhere, 10), "down 5,4 b1");    // another cell
   EXPECT_EQ(press(rightClick, 10), "down 4,4 b2");        // another button
   EXPECT_EQ(press(click, 10), "down 4,4 b1");
+}
+
+TEST(HeldModifiers, ConsoleShiftState) {
+  const struct {
+    std::uint8_t state;
+    std::uint16_t held;
+  } cases[] = {
+      {0x00, 0},
+      {0x01, kit::kbLeftShift},                        // Shift, side unknown
+      {0x11, kit::kbLeftShift},                        // left Shift
+      {0x21, kit::kbRightShift},                       // right Shift
+      {0x31, kit::kbLeftShift | kit::kbRightShift},    // both
+      {0x04, kit::kbCtrlShift},
+      {0x44, kit::kbCtrlShift},
+      {0x08, kit::kbAltShift},
+      {0x02, kit::kbAltShift},                         // AltGr
+      {0x0D, kit::kbLeftShift | kit::kbCtrlShift | kit::kbAltShift},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(int{c.state});
+    EXPECT_EQ(kit::modifiersFromConsoleState(c.state), c.held);
+  }
+}
+
+TEST(HeldModifiers, NoneOutsideTheLinuxConsole) {
+  int fds[2];
+  ASSERT_EQ(pipe(fds), 0);
+  EXPECT_EQ(kit::heldModifiers(fds[0]), 0);
+  close(fds[0]);
+  close(fds[1]);
+  EXPECT_EQ(kit::heldModifiers(-1), 0);
 }
 
 }  // namespace
