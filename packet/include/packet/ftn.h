@@ -22,7 +22,7 @@ struct TFtnAddr {
   std::uint16_t Net = 0;
   std::uint16_t Node = 0;
   std::uint16_t Point = 0;
-  std::string Domain;  // at most kDomainMax characters, no "." suffix
+  std::string Domain{};  // at most kDomainMax characters, no "." suffix
 
   bool operator==(const TFtnAddr&) const = default;
 };

@@ -82,11 +82,11 @@ std::optional<TPktHeader> ReadHeader(Stream& s);
 bool WriteHeader(TPktHeader& h, Stream& s);
 
 struct NewHeaderArgs {
-  TFtnAddr orig;  // zone, net, node and point are used; the domain is not
-  TFtnAddr dest;
-  DateTime when;
+  TFtnAddr orig{};  // zone, net, node and point are used; the domain is not
+  TFtnAddr dest{};
+  DateTime when{};
   std::uint16_t baud = 0;
-  std::string password;  // cut to 8
+  std::string password{};  // cut to 8
 };
 // A header for a new packet: packet type 2, revision 1.0, product code 0, capability
 // fields as written, zone copies equal to the zones.

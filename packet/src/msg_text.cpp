@@ -1,0 +1,193 @@
+// Cutting lines, splitting message texts, control lines and building messages.
+#include "packet/msg_text.h"
+
+#include <algorithm>
+#include <cstring>
+#include <new>
+
+namespace packet {
+
+namespace {
+
+// Copy(text, index, count), 1-based, empty for a count below 1 or an index past the end.
+std::string_view copyOf(std::string_view text, long index, long count) {
+  if (index < 1) index = 1;
+  if (count <= 0 || index > static_cast<long>(text.size())) return {};
+  return text.substr(static_cast<std::size_t>(index - 1), static_cast<std::size_t>(count));
+}
+
+long posOf(std::string_view text, char ch) {
+  const auto at = text.find(ch);
+  return at == std::string_view::npos ? 0 : static_cast<long>(at) + 1;
+}
+
+std::uint16_t num16(std::string_view text) {
+  return static_cast<std::uint16_t>(static_cast<std::uint32_t>(StrToNum(text)) & 0xFFFF);
+}
+
+bool startsWith(std::string_view text, std::string_view prefix) {
+  return text.size() >= prefix.size() && text.substr(0, prefix.size()) == prefix;
+}
+
+// The length CutLine(255, CR, no wrap, line feeds taken) gives for a line buffer filled
+// with the avail (<= 255) bytes at p, the rest of the buffer cleared.
+std::size_t runLength(const char* p, std::size_t avail) {
+  const std::size_t tested = std::min<std::size_t>(avail, kLineMax - 1);
+  std::size_t stop = tested;
+  if (const void* cr = std::memchr(p, '\r', tested))
+    stop = static_cast<std::size_t>(static_cast<const char*>(cr) - p);
+  if (const void* nul = std::memchr(p, '\0', stop))
+    stop = static_cast<std::size_t>(static_cast<const char*>(nul) - p);
+  std::size_t i = stop < tested ? stop + 1 : std::min<std::size_t>(avail + 1, kLineMax);
+  if (i < avail && p[i] == '\n') ++i;  // the character after the line, when filled
+  return i;
+}
+
+}  // namespace
+
+std::size_t CutLine(std::string& line, std::size_t maxLen, char delimiter, bool wrap,
+                    bool takeLineFeed, bool crByWords) {
+  auto at = [&](std::size_t k) -> char { return k >= 1 && k <= line.size() ? line[k - 1] : '\0'; };
+  if (maxLen == 0) {
+    line.clear();
+    return 0;
+  }
+  std::size_t i = 1;
+  while (i < maxLen && at(i) != '\0' && at(i) != delimiter) ++i;
+  if (takeLineFeed && at(i + 1) == '\n') ++i;
+  if (line.size() < i) line.resize(i, '\0');
+  if (wrap && i >= maxLen && crByWords && at(i) != '\r' && at(i + 1) != '\r') {
+    std::size_t j = i;
+    while (j >= 1 && at(j) != ' ') --j;
+    if (j >= 1) {
+      line[j - 1] = '\r';
+      i = j;
+    }
+  }
+  line.resize(i);
+  return i;
+}
+
+void ParseKludge(TPktMsg& msg, std::string_view line) {
+  const long len = static_cast<long>(line.size());
+  if (startsWith(line, "\x01INTL ")) {
+    const std::string_view s = line.substr(6);
+    const long sl = static_cast<long>(s.size());
+    const long b = posOf(s, ' ');
+    msg.Dest = ParseFtnAddr(copyOf(s, 1, b));
+    msg.Orig = ParseFtnAddr(copyOf(s, b + 1, sl - b - 1));
+  } else if (startsWith(line, "\x01" "FMPT ")) {
+    msg.Orig.Point = num16(copyOf(line, 7, len - 7));
+  } else if (startsWith(line, "\x01TOPT ")) {
+    msg.Dest.Point = num16(copyOf(line, 7, len - 7));
+  } else if (startsWith(line, "\x01MSGID: ")) {
+    const std::string_view s = line.substr(8);
+    msg.Orig = ParseFtnAddr(copyOf(s, 1, posOf(s, ' ') - 1));
+  } else if (startsWith(line, "\x01REPLY: ")) {
+    const std::string_view s = line.substr(8);
+    if (!s.empty() && static_cast<unsigned char>(s[0]) <= '9')
+      msg.Dest = ParseFtnAddr(copyOf(s, 1, posOf(s, ' ') - 1));
+  } else if (startsWith(line, "\x01" "FLAGS: ")) {
+    msg.FlagsArray = {};
+    for (std::size_t i = 0; i < kAttrCount; ++i) {
+      const char* word = kAttrTable[i].flagWord;
+      if (word != nullptr && line.find(word) != std::string_view::npos) msg.FlagsArray[i] = 1;
+    }
+  }
+}
+
+void SplitText(TPktMsg& msg, std::string_view text, SplitMode mode) {
+  const auto nul = text.find('\0');
+  if (mode == SplitMode::Reading) {
+    if (nul == std::string_view::npos) mode = SplitMode::Building;
+    else text = text.substr(0, nul + 1);
+  } else if (nul != std::string_view::npos) {
+    text = text.substr(0, nul);
+  }
+  const bool reading = mode == SplitMode::Reading;
+
+  msg.Orig = TFtnAddr{0, msg.origNet(), msg.origNode(), 0, {}};
+  msg.Dest = TFtnAddr{0, msg.destNet(), msg.destNode(), 0, {}};
+  msg.AreaName.clear();
+  msg.AreaText = {};
+  msg.AreaEnd = "\r";
+  msg.Head.clear();
+  msg.Body.clear();
+  msg.Tail.clear();
+
+  const std::size_t n = text.size();
+  std::size_t offset = 0, head = 0, body = 0, tail = 0, areaLen = 0;
+  bool inBody = false;
+  while (offset < n) {
+    const std::size_t avail = std::min(kLineMax, n - offset);
+    const char* p = text.data() + offset;
+    const std::size_t cut = runLength(p, avail);  // may count the NUL after a built text
+    const std::size_t len = std::min(cut, n - offset);
+    const std::string_view run{p, avail};
+    const bool area = offset == 0 && startsWith(run, "AREA:");
+    if (area || startsWith(run, "\x01") || startsWith(run, "SEEN-BY: ")) {
+      if (area && cut > 6) {
+        // The name runs from the sixth character up to, not including, the line's last.
+        msg.AreaName.assign(p + 5, cut - 6);
+        SetAsciiz(msg.AreaText, msg.AreaName);
+        const char last = cut <= len ? p[cut - 1] : '\0';
+        msg.AreaEnd = last == '\0' ? std::string{} : std::string(1, last);
+        areaLen = len;
+      }
+      if (!inBody) {
+        head += len;
+        if (!area) {
+          std::string line{p, len};
+          if (cut > len) line += '\0';
+          if (!line.empty() && line.back() == '\n') line.pop_back();
+          ParseKludge(msg, line);
+        }
+      } else {
+        tail += len;
+      }
+    } else {
+      inBody = true;
+      body += len;
+    }
+    offset += len;
+  }
+
+  head -= areaLen;  // the AREA line is the first line, counted to the head
+  if (reading) {
+    // The text's NUL belongs to the tail. When no ordinary line came, it ended the last
+    // head line, or the AREA line when that was all.
+    if (body > 0) --body;
+    else if (head > 0) --head;
+    else --areaLen;
+    ++tail;
+  }
+  std::size_t at = areaLen;
+  msg.Head.assign(text.substr(at, head));
+  at += head;
+  msg.Body.assign(text.substr(at, body));
+  at += body;
+  msg.Tail.assign(text.substr(at, reading ? tail - 1 : tail));
+}
+
+std::unique_ptr<TPktMsg> BuildMsg(const MsgFields& fields, std::string_view text) {
+  try {
+    auto msg = std::make_unique<TPktMsg>();
+    msg->setOrigNode(fields.origNode);
+    msg->setDestNode(fields.destNode);
+    msg->setOrigNet(fields.origNet);
+    msg->setDestNet(fields.destNet);
+    msg->setAttribute(fields.attribute);
+    msg->setCost(0);
+    msg->setDateText(fields.date);
+    msg->setToName(fields.toName);
+    msg->setFromName(fields.fromName);
+    msg->setSubject(fields.subject);
+    SplitText(*msg, text, SplitMode::Building);
+    return msg;
+  } catch (const std::bad_alloc&) {
+    MsgErrorCode = msgNoMemory;
+    return nullptr;
+  }
+}
+
+}  // namespace packet
