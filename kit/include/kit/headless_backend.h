@@ -1,0 +1,63 @@
+// A backend without a terminal: events come from a queue the test fills, and
+// the screen shown last can be read back cell by cell.
+#pragma once
+
+#include <deque>
+#include <string>
+#include <string_view>
+
+#include "kit/backend.h"
+
+namespace kit {
+
+class HeadlessBackend : public Backend {
+ public:
+  explicit HeadlessBackend(int width = 80, int height = 25);
+
+  // Script.
+  void push(const TEvent& e) { events_.push_back(e); }
+  void pushKey(std::uint16_t keyCode, std::uint16_t shiftState = 0);
+  // Each byte as a typed character (scan code 0).
+  void pushText(std::string_view text);
+  void pushClick(TPoint where, std::uint8_t buttons = mbLeftButton);
+  // The next poll reports a new size.
+  void resize(int width, int height);
+  void setModifiers(std::uint16_t m) { modifiers_ = m; }
+  std::size_t pending() const { return events_.size(); }
+  // When false, an empty queue does not count as the end of the script.
+  void setEndWhenEmpty(bool on) { endWhenEmpty_ = on; }
+
+  // What was shown.
+  const Screen& shown() const { return shown_; }
+  std::string text(int y) const { return shown_.text(y); }
+  std::uint8_t attr(int x, int y) const { return shown_.attr(x, y); }
+  TScreenCell cell(int x, int y) const { return shown_.cell(x, y); }
+  int flushes() const { return flushes_; }
+  int suspends() const { return suspends_; }
+  int beeps() const { return beeps_; }
+  bool suspended() const { return suspended_; }
+
+  TPoint size() const override { return size_; }
+  void flush(const Screen& screen) override;
+  bool getEvent(TEvent& event, int timeoutMs) override;
+  bool takeResize() override;
+  void suspend() override { suspended_ = true; ++suspends_; }
+  void resume() override { suspended_ = false; }
+  void beep() override { ++beeps_; }
+  std::uint16_t modifiers() override { return modifiers_; }
+  bool exhausted() const override { return endWhenEmpty_ && events_.empty() && !resizePending_; }
+
+ private:
+  std::deque<TEvent> events_;
+  Screen shown_;
+  TPoint size_;
+  bool resizePending_ = false;
+  bool endWhenEmpty_ = true;
+  bool suspended_ = false;
+  std::uint16_t modifiers_ = 0;
+  int flushes_ = 0;
+  int suspends_ = 0;
+  int beeps_ = 0;
+};
+
+}  // namespace kit

@@ -1,0 +1,44 @@
+#include "kit/headless_backend.h"
+
+namespace kit {
+
+HeadlessBackend::HeadlessBackend(int width, int height)
+    : shown_(width, height), size_{width, height} {}
+
+void HeadlessBackend::pushKey(std::uint16_t keyCode, std::uint16_t shiftState) {
+  push(TEvent::key(keyCode, shiftState));
+}
+
+void HeadlessBackend::pushText(std::string_view text) {
+  for (char c : text) push(TEvent::key(static_cast<std::uint8_t>(c)));
+}
+
+void HeadlessBackend::pushClick(TPoint where, std::uint8_t buttons) {
+  push(TEvent::mouseEvent(evMouseDown, where, buttons));
+  push(TEvent::mouseEvent(evMouseUp, where, 0));
+}
+
+void HeadlessBackend::resize(int width, int height) {
+  size_ = {width, height};
+  resizePending_ = true;
+}
+
+void HeadlessBackend::flush(const Screen& screen) {
+  shown_ = screen;
+  ++flushes_;
+}
+
+bool HeadlessBackend::getEvent(TEvent& event, int) {
+  if (events_.empty()) return false;
+  event = events_.front();
+  events_.pop_front();
+  return true;
+}
+
+bool HeadlessBackend::takeResize() {
+  const bool was = resizePending_;
+  resizePending_ = false;
+  return was;
+}
+
+}  // namespace kit
