@@ -290,6 +290,12 @@ TermInput::Used TermInput::parseSs3(std::string_view s, std::size_t p, unsigned 
 
 // The numbered keys of ESC [ n ~ (xterm, the Linux console, rxvt, screen).
 void TermInput::tilde(int n, unsigned mods) {
+  if (mods == 0) mods = probed();
+  // The Linux console sends F11 and F12 for Shift+F1 and Shift+F2.
+  if ((mods & mShift) && (n == 23 || n == 24) && probe_) {
+    key(n == 23 ? Key::F1 : Key::F2, mods);
+    return;
+  }
   switch (n) {
     case 1: case 7: key(Key::Home, mods); return;
     case 2: key(Key::Ins, mods); return;
@@ -387,7 +393,18 @@ void TermInput::charKey(std::uint8_t c, unsigned mods) {
   push(static_cast<std::uint16_t>(scan | c), mods);
 }
 
+unsigned TermInput::probed() const {
+  if (!probe_) return 0;
+  const std::uint16_t held = probe_();
+  unsigned mods = 0;
+  if (held & kbShift) mods |= mShift;
+  if (held & kbCtrlShift) mods |= mCtrl;
+  if (held & kbAltShift) mods |= mAlt;
+  return mods;
+}
+
 void TermInput::key(Key k, unsigned mods) {
+  if (mods == 0) mods = probed();  // a key that came without its modifiers
   const bool shift = mods & mShift, ctrl = mods & mCtrl, alt = mods & mAlt;
   // Codes of each key: plain, Shift, Ctrl, Alt. Alt wins over Ctrl, Ctrl
   // over Shift; the state bits still tell every modifier held.

@@ -280,6 +280,40 @@ TEST(TermInput, EscapeDelayDecidesBetweenEscAndAlt) {
   EXPECT_EQ(drain(whole), drain(piecewise));
 }
 
+TEST(TermInput, HeldModifiersCompleteBareKeys) {
+  std::uint16_t held = 0;
+  TermInput in;
+  in.setModifierProbe([&held] { return held; });
+  const struct {
+    const char* what;
+    std::uint16_t held;
+    std::string bytes;
+    std::string event;
+  } cases[] = {
+      {"Ctrl+Enter", C, "\r", key(kit::kbCtrlEnter, C)},
+      {"Ctrl+Backspace", C, "\x7F", key(kit::kbCtrlBack, C)},
+      {"Shift+Tab", S, "\t", key(kit::kbShiftTab, S)},
+      {"Ctrl+Ins", C, "\x1B[2~", key(kit::kbCtrlIns, C)},
+      {"Ctrl+PgUp", C, "\x1B[5~", key(kit::kbCtrlPgUp, C)},
+      {"Ctrl+Up", C, "\x1B[A", key(kit::kbCtrlUp, C)},
+      {"Ctrl+F1", C, "\x1B[[A", key(kit::kbCtrlF1, C)},
+      {"Shift+F1 arrives as F11", S, "\x1B[23~", key(kit::kbShiftF1, S)},
+      {"Shift+F2 arrives as F12", S, "\x1B[24~", key(kit::kbShiftF2, S)},
+      {"Shift+F3", S, "\x1B[25~", key(kit::kbShiftF3, S)},
+      {"F11 itself", 0, "\x1B[23~", key(kit::kbF11)},
+      {"Enter", 0, "\r", key(kit::kbEnter)},
+      // What the sequence says wins over the probe.
+      {"sequence modifiers", C, "\x1B[1;3A", key(kit::kbAltUp, A)},
+      // Typed characters are left alone.
+      {"letter", C, "a", key(0x1E61)},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    held = c.held;
+    EXPECT_EQ(decode(c.bytes, in), std::vector<std::string>{c.event});
+  }
+}
+
 TEST(TermInput, RawEightBitInput) {
   TermInput in;
   in.setUtf8(false);

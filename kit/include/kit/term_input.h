@@ -21,6 +21,12 @@
 // cell within doubleClickDelay milliseconds of the previous press carries
 // meDoubleClick (a third one meTripleClick).
 //
+// Held modifiers: where the platform can tell which modifiers are down (the
+// Linux console, see modifiers.h), a probe set with setModifierProbe() adds
+// them to named keys that arrive without modifier information, so the
+// console's plain CR with Ctrl held becomes Ctrl+Enter, its "ESC [ 23 ~" with
+// Shift held Shift+F1, and so on.
+//
 // Characters: with UTF-8 on (the default), multi-byte characters are turned
 // into OEM bytes by the toOem callback; characters it cannot map are dropped.
 // With UTF-8 off, bytes from 0x80 up are taken as OEM bytes already.
@@ -40,6 +46,8 @@ namespace kit {
 class TermInput {
  public:
   using ToOem = std::function<std::optional<std::uint8_t>(char32_t)>;
+  // Returns kbShift/kbCtrlShift/kbAltShift bits held now.
+  using ModifierProbe = std::function<std::uint16_t()>;
 
   static constexpr int kDefaultEscDelay = 100;
   static constexpr int kDefaultDoubleClickDelay = 400;
@@ -48,6 +56,7 @@ class TermInput {
 
   void setToOem(ToOem toOem) { toOem_ = std::move(toOem); }
   void setUtf8(bool on) { utf8_ = on; }
+  void setModifierProbe(ModifierProbe probe) { probe_ = std::move(probe); }
   void setEscDelay(int ms) { escDelay_ = ms; }
   void setDoubleClickDelay(int ms) { doubleClickDelay_ = ms; }
 
@@ -90,8 +99,10 @@ class TermInput {
   void byteKey(std::uint8_t b, unsigned mods);
   void charKey(std::uint8_t c, unsigned mods);
   void push(std::uint16_t keyCode, unsigned mods);
+  unsigned probed() const;
 
   ToOem toOem_;
+  ModifierProbe probe_;
   bool utf8_ = true;
   int escDelay_ = kDefaultEscDelay;
   int doubleClickDelay_ = kDefaultDoubleClickDelay;
