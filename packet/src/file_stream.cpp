@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
 #include <utility>
 
@@ -247,6 +248,20 @@ bool FileStream::flush() {
 bool FileStream::sync() {
   if (!flush()) return false;
   if (::fsync(fd_) != 0) return failSys(stWriteFailed);
+  return true;
+}
+
+}  // namespace packet
+
+namespace packet {
+
+bool FileStream::renameTo(const std::string& newName) {
+  if (!flush()) return false;
+  if (std::rename(name_.c_str(), newName.c_str()) != 0) {
+    errno_ = errno;
+    return false;
+  }
+  name_ = newName;
   return true;
 }
 

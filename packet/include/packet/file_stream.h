@@ -48,6 +48,10 @@ class FileStream final : public Stream {
 
   // flush() and then forces the file's data to the disk.
   bool sync();
+  // Writes out what is buffered and gives the open file a new name (replacing a file of
+  // that name); the stream stays open on it. False, with the status unchanged, when the
+  // system refuses the rename.
+  bool renameTo(const std::string& newName);
 
   const std::string& name() const { return name_; }
   std::size_t bufferSize() const { return cap_; }

@@ -1,0 +1,69 @@
+// The packet held in memory: header, messages in file order, terminator; loading it from
+// a stream, storing it, and the texts of the load and save error reports.
+#pragma once
+
+#include <cstddef>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "packet/error_codes.h"
+#include "packet/pkt_header.h"
+#include "packet/pkt_msg.h"
+#include "packet/stream.h"
+
+namespace packet {
+
+// Owns its messages. New messages are appended at the end.
+using TMsgCollection = std::vector<std::unique_ptr<TPktMsg>>;
+
+struct PacketLoad;
+
+class TPacket {
+ public:
+  TPktHeader Header;  // in type 2+ form
+  TMsgCollection Messages;
+  TPktEndMark EndMark;
+
+  // Header, then messages until Read message answers none. Null packet when the header
+  // fails; the messages read before a failing one stay. See PacketLoad.
+  static PacketLoad Load(Stream& s);
+  // An empty packet with a copy of the header (Copy header: type 2, aux net 0, product
+  // data 0, capability fields as written).
+  static std::unique_ptr<TPacket> FromHeader(const TPktHeader& header);
+
+  // Writes the header as type 2+ at offset 0, every message not marked deleted and the
+  // terminator. Failures leave HdrErrorCode / MsgErrorCode set and answer false.
+  bool Store(Stream& s);
+
+  // Flips the deleted mark of a message; false for an index out of range.
+  bool ToggleDeleted(std::size_t index);
+  bool HasMessages() const { return !Messages.empty(); }
+};
+
+struct PacketLoad {
+  std::unique_ptr<TPacket> packet;  // null when the header could not be read
+  // A message record was realigned while loading: the packet in memory differs from its
+  // file and should be saved (the caller shows its repair notice and sets its modified
+  // mark).
+  bool repaired = false;
+  bool modified = false;  // set together with repaired
+  int hdrError = hdrOk;  // also left in HdrErrorCode
+  int msgError = msgOk;  // also left in MsgErrorCode
+};
+
+// Sets the header's date and time from the packet date text (ParsePktDate), each part
+// kept to its low 16 bits.
+void SetPacketDate(TPacket& packet, std::string_view text);
+
+// The lines of the load and save error reports, without the centring mark: the text for
+// the code (two lines for header code 3).
+std::vector<std::string> PacketErrorLines(int code);
+std::vector<std::string> MessageErrorLines(int code);
+// The whole text of the error box: each line begins with the centring mark (byte 3) and
+// lines are separated by CR; the last line is the file name without its directory.
+std::string PacketErrorText(int code, std::string_view fileName);
+std::string MessageErrorText(int code, std::string_view fileName);
+
+}  // namespace packet

@@ -1,0 +1,31 @@
+// Saving a packet into its file without ever losing the file: the packet is written to a
+// new file beside it, forced to the disk, and only then put in the old file's place.
+#pragma once
+
+#include <functional>
+#include <string>
+
+#include "packet/file_stream.h"
+#include "packet/packet.h"
+
+namespace packet {
+
+struct SaveHooks {
+  // Called with the stream on the new file before anything is written to it; tests use
+  // it to make writes fail (FileStream::limitSize).
+  std::function<void(FileStream& newFile)> beforeWrite;
+};
+
+// Writes the whole packet (Store) into a temporary file in the same directory as path,
+// flushes it to the disk, gives it the permission bits of the file at path (or the
+// usual ones for a new file), renames it over path and makes the rename durable. On
+// success stream is open, read-write, on the saved file (same buffer size as before, the
+// packet buffer size when it was closed), and true is answered.
+// On any failure the temporary file is removed, the file at path and stream are left as
+// they were, and false is answered; HdrErrorCode / MsgErrorCode tell about a failed
+// write, and *why (when given) names the failing step and the system's reason.
+// A symbolic link at path is followed: its target is replaced, the link kept.
+bool SavePacketSafely(TPacket& packet, const std::string& path, FileStream& stream,
+                      const SaveHooks& hooks = {}, std::string* why = nullptr);
+
+}  // namespace packet

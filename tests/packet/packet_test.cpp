@@ -1,0 +1,269 @@
+#include "packet/packet.h"
+
+#include <gtest/gtest.h>
+
+#include <random>
+
+#include "packet/file_stream.h"
+#include "packet/memory_stream.h"
+#include "packet/msg_text.h"
+#include "test_util.h"
+
+namespace packet {
+namespace {
+
+using testutil::Bytes;
+
+TPktHeader sampleHeader() {
+  return NewHeader({.orig = {2, 5020, 100, 5, ""},
+                    .dest = {2, 5020, 200, 0, ""},
+                    .when = {2026, 12, 13, 9, 5, 7},
+                    .baud = 2400,
+                    .password = "PW"});
+}
+
+std::unique_ptr<TPktMsg> sampleMsg(const std::string& subject, const std::string& text) {
+  return BuildMsg({.origNode = 100, .destNode = 200, .origNet = 5020, .destNet = 5020,
+                   .attribute = 0x0001, .date = "13 Dec 26  09:05:07", .toName = "Sysop",
+                   .fromName = "Vasily Pupkin", .subject = subject},
+                  text);
+}
+
+// A packet of three messages as bytes.
+Bytes threeMessages() {
+  auto pkt = TPacket::FromHeader(sampleHeader());
+  pkt->Messages.push_back(sampleMsg("One", "\x01INTL 2:5020/200 2:5020/100\r\x01" "FMPT 5\rFirst\r"));
+  pkt->Messages.push_back(sampleMsg("Two", "AREA:NET.CHAT\rSecond\rSEEN-BY: 5020/200\r"));
+  pkt->Messages.push_back(sampleMsg("Three", "Third\r"));
+  MemoryStream out;
+  EXPECT_TRUE(pkt->Store(out));
+  return out.data();
+}
+
+PacketLoad load(const Bytes& bytes) {
+  MemoryStream s(bytes);
+  return TPacket::Load(s);
+}
+
+Bytes store(TPacket& pkt) {
+  MemoryStream out;
+  EXPECT_TRUE(pkt.Store(out));
+  return out.data();
+}
+
+// Offsets of the messages' type words in a well-formed packet.
+std::vector<std::size_t> messageOffsets(const Bytes& bytes) {
+  std::vector<std::size_t> at;
+  std::size_t pos = kPktHeaderSize;
+  while (pos + 2 <= bytes.size() && bytes[pos] == 2) {
+    at.push_back(pos);
+    pos += 34;
+    for (int field = 0; field < 4; ++field)
+      while (bytes[pos++] != 0) {}
+  }
+  return at;
+}
+
+TEST(TPacket, LoadsAndStoresTheSameBytes) {
+  const Bytes bytes = threeMessages();
+  auto loaded = load(bytes);
+  ASSERT_TRUE(loaded.packet);
+  EXPECT_EQ(loaded.hdrError, 0);
+  EXPECT_EQ(loaded.msgError, 0);
+  EXPECT_FALSE(loaded.repaired);
+  ASSERT_EQ(loaded.packet->Messages.size(), 3u);
+  const TPktMsg& first = *loaded.packet->Messages[0];
+  EXPECT_EQ(first.Orig, (TFtnAddr{2, 5020, 100, 5, ""}));
+  EXPECT_EQ(first.Dest, (TFtnAddr{2, 5020, 200, 0, ""}));
+  EXPECT_EQ(loaded.packet->Messages[1]->AreaName, "NET.CHAT");
+  EXPECT_EQ(loaded.packet->Messages[2]->subject(), "Three");
+  EXPECT_EQ(loaded.packet->Header.Type, T2p);
+  EXPECT_EQ(testutil::firstDiff(store(*loaded.packet), bytes), "");
+}
+
+TEST(TPacket, ClassicHeaderIsWrittenAsTwoPlusAndTheRestIsKept) {
+  Bytes bytes = threeMessages();
+  for (std::size_t i = 34; i < kPktHeaderSize; ++i) bytes[i] = 0;  // a classic type 2 header
+  auto loaded = load(bytes);
+  ASSERT_TRUE(loaded.packet);
+  EXPECT_EQ(loaded.packet->Header.Type, t2);
+  const Bytes out = store(*loaded.packet);
+  ASSERT_EQ(out.size(), bytes.size());
+  EXPECT_EQ(testutil::hex(std::span{out}.subspan(40, 6)), "00 01 00 00 01 00");
+  EXPECT_TRUE(std::equal(out.begin() + kPktHeaderSize, out.end(), bytes.begin() + kPktHeaderSize));
+}
+
+TEST(TPacket, LoadFailures) {
+  const Bytes good = threeMessages();
+  const auto offsets = messageOffsets(good);
+  ASSERT_EQ(offsets.size(), 3u);
+  Bytes thirdType7 = good;
+  thirdType7[offsets[2]] = 7;
+  Bytes noTerminator(good.begin(), good.end() - 2);
+  Bytes endsEarly = good;
+  endsEarly[offsets[1]] = 0;
+  const struct {
+    const char* name;
+    Bytes bytes;
+    bool havePacket;
+    std::size_t messages;
+    int hdrCode, msgCode;
+  } cases[] = {
+      {"20-byte file", Bytes(20, 0), false, 0, hdrTooShort, 0},
+      {"type word 1", [] { Bytes b(60, 0); b[18] = 1; return b; }(), false, 0, hdrBadType, 0},
+      {"third message of type 7", thirdType7, true, 2, 0, msgBadType},
+      {"no terminator: the last message is lost", noTerminator, true, 2, 0, msgDamaged},
+      {"type 0 ends the packet early", endsEarly, true, 1, 0, 0},
+      {"header only", Bytes(good.begin(), good.begin() + kPktHeaderSize), true, 0, 0,
+       msgReadFailed},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const auto loaded = load(c.bytes);
+    EXPECT_EQ(static_cast<bool>(loaded.packet), c.havePacket);
+    if (loaded.packet) {
+      EXPECT_EQ(loaded.packet->Messages.size(), c.messages);
+    }
+    EXPECT_EQ(loaded.hdrError, c.hdrCode);
+    EXPECT_EQ(HdrErrorCode, c.hdrCode);
+    EXPECT_EQ(loaded.msgError, c.msgCode);
+    EXPECT_EQ(MsgErrorCode, c.msgCode);
+  }
+  HdrErrorCode = MsgErrorCode = 0;
+}
+
+TEST(TPacket, RealignedPacketIsRepairedAndSavesClean) {
+  Bytes bytes = threeMessages();
+  const auto offsets = messageOffsets(bytes);
+  // The first text's NUL written after the second record's type word.
+  const std::size_t at = offsets[1];
+  ASSERT_EQ(bytes[at - 1], 0);
+  bytes.erase(bytes.begin() + static_cast<long>(at) - 1);
+  bytes.insert(bytes.begin() + static_cast<long>(at) + 1, 0);
+  auto loaded = load(bytes);
+  ASSERT_TRUE(loaded.packet);
+  EXPECT_TRUE(loaded.repaired);
+  EXPECT_TRUE(loaded.modified);
+  EXPECT_EQ(loaded.msgError, 0);
+  ASSERT_EQ(loaded.packet->Messages.size(), 3u);
+  EXPECT_EQ(loaded.packet->Messages[0]->Body, "First\r\x02");
+  EXPECT_EQ(loaded.packet->Messages[1]->subject(), "Two");
+
+  const Bytes saved = store(*loaded.packet);
+  auto again = load(saved);
+  ASSERT_TRUE(again.packet);
+  EXPECT_FALSE(again.repaired);
+  EXPECT_EQ(again.packet->Messages.size(), 3u);
+  EXPECT_EQ(testutil::firstDiff(store(*again.packet), saved), "");
+}
+
+TEST(TPacket, DeletedMessagesAreLeftOutButKept) {
+  auto loaded = load(threeMessages());
+  ASSERT_TRUE(loaded.packet);
+  TPacket& pkt = *loaded.packet;
+  ASSERT_TRUE(pkt.ToggleDeleted(1));
+  EXPECT_FALSE(pkt.ToggleDeleted(3));
+  auto reloaded = load(store(pkt));
+  ASSERT_TRUE(reloaded.packet);
+  ASSERT_EQ(reloaded.packet->Messages.size(), 2u);
+  EXPECT_EQ(reloaded.packet->Messages[0]->subject(), "One");
+  EXPECT_EQ(reloaded.packet->Messages[1]->subject(), "Three");
+  EXPECT_EQ(pkt.Messages.size(), 3u);
+  EXPECT_TRUE(pkt.Messages[1]->Deleted);
+  pkt.ToggleDeleted(1);
+  EXPECT_FALSE(pkt.Messages[1]->Deleted);
+}
+
+TEST(TPacket, FromHeaderIsEmptyAndStoresHeaderAndTerminator) {
+  auto pkt = TPacket::FromHeader(sampleHeader());
+  EXPECT_FALSE(pkt->HasMessages());
+  const Bytes out = store(*pkt);
+  ASSERT_EQ(out.size(), kPktHeaderSize + 2);
+  EXPECT_EQ(out[kPktHeaderSize], 0);
+  EXPECT_EQ(out[kPktHeaderSize + 1], 0);
+  EXPECT_EQ(pkt->Header.origAddr(), (TFtnAddr{2, 5020, 100, 5, ""}));
+}
+
+TEST(TPacket, StoreFailureSetsTheCodes) {
+  auto loaded = load(threeMessages());
+  ASSERT_TRUE(loaded.packet);
+  const struct {
+    std::uint64_t limit;
+    int hdrCode, msgCode;
+  } cases[] = {{10, hdrWriteFailed, 0}, {100, 0, msgWriteFailed}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.limit);
+    HdrErrorCode = MsgErrorCode = 0;
+    MemoryStream out;
+    out.limitSize(c.limit);
+    EXPECT_FALSE(loaded.packet->Store(out));
+    EXPECT_EQ(HdrErrorCode, c.hdrCode);
+    EXPECT_EQ(MsgErrorCode, c.msgCode);
+  }
+  HdrErrorCode = MsgErrorCode = 0;
+}
+
+TEST(SetPacketDate, ParsesTheDateText) {
+  auto pkt = TPacket::FromHeader(sampleHeader());
+  SetPacketDate(*pkt, "21/10/2000 00:25:46");
+  const TPktHeader& h = pkt->Header;
+  EXPECT_EQ(PktDateText(h.Year, h.Month, h.Day, h.Hour, h.Minute, h.Second), "21/10/2000 00:25:46");
+  SetPacketDate(*pkt, "1/1/70000 0:0:0");
+  EXPECT_EQ(pkt->Header.Year, 70000 & 0xFFFF);
+}
+
+TEST(ErrorTexts, BoxTextsForEveryCode) {
+  const struct {
+    int code;
+    const char* packet;
+    const char* message;
+  } cases[] = {
+      {-1, "\x03" "File Access denied\r\x03X.PKT", "\x03Unknown error ocurred!\r\x03X.PKT"},
+      {-2, "\x03" "Error opening file\r\x03X.PKT", "\x03Unknown error ocurred!\r\x03X.PKT"},
+      {-3, "\x03Read beyond end of stream\r\x03X.PKT", "\x03Unknown error ocurred!\r\x03X.PKT"},
+      {1, "\x03Not enough memory\r\x03X.PKT", "\x03Not enough memory\r\x03X.PKT"},
+      {2, "\x03Unknown packet type\r\x03X.PKT", "\x03Unknown message type\r\x03X.PKT"},
+      {3, "\x03Packet header damaged!\r\x03Or this is not a packet.\r\x03X.PKT",
+       "\x03Message header damaged\r\x03X.PKT"},
+      {4, "\x03" "End of packet lost\r\x03X.PKT", "\x03Unknown error ocurred!\r\x03X.PKT"},
+      {5, "\x03" "Can't read packet header\r\x03X.PKT", "\x03Unknown error ocurred!\r\x03X.PKT"},
+      {6, "\x03Unknown error ocurred!\r\x03X.PKT", "\x03" "Can't read message header\r\x03X.PKT"},
+      {7, "\x03Unknown error ocurred!\r\x03X.PKT", "\x03" "Can't save message\r\x03X.PKT"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.code);
+    EXPECT_EQ(PacketErrorText(c.code, "/home/fido/in/X.PKT"), c.packet);
+    EXPECT_EQ(MessageErrorText(c.code, "C:\\FIDO\\X.PKT"), c.message);
+  }
+  EXPECT_EQ(PacketErrorText(5, ""), "\x03" "Can't read packet header\r\x03");
+}
+
+// Any bytes given as a packet end in a packet or none, never a crash; what is stored
+// loads again and stores the same bytes.
+TEST(TPacket, DamagedBytesLoadAndStoreStably) {
+  const Bytes good = threeMessages();
+  std::mt19937 rng(12345);
+  for (int round = 0; round < 3000; ++round) {
+    Bytes bytes = good;
+    const int edits = 1 + static_cast<int>(rng() % 4);
+    for (int e = 0; e < edits; ++e) {
+      const std::size_t at = rng() % bytes.size();
+      switch (rng() % 3) {
+        case 0: bytes[at] = static_cast<std::uint8_t>(rng()); break;
+        case 1: bytes.erase(bytes.begin() + static_cast<long>(at)); break;
+        default: bytes.resize(at); break;
+      }
+      if (bytes.empty()) break;
+    }
+    auto loaded = load(bytes);
+    if (!loaded.packet) continue;
+    const Bytes once = store(*loaded.packet);
+    auto again = load(once);
+    ASSERT_TRUE(again.packet) << "round " << round;
+    ASSERT_EQ(testutil::firstDiff(store(*again.packet), once), "") << "round " << round;
+  }
+  HdrErrorCode = MsgErrorCode = 0;
+}
+
+}  // namespace
+}  // namespace packet
