@@ -236,6 +236,9 @@ TermInput::Used TermInput::parseCsi(std::string_view s, std::size_t p, unsigned 
     case '^': tilde(param(p2, 0, 0), mods | mCtrl); break;
     case '@': tilde(param(p2, 0, 0), mods | mCtrl | mShift); break;
     case 'u': codePoint(static_cast<std::uint32_t>(param(p2, 0, 0)), m); break;
+    case 'M':  // rxvt's 1015 mouse: X10's numbers written in decimal
+      if (p2.size() == 3 && mods == 0) x10Mouse(param(p2, 0, 0) - 32, param(p2, 1, 0) - 1, param(p2, 2, 0) - 1);
+      break;
     default: break;  // focus reports, the keypad's 5, anything unknown
   }
   return used;

@@ -362,6 +362,9 @@ TEST(TermInput, X10Mouse) {
   EXPECT_EQ(decode("\x1B[M\x60\x21\x21\x1B[M\x61\x21\x21", in),
             (std::vector<std::string>{"wheel 0,0 b0 f16", "wheel 0,0 b0 f32"}));
   EXPECT_EQ(decode("\x1B[M\x43\x30\x21", in), std::vector<std::string>{"move 15,0 b0 f1"});
+  // rxvt's decimal form of the same reports.
+  EXPECT_EQ(decode("\x1B[32;30;2M\x1B[35;30;2M", in),
+            (std::vector<std::string>{"down 29,1 b1", "up 29,1 b0"}));
   // A report cut short is dropped whole.
   EXPECT_EQ(decode("\x1B[M\x20", in), std::vector<std::string>{});
 }
