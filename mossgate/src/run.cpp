@@ -12,6 +12,9 @@
 namespace mossgate {
 namespace {
 
+// Large writes: a 50 MB file goes out in a few dozen system calls.
+constexpr std::size_t kPacketBuffer = 1 << 20;
+
 std::string line(std::string_view text) { return std::string{text} + std::string{kCrLf}; }
 
 bool exists(const std::string& path) {
@@ -74,7 +77,7 @@ int run(const std::vector<std::string>& args, const Console& console) {
   const bool modeSet = ::fchmod(fd, 0666 & ~mask) == 0;
   ::close(fd);
 
-  packet::FileStream out{temp, packet::OpenMode::OpenReadWrite, packet::kPacketBufferSize};
+  packet::FileStream out{temp, packet::OpenMode::OpenReadWrite, kPacketBuffer};
   BuildResult built = buildPacket(s, files, out, console);
   std::string why = built.failure;
   if (built.ok && !modeSet) why = "can't set the packet's permissions";
