@@ -241,12 +241,15 @@ TEST(PictureValidator, SuppressFillLeavesTheTextAlone) {
   EXPECT_EQ(v.options & kit::voFill, kit::voFill);
 }
 
-TEST(PictureValidator, EmptyTextIsValidUnlessRefused) {
+TEST(PictureValidator, EmptyTextIsRefusedUnlessAllowed) {
   TPXPictureValidator v(kAddress, true);
-  EXPECT_TRUE(v.IsValid(""));
-  v.setAllowEmpty(false);
+  std::string empty;
+  EXPECT_TRUE(v.IsValidInput(empty, false));  // clearing the field while typing is fine
   EXPECT_FALSE(v.IsValid(""));
+  v.setAllowEmpty(true);
+  EXPECT_TRUE(v.IsValid(""));
   EXPECT_TRUE(v.IsValid("1:2/3"));
+  EXPECT_FALSE(v.IsValid("1:2"));
 }
 
 // The editor's field validator overrides only the error report.

@@ -66,8 +66,8 @@ class TPXPictureValidator : public TValidator {
   TPXPictureValidator(std::string picture, bool autoFill);
 
   bool IsValidInput(std::string& s, bool suppressFill) override;
-  // True for text that completes the picture; empty text counts as valid
-  // unless setAllowEmpty(false) was called.
+  // True for text that completes the picture. Empty text is refused, as it
+  // completes no picture, unless setAllowEmpty(true) was called.
   bool IsValid(const std::string& s) override;
 
   // Matches input against the picture, normalising it in place (case forcing,
@@ -82,7 +82,7 @@ class TPXPictureValidator : public TValidator {
 
  private:
   std::string pic_;
-  bool allowEmpty_ = true;
+  bool allowEmpty_ = false;
 };
 
 }  // namespace kit
