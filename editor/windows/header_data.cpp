@@ -29,16 +29,6 @@ std::string PacketTypeText(const packet::TPktHeader& h) {
   return text;
 }
 
-void SetPacketDate(packet::TPktHeader& h, const std::string& text) {
-  const packet::DateTime t = packet::ParsePktDate(text);
-  h.Year = static_cast<std::uint16_t>(t.year);
-  h.Month = static_cast<std::uint16_t>(t.month);
-  h.Day = static_cast<std::uint16_t>(t.day);
-  h.Hour = static_cast<std::uint16_t>(t.hour);
-  h.Minute = static_cast<std::uint16_t>(t.minute);
-  h.Second = static_cast<std::uint16_t>(t.second);
-}
-
 void SetHeaderOrig(packet::TPktHeader& h, const packet::TFtnAddr& a) {
   h.OrigZone = h.QOrigZone = a.Zone;
   h.OrigNet = a.Net;
@@ -53,7 +43,8 @@ void SetHeaderDest(packet::TPktHeader& h, const packet::TFtnAddr& a) {
   h.DestPoint = a.Point;
 }
 
-bool ApplyHeaderData(packet::TPktHeader& h, const TPktHeaderData& data) {
+bool ApplyHeaderData(packet::TPacket& pkt, const TPktHeaderData& data) {
+  packet::TPktHeader& h = pkt.Header;
   const TPktHeaderData now = FillHeaderData(h);
   bool changed = false;
   if (data.password != now.password) {
@@ -62,7 +53,7 @@ bool ApplyHeaderData(packet::TPktHeader& h, const TPktHeaderData& data) {
   }
   if (data.date != now.date) {
     changed = true;
-    SetPacketDate(h, data.date);
+    packet::SetPacketDate(pkt, data.date);
   }
   if (data.from != now.from) {
     changed = true;

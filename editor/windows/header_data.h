@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "packet/pkt_header.h"
+#include "packet/packet.h"
 
 namespace editor {
 
@@ -34,10 +34,7 @@ std::string PacketTypeText(const packet::TPktHeader& h);
 // Compares the record with the header's current values and stores what
 // differs: password, then date, then origin, then destination. Answers
 // whether anything changed (the caller sets HeaderModified).
-bool ApplyHeaderData(packet::TPktHeader& h, const TPktHeaderData& data);
-
-// Sets the header's date and time from the packet date text.
-void SetPacketDate(packet::TPktHeader& h, const std::string& text);
+bool ApplyHeaderData(packet::TPacket& pkt, const TPktHeaderData& data);
 
 // Stores an address into the header's origin or destination fields. The
 // zone copy of the older layout follows the zone, so readers that take the

@@ -32,14 +32,15 @@ TEST(HeaderData, FillShowsAddressesPasswordAndDate) {
 }
 
 TEST(HeaderData, ApplyChangesOnlyWhatDiffers) {
-  auto h = sampleHeader();
+  auto pkt = packet::TPacket::FromHeader(sampleHeader());
+  auto& h = pkt->Header;
   const auto before = h;
-  EXPECT_FALSE(editor::ApplyHeaderData(h, editor::FillHeaderData(h)));
+  EXPECT_FALSE(editor::ApplyHeaderData(*pkt, editor::FillHeaderData(h)));
   EXPECT_EQ(h, before);
 
   auto d = editor::FillHeaderData(h);
   d.date = "01/02/2003 04:05:06";
-  EXPECT_TRUE(editor::ApplyHeaderData(h, d));
+  EXPECT_TRUE(editor::ApplyHeaderData(*pkt, d));
   auto expected = before;
   expected.Year = 2003;
   expected.Month = 2;
@@ -51,12 +52,13 @@ TEST(HeaderData, ApplyChangesOnlyWhatDiffers) {
 }
 
 TEST(HeaderData, ShorterPasswordLeavesNoTraceAndAddressesMoveZoneCopies) {
-  auto h = sampleHeader();
+  auto pkt = packet::TPacket::FromHeader(sampleHeader());
+  auto& h = pkt->Header;
   auto d = editor::FillHeaderData(h);
   d.password = "AB";
   d.from = "1:234/5.7";
   d.to = "3:633/267";
-  EXPECT_TRUE(editor::ApplyHeaderData(h, d));
+  EXPECT_TRUE(editor::ApplyHeaderData(*pkt, d));
   EXPECT_EQ(std::string(h.Password.data(), 8), std::string("AB\0\0\0\0\0\0", 8));
   EXPECT_EQ(h.OrigZone, 1);
   EXPECT_EQ(h.QOrigZone, 1);

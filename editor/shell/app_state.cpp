@@ -1,0 +1,9 @@
+#include "shell/app_state.h"
+
+namespace editor {
+
+AppState app;
+
+void ResetAppState() { app = AppState{}; }
+
+}  // namespace editor

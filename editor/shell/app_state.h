@@ -1,0 +1,76 @@
+// The state QUAVERN keeps for its whole run: the current packet with its
+// file and marks, the configuration, the product-code list, and the flags
+// the message windows and the application share. One instance, `app`.
+#pragma once
+
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "packet/file_stream.h"
+#include "packet/packet.h"
+#include "settings/config.h"
+#include "settings/palettes.h"
+#include "settings/product_codes.h"
+#include "windows/header_data.h"
+
+namespace kit {
+class TView;
+}
+
+namespace editor {
+
+class TColorText;
+
+struct AppState {
+  // Where QUAVERN.INI, PRODCODE.DAT and the other data files live, with a
+  // trailing separator: the executable's directory, or $QUAVERN_HOME.
+  std::string ProgramDir;
+
+  // The current packet.
+  std::unique_ptr<packet::TPacket> Packet;
+  std::string PktFileName;
+  std::unique_ptr<packet::FileStream> PktStream;
+  bool HasMessages = false;
+  bool MsgsModified = false;
+  bool HeaderModified = false;
+  int CurrentMsg = 0;
+  int LastMsgIndex = 0;
+  bool PktRepaired = false;
+
+  // The header pane's record; Save header reads it too.
+  TPktHeaderData HeaderData;
+  // Views of the packet window that other windows reach.
+  kit::TView* HeaderPane = nullptr;
+  kit::TView* MsgPane = nullptr;
+  TColorText* ProductNameView = nullptr;
+
+  // Settings.
+  TConfigRecord Config = TConfigRecord::startup();
+  bool ForcedSave = false;
+  bool MonoMode = false;
+
+  // Product codes: no list until a load succeeds.
+  std::optional<ProductList> Products;
+  int LastProductIndex = 0;
+
+  // Scene flags shared by the message windows and the close command.
+  bool Stepping = false;
+  bool ReopenPacketWindow = false;
+  bool CloseCascade = true;
+  bool MenuActive = false;
+  bool MouseShown = true;
+
+  // Command-line parameters (without the program name).
+  std::vector<std::string> Params;
+
+  std::string configPath() const { return ProgramDir + std::string(kConfigFileName); }
+  std::string productCodesPath() const { return ProgramDir + std::string(kProductCodeFileName); }
+};
+
+extern AppState app;
+
+// Back to a fresh state (tests).
+void ResetAppState();
+
+}  // namespace editor
