@@ -1,6 +1,7 @@
 // MOSSGATE: turns the text files matching a mask into the messages of one new packet.
 #include <unistd.h>
 
+#include <csignal>
 #include <cstdio>
 #include <random>
 #include <string>
@@ -10,6 +11,8 @@
 #include "packet/ftn.h"
 
 int main(int argc, char** argv) {
+  // A console that goes away (mossgate ... | head) must not cut the packet short.
+  std::signal(SIGPIPE, SIG_IGN);
   // Packet names and MSGID serials come from a generator seeded by the system's entropy,
   // so two runs in the same second never draw the same packet name.
   std::mt19937 engine{std::random_device{}()};
@@ -22,6 +25,6 @@ int main(int argc, char** argv) {
     if (console.terminal) std::fflush(stdout);
   };
   const int code = mossgate::run(std::vector<std::string>(argv + 1, argv + argc), console);
-  if (std::fflush(stdout) != 0) return mossgate::kExitFileError;
+  std::fflush(stdout);  // the console only reports; the exit code says how the packet went
   return code;
 }

@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <csignal>
 #include <cstdio>
 #include <cstring>
 
@@ -23,6 +24,38 @@ bool exists(const std::string& path) {
 }
 
 std::string directoryOf(const std::string& path) { return splitMask(path).directory; }
+
+// While the packet is being written, Ctrl+C, a hang-up or a kill removes the temporary
+// file before the program ends, so no half-written packet stays behind.
+char gTempPath[4096];
+volatile std::sig_atomic_t gTempSet = 0;
+
+extern "C" void removeTempAndDie(int sig) {
+  if (gTempSet) ::unlink(gTempPath);
+  std::signal(sig, SIG_DFL);
+  std::raise(sig);
+}
+
+class TempGuard {
+ public:
+  explicit TempGuard(const std::string& path) {
+    if (path.size() >= sizeof gTempPath) return;
+    std::memcpy(gTempPath, path.c_str(), path.size() + 1);
+    gTempSet = 1;
+    for (int i = 0; i < 3; ++i) old_[i] = std::signal(kSignals[i], removeTempAndDie);
+  }
+  ~TempGuard() {
+    if (!gTempSet) return;
+    for (int i = 0; i < 3; ++i) std::signal(kSignals[i], old_[i]);
+    gTempSet = 0;
+  }
+  TempGuard(const TempGuard&) = delete;
+  TempGuard& operator=(const TempGuard&) = delete;
+
+ private:
+  static constexpr int kSignals[3] = {SIGINT, SIGTERM, SIGHUP};
+  void (*old_[3])(int) = {};
+};
 
 }  // namespace
 
@@ -72,6 +105,7 @@ int run(const std::vector<std::string>& args, const Console& console) {
   std::string temp = directoryOf(s.packetName) + ".mossgate-XXXXXX";
   const int fd = ::mkstemp(temp.data());
   if (fd < 0) return failed("can't create a packet in " + (directoryOf(s.packetName).empty() ? std::string{"."} : directoryOf(s.packetName)) + " (" + std::strerror(errno) + ")");
+  const TempGuard guard{temp};
   const mode_t mask = ::umask(0);
   ::umask(mask);
   const bool modeSet = ::fchmod(fd, 0666 & ~mask) == 0;
