@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 
 #include <algorithm>
+#include <cerrno>
 
 namespace mossgate {
 namespace {
@@ -49,12 +50,19 @@ MaskParts splitMask(std::string_view mask) {
   return {std::string{mask.substr(0, slash + 1)}, std::string{mask.substr(slash + 1)}};
 }
 
-std::vector<InputFile> findMatches(std::string_view mask, const FileId* skip) {
+std::vector<InputFile> findMatches(std::string_view mask, const FileId* skip, int* dirError) {
   std::vector<InputFile> found;
+  if (dirError) *dirError = 0;
   const MaskParts parts = splitMask(mask);
-  if (parts.pattern.empty()) return found;
   DIR* dir = ::opendir(parts.directory.empty() ? "." : parts.directory.c_str());
-  if (!dir) return found;
+  if (!dir) {
+    if (dirError) *dirError = errno;
+    return found;
+  }
+  if (parts.pattern.empty()) {
+    ::closedir(dir);
+    return found;
+  }
   while (const dirent* entry = ::readdir(dir)) {
     const std::string_view name = entry->d_name;
     if (name == "." || name == ".." || !maskMatches(parts.pattern, name)) continue;

@@ -92,8 +92,14 @@ int run(const std::vector<std::string>& args, const Console& console) {
     packetId = {st.st_dev, st.st_ino};
     skip = &packetId;
   }
+  int dirError = 0;
   const std::vector<InputFile> files =
-      s.inputFiles.empty() ? findMatches(s.fileMask, skip) : listedFiles(s.inputFiles, skip);
+      s.inputFiles.empty() ? findMatches(s.fileMask, skip, &dirError) : listedFiles(s.inputFiles, skip);
+  if (dirError != 0) {
+    const std::string dir = directoryOf(s.fileMask);
+    say(line(" Error! can't read the directory " + dir + " of the file mask (" + std::strerror(dirError) + ")"));
+    return kExitFileError;
+  }
 
   say(creatingText(s));
   auto failed = [&](const std::string& why) {

@@ -37,6 +37,8 @@ TEST(MossgateProgram, ExitCodesAndWhatIsLeftOnDisk) {
       {"mask the shell expanded", {"b.txt", "a.txt", "-o", "2:5020/1", "-d", "2:5020/2"}, 0, 2,
        " b.txt - %100\r\n a.txt - %100\r\n"},
       {"no match", {"*.none", "-o", "2:5020/1", "-d", "2:5020/2"}, 1, 3, "no file matches *.none"},
+      {"mask in a missing directory", {"nodir/*.txt", "-o", "2:5020/1", "-d", "2:5020/2"}, 3, 3,
+       " Error! can't read the directory nodir/ of the file mask (No such file or directory)\r\n"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
