@@ -68,8 +68,7 @@ void TFrame::Draw() {
       }
     }
     if (w->number != wnNoNumber && w->number < 10) {
-      int at = width - 3;
-      if (flags & wfZoom) at -= 7;
+      const int at = width - ((flags & wfZoom) ? 7 : 3);
       if (at > 0) b.putChar(at, static_cast<std::uint8_t>('0' + w->number));
     }
     if (active) {

@@ -149,22 +149,17 @@ void TGroup::childRow(TView* from, int y, int x1, int x2, const TScreenCell* cel
 // entries of views_) and darkens what lies under their shadows.
 void TGroup::clipRow(std::size_t front, int y, int x1, int x2, const TScreenCell* cells, bool shadow) {
   while (front > 0) {
-    const TView* s = views_[--front];
-    if (!(s->state & sfVisible)) continue;
+    const std::size_t idx = front - 1;
+    const TView* s = views_[idx];
+    if (!(s->state & sfVisible)) {
+      front = idx;
+      continue;
+    }
     const TRect r = s->getBounds();
-    auto split = [&](int lo, int hi, bool inShadow) {
-      // [lo, hi) is covered (or shadowed); pass on what lies either side.
-      if (x1 < lo) clipRow(front, y, x1, std::min(x2, lo), cells, shadow);
-      if (!inShadow) {
-        if (x2 > hi) clipRow(front, y, std::max(x1, hi), x2, cells + (std::max(x1, hi) - x1), shadow);
-      } else {
-        const int a = std::max(x1, lo), b = std::min(x2, hi);
-        clipRow(front, y, a, b, cells + (a - x1), true);
-        if (x2 > hi) clipRow(front, y, std::max(x1, hi), x2, cells + (std::max(x1, hi) - x1), shadow);
-      }
-    };
     if (y >= r.a.y && y < r.b.y && x1 < r.b.x && x2 > r.a.x) {
-      split(r.a.x, r.b.x, false);
+      // Covered: what lies either side may still be under its shadow.
+      if (x1 < r.a.x) clipRow(front, y, x1, r.a.x, cells, shadow);
+      if (x2 > r.b.x) clipRow(front, y, r.b.x, x2, cells + (r.b.x - x1), shadow);
       return;
     }
     if (s->state & sfShadow) {
@@ -179,10 +174,14 @@ void TGroup::clipRow(std::size_t front, int y, int x1, int x2, const TScreenCell
         hi = r.b.x + 2;
       }
       if (hi > lo && x1 < hi && x2 > lo) {
-        split(lo, hi, true);
+        const int a = std::max(x1, lo), b = std::min(x2, hi);
+        if (x1 < a) clipRow(idx, y, x1, a, cells, shadow);
+        clipRow(idx, y, a, b, cells + (a - x1), true);
+        if (x2 > b) clipRow(idx, y, b, x2, cells + (b - x1), shadow);
         return;
       }
     }
+    front = idx;
   }
   outRow(y, x1, x2, cells, shadow);
 }

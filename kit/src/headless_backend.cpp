@@ -29,8 +29,12 @@ void HeadlessBackend::flush(const Screen& screen) {
 }
 
 bool HeadlessBackend::getEvent(TEvent& event, int) {
+  while (!events_.empty() && events_.front().snapshot) {
+    snapshots_.push_back(shown_);
+    events_.pop_front();
+  }
   if (events_.empty()) return false;
-  event = events_.front();
+  event = events_.front().event;
   events_.pop_front();
   return true;
 }

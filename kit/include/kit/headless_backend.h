@@ -5,6 +5,7 @@
 #include <deque>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "kit/backend.h"
 
@@ -15,7 +16,11 @@ class HeadlessBackend : public Backend {
   explicit HeadlessBackend(int width = 80, int height = 25);
 
   // Script.
-  void push(const TEvent& e) { events_.push_back(e); }
+  void push(const TEvent& e) { events_.push_back({false, e}); }
+  // When the program gets this far in the script, the screen shown at that
+  // moment is kept in snapshots() (menus and modal dialogs are open then).
+  void pushSnapshot() { events_.push_back({true, TEvent{}}); }
+  const std::vector<Screen>& snapshots() const { return snapshots_; }
   void pushKey(std::uint16_t keyCode, std::uint16_t shiftState = 0);
   // Each byte as a typed character (scan code 0).
   void pushText(std::string_view text);
@@ -48,7 +53,12 @@ class HeadlessBackend : public Backend {
   bool exhausted() const override { return endWhenEmpty_ && events_.empty() && !resizePending_; }
 
  private:
-  std::deque<TEvent> events_;
+  struct Item {
+    bool snapshot;
+    TEvent event;
+  };
+  std::deque<Item> events_;
+  std::vector<Screen> snapshots_;
   Screen shown_;
   TPoint size_;
   bool resizePending_ = false;
