@@ -203,6 +203,7 @@ TPktHeader NewHeader(const NewHeaderArgs& args) {
   h.PktType = 2;
   h.RevMajor = 1;
   h.RevMinor = 0;
+  h.Type = T2p;  // what it will be written as
   setCapabilityAsWritten(h);
   h.setPassword(args.password);
   return h;
@@ -238,6 +239,7 @@ std::optional<TPktHeader> CopyHeader(const TPktHeader* source) {
   h.RevMinor = s.RevMinor;
   h.Password = s.Password;
   h.PktType = 2;
+  h.Type = T2p;  // what it will be written as
   setCapabilityAsWritten(h);
   return h;
 }

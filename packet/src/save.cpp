@@ -63,7 +63,7 @@ bool SavePacketSafely(TPacket& packet, const std::string& path, FileStream& stre
   if (tempFd < 0) return failed(why, "Cannot create a file in " + dir, errno);
   ::close(tempFd);
 
-  const std::size_t buffer = stream.isOpen() ? stream.bufferSize() : kPacketBufferSize;
+  const std::size_t buffer = stream.isOpen() ? stream.bufferSize() : kFileBufferSize;
   FileStream out(tempName, OpenMode::OpenReadWrite, buffer);
   auto discard = [&](const std::string& step, int err) {
     out.close();

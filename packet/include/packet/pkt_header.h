@@ -89,10 +89,11 @@ struct NewHeaderArgs {
   std::string password{};  // cut to 8
 };
 // A header for a new packet: packet type 2, revision 1.0, product code 0, capability
-// fields as written, zone copies equal to the zones.
+// fields as written, zone copies equal to the zones, Type T2p, no domains.
 TPktHeader NewHeader(const NewHeaderArgs& args);
-// A fresh header with the source's addresses, date, baud, product, revision and password;
-// without a source sets HdrErrorCode to hdrNoSource and answers nothing.
+// A fresh header with the source's addresses, date, baud, product, revision and password
+// (Type T2p, no domains); without a source sets HdrErrorCode to hdrNoSource and answers
+// nothing.
 std::optional<TPktHeader> CopyHeader(const TPktHeader* source);
 
 // Writes the terminator, a 16-bit 0, at the stream's position.

@@ -19,8 +19,9 @@ struct SaveHooks {
 // Writes the whole packet (Store) into a temporary file in the same directory as path,
 // flushes it to the disk, gives it the permission bits of the file at path (or the
 // usual ones for a new file), renames it over path and makes the rename durable. On
-// success stream is open, read-write, on the saved file (same buffer size as before, the
-// packet buffer size when it was closed), and true is answered.
+// success stream is open, read-write, on the saved file (same buffer size as before;
+// kFileBufferSize when it was closed, as for a packet saved under a name for the first
+// time), and true is answered.
 // On any failure the temporary file is removed, the file at path and stream are left as
 // they were, and false is answered; HdrErrorCode / MsgErrorCode tell about a failed
 // write, and *why (when given) names the failing step and the system's reason.
