@@ -1,0 +1,261 @@
+// The only file of the kit that includes curses.
+#include "kit/ncurses_backend.h"
+
+#include "kit/codepage.h"
+#include "kit/modifiers.h"
+#include "kit/term_input.h"
+
+#ifndef _XOPEN_SOURCE_EXTENDED
+#define _XOPEN_SOURCE_EXTENDED 1
+#endif
+#include <curses.h>
+// Curses defines these as macros; the decoder has members of the same names.
+#undef timeout
+#include <poll.h>
+#include <sys/ioctl.h>
+#include <termios.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <chrono>
+#include <clocale>
+#include <csignal>
+#include <cstdlib>
+#include <cstring>
+#include <vector>
+
+namespace kit {
+
+namespace {
+
+// xterm mouse reporting: any motion (1003) in SGR form (1006).
+constexpr char kMouseOn[] = "\x1b[?1003h\x1b[?1006h";
+constexpr char kMouseOff[] = "\x1b[?1003l\x1b[?1006l";
+
+std::atomic<bool> gResized{false};
+std::atomic<bool> gActive{false};   // the terminal is in our modes
+
+void writeAll(const char* s) {
+  std::size_t n = std::strlen(s);
+  while (n > 0) {
+    const ssize_t w = ::write(STDOUT_FILENO, s, n);
+    if (w <= 0) return;
+    s += w;
+    n -= static_cast<std::size_t>(w);
+  }
+}
+
+void restoreTerminal() {
+  if (!gActive.exchange(false)) return;
+  writeAll(kMouseOff);
+  endwin();
+}
+
+void onWinch(int) { gResized = true; }
+
+void onFatal(int sig) {
+  restoreTerminal();
+  std::signal(sig, SIG_DFL);
+  std::raise(sig);
+}
+
+// DOS colour number -> curses colour number.
+constexpr short kDosToCurses[8] = {COLOR_BLACK, COLOR_BLUE, COLOR_GREEN, COLOR_CYAN,
+                                   COLOR_RED,   COLOR_MAGENTA, COLOR_YELLOW, COLOR_WHITE};
+
+}  // namespace
+
+struct NcursesBackend::Impl {
+  std::string codePageName;
+  CodePage codePage;
+  TermInput input;
+  bool started = false;
+  bool suspended = false;
+  bool mouseShown = true;
+  bool wideColors = false;       // 16 colours and 256 pairs
+  std::vector<bool> pairReady;
+  Screen last;                   // what the terminal shows
+  bool fullRedraw = true;
+  std::chrono::steady_clock::time_point lastTick = std::chrono::steady_clock::now();
+
+  explicit Impl(std::string name) : codePageName(std::move(name)), codePage(codePageName) {}
+
+  int pairFor(std::uint8_t attr, attr_t& extra) {
+    const int fg = attr & 0x0F, bg = (attr >> 4) & 0x0F;
+    extra = A_NORMAL;
+    int pair, cf, cb;
+    if (wideColors) {
+      pair = 1 + bg * 16 + fg;
+      cf = kDosToCurses[fg & 7] + ((fg & 8) ? 8 : 0);
+      cb = kDosToCurses[bg & 7] + ((bg & 8) ? 8 : 0);
+    } else {
+      // Eight colours: bright foreground as bold, bright background as blink.
+      pair = 1 + (bg & 7) * 8 + (fg & 7);
+      cf = kDosToCurses[fg & 7];
+      cb = kDosToCurses[bg & 7];
+      if (fg & 8) extra |= A_BOLD;
+      if (bg & 8) extra |= A_BLINK;
+    }
+    if (pair < static_cast<int>(pairReady.size()) && !pairReady[static_cast<std::size_t>(pair)]) {
+#if NCURSES_EXT_COLORS
+      init_extended_pair(pair, cf, cb);
+#else
+      init_pair(static_cast<short>(pair), static_cast<short>(cf), static_cast<short>(cb));
+#endif
+      pairReady[static_cast<std::size_t>(pair)] = true;
+    }
+    return pair;
+  }
+
+  void putCell(int x, int y, TScreenCell c) {
+    attr_t extra;
+    int pair = pairFor(c.attr, extra);
+    char32_t u = codePage.toUnicode(c.ch);
+    if (u == CodePage::kUnmapped || u < 0x20) u = (c.ch == 0) ? U' ' : U'?';
+    wchar_t wc[2] = {static_cast<wchar_t>(u), L'\0'};
+    cchar_t cc;
+    setcchar(&cc, wc, extra, static_cast<short>(pair <= 32767 ? pair : 0), &pair);
+    mvadd_wch(y, x, &cc);
+  }
+
+  void applyResize() {
+    struct winsize ws {};
+    if (ioctl(STDOUT_FILENO, TIOCGWINSZ, &ws) == 0 && ws.ws_row > 0 && ws.ws_col > 0)
+      resizeterm(ws.ws_row, ws.ws_col);
+    fullRedraw = true;
+  }
+};
+
+NcursesBackend::NcursesBackend(std::string codePage) : impl_(std::make_unique<Impl>(std::move(codePage))) {
+  impl_->input.setToOem([this](char32_t c) { return impl_->codePage.fromUnicode(c); });
+}
+
+NcursesBackend::~NcursesBackend() { stop(); }
+
+bool NcursesBackend::start() {
+  if (impl_->started) return true;
+  if (!isatty(STDIN_FILENO) || !isatty(STDOUT_FILENO)) return false;
+  std::setlocale(LC_ALL, "");
+  if (!newterm(nullptr, stdout, stdin)) return false;
+  impl_->started = true;
+  gActive = true;
+  raw();
+  noecho();
+  nonl();
+  keypad(stdscr, FALSE);   // the kit decodes the bytes itself
+  intrflush(stdscr, FALSE);
+  if (has_colors()) {
+    start_color();
+    impl_->wideColors = COLORS >= 16 && COLOR_PAIRS >= 257;
+    impl_->pairReady.assign(impl_->wideColors ? 257 : 65, false);
+  }
+  std::atexit(restoreTerminal);
+  struct sigaction sa {};
+  sa.sa_handler = onWinch;
+  sigemptyset(&sa.sa_mask);
+  sigaction(SIGWINCH, &sa, nullptr);
+  for (int sig : {SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT})
+    std::signal(sig, onFatal);
+  if (impl_->mouseShown) writeAll(kMouseOn);
+  impl_->fullRedraw = true;
+  return true;
+}
+
+void NcursesBackend::stop() {
+  if (!impl_->started) return;
+  impl_->started = false;
+  if (!impl_->suspended) restoreTerminal();
+  impl_->suspended = false;
+  gActive = false;
+}
+
+TPoint NcursesBackend::size() const {
+  if (!impl_->started) return {80, 25};
+  return {COLS, LINES};
+}
+
+void NcursesBackend::flush(const Screen& s) {
+  if (!impl_->started || impl_->suspended) return;
+  Impl& m = *impl_;
+  const bool all = m.fullRedraw || m.last.width() != s.width() || m.last.height() != s.height();
+  const int w = std::min(s.width(), COLS), h = std::min(s.height(), LINES);
+  if (all) clearok(curscr, TRUE);
+  for (int y = 0; y < h; ++y)
+    for (int x = 0; x < w; ++x) {
+      const TScreenCell c = s.cell(x, y);
+      if (all || !(m.last.cell(x, y) == c)) m.putCell(x, y, c);
+    }
+  m.last = s;
+  m.fullRedraw = false;
+  if (s.cursorVisible && s.cursor.x < w && s.cursor.y < h) {
+    curs_set(s.cursorInsert ? 2 : 1);
+    move(s.cursor.y, s.cursor.x);
+  } else {
+    curs_set(0);
+  }
+  refresh();
+}
+
+bool NcursesBackend::getEvent(TEvent& event, int timeoutMs) {
+  Impl& m = *impl_;
+  if (!m.started || m.suspended) return false;
+  using clock = std::chrono::steady_clock;
+  const auto deadline = clock::now() + std::chrono::milliseconds(std::max(timeoutMs, 0));
+  for (;;) {
+    if (m.input.getEvent(event)) return true;
+    if (gResized) return false;   // the program asks takeResize first
+    auto now = clock::now();
+    int wait = static_cast<int>(std::chrono::duration_cast<std::chrono::milliseconds>(deadline - now).count());
+    if (m.input.waiting()) wait = std::max(0, std::min(wait, TermInput::kDefaultEscDelay));
+    struct pollfd p {STDIN_FILENO, POLLIN, 0};
+    const int r = poll(&p, 1, std::max(wait, 0));
+    now = clock::now();
+    m.input.timeout(static_cast<int>(std::chrono::duration_cast<std::chrono::milliseconds>(now - m.lastTick).count()));
+    m.lastTick = now;
+    if (r > 0 && (p.revents & POLLIN)) {
+      char buf[512];
+      const ssize_t n = ::read(STDIN_FILENO, buf, sizeof buf);
+      if (n > 0) m.input.feed(std::string_view(buf, static_cast<std::size_t>(n)));
+    }
+    if (m.input.getEvent(event)) {
+      if (!m.mouseShown && (event.what & evMouse)) continue;
+      return true;
+    }
+    if (now >= deadline && !m.input.waiting()) return false;
+  }
+}
+
+bool NcursesBackend::takeResize() {
+  if (!gResized.exchange(false)) return false;
+  if (impl_->started && !impl_->suspended) impl_->applyResize();
+  return true;
+}
+
+void NcursesBackend::suspend() {
+  if (!impl_->started || impl_->suspended) return;
+  impl_->suspended = true;
+  restoreTerminal();
+}
+
+void NcursesBackend::resume() {
+  if (!impl_->started || !impl_->suspended) return;
+  impl_->suspended = false;
+  gActive = true;
+  reset_prog_mode();
+  if (impl_->mouseShown) writeAll(kMouseOn);
+  impl_->applyResize();
+  refresh();
+}
+
+void NcursesBackend::beep() {
+  if (impl_->started && !impl_->suspended) ::beep();
+}
+
+std::uint16_t NcursesBackend::modifiers() { return heldModifiers(STDIN_FILENO); }
+
+void NcursesBackend::showMouse(bool on) {
+  impl_->mouseShown = on;
+  if (impl_->started && !impl_->suspended) writeAll(on ? kMouseOn : kMouseOff);
+}
+
+}  // namespace kit
