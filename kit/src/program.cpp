@@ -252,6 +252,16 @@ void TProgram::SetScreenSize(int width, int height) {
   ownScreen_.resize(width, height);
   Lock();
   ChangeBounds(TRect(0, 0, width, height));
+  // The main views keep their places whatever the sizes went through: the
+  // menu bar on the top line, the status line on the bottom one, the desktop
+  // between them.
+  if (menuBar && menuBar->owner == this) menuBar->ChangeBounds(TRect(0, 0, width, 1));
+  if (statusLine && statusLine->owner == this) statusLine->ChangeBounds(TRect(0, height - 1, width, height));
+  if (deskTop && deskTop->owner == this) {
+    const int top = menuBar ? 1 : 0;
+    const int bottom = std::max(top, statusLine ? height - 1 : height);
+    deskTop->ChangeBounds(TRect(0, top, width, bottom));
+  }
   Unlock();
   RedrawAll();
 }
