@@ -172,6 +172,10 @@ std::optional<TPktHeader> ReadHeader(Stream& s) {
 bool WriteHeader(TPktHeader& h, Stream& s) {
   setCapabilityAsWritten(h);
   if (h.Baud == 2) h.Baud = 0;
+  // The zone copies follow the zones, as a 2+ reader makes them: a 2.2 header (copies 0)
+  // or an edited zone would otherwise read back different from what was saved.
+  h.QOrigZone = h.OrigZone;
+  h.QDestZone = h.DestZone;
   ByteWriter out;
   encodeHeader(h, out);
   s.seek(0);

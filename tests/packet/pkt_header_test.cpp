@@ -136,11 +136,13 @@ TEST(ReadHeader, TypeTwoTwoFields) {
   EXPECT_EQ(h->revision(), 0x0300);
   EXPECT_EQ(h->ProductData, (std::array<std::uint8_t, 4>{1, 0, 0, 4}));
 
-  // Written as 2+, with the baud cleared so it reads back as 2+ with the same addresses.
+  // Written as 2+, with the baud cleared so it reads back as 2+ with the same addresses,
+  // and the zone copies filled in so that a second save writes the same bytes.
   const Bytes out = written(*h);
   HeaderBytes want;
   want.word(0, 100).word(2, 200).word(18, 2).word(20, 5020).word(22, 5030).byte(24, 0x1B)
-      .byte(25, 3).text(26, "PW").byte(41, 1).word(44, 1).word(46, 2).word(48, 3).word(50, 5)
+      .byte(25, 3).text(26, "PW").word(34, 2).word(36, 3).byte(41, 1).word(44, 1).word(46, 2)
+      .word(48, 3).word(50, 5)
       .word(52, 7).byte(54, 1).byte(57, 4);
   EXPECT_EQ(testutil::firstDiff(out, want.b), "");
   const auto again = readBytes(out);
@@ -148,6 +150,7 @@ TEST(ReadHeader, TypeTwoTwoFields) {
   EXPECT_EQ(again->Type, T2p);
   EXPECT_EQ(again->origAddr(), (TFtnAddr{2, 5020, 100, 5, ""}));
   EXPECT_EQ(again->destAddr(), (TFtnAddr{3, 5030, 200, 7, ""}));
+  EXPECT_EQ(testutil::firstDiff(written(*again), out), "");
 }
 
 TEST(WriteHeader, EveryVariantComesOutAsTwoPlus) {

@@ -77,8 +77,8 @@ void encodeHeader(const TPktHeader& h, ByteWriter& out);
 std::optional<TPktHeader> ReadHeader(Stream& s);
 // Sets the capability word to 1 and its copy to 256, seeks to 0 and writes the 2+ layout.
 // A baud of 2 is written (and kept) as 0: in that field 2 marks a type 2.2 header, which
-// would make the file read back with its fields from the wrong places. A stream error
-// sets HdrErrorCode to hdrWriteFailed.
+// would make the file read back with its fields from the wrong places. The zone copies
+// are set to the zones. A stream error sets HdrErrorCode to hdrWriteFailed.
 bool WriteHeader(TPktHeader& h, Stream& s);
 
 struct NewHeaderArgs {
