@@ -218,6 +218,11 @@ std::uint16_t TMenuView::Execute() {
           continue;
         }
       }
+    } else if (e.what == evCommand && e.message.command != cmMenu) {
+      // A command from elsewhere (a status line key): the menu closes and
+      // the command runs.
+      PutEvent(e);
+      return 0;
     } else {
       continue;
     }

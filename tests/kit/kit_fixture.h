@@ -7,6 +7,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "kit/command_set.h"
 #include "kit/desktop.h"
@@ -22,6 +23,16 @@ class TestApp : public kit::TApplication {
   using kit::TApplication::TApplication;
   std::function<kit::TMenuBar*(kit::TRect)> makeMenu;
   std::function<kit::TStatusLine*(kit::TRect)> makeStatus;
+  // Commands that reached the application and nobody took.
+  std::vector<std::uint16_t> commands;
+
+  void HandleEvent(kit::TEvent& e) override {
+    kit::TApplication::HandleEvent(e);
+    if (e.what == kit::evCommand) {
+      commands.push_back(e.message.command);
+      ClearEvent(e);
+    }
+  }
 
   void InitMenuBar() override {
     kit::TRect r = getExtent();
