@@ -1,5 +1,9 @@
 #include "windows/header_data.h"
 
+#include <algorithm>
+
+#include "settings/short_string.h"
+
 namespace editor {
 
 packet::TFtnAddr HeaderOrig(const packet::TPktHeader& h) {
@@ -64,6 +68,47 @@ bool ApplyHeaderData(packet::TPacket& pkt, const TPktHeaderData& data) {
     SetHeaderDest(h, packet::ParseFtnAddr(data.to));
   }
   return changed;
+}
+
+}  // namespace editor
+
+namespace editor {
+
+namespace {
+
+template <std::size_t N>
+std::size_t putField(HeaderDataBytes& out, std::size_t at, const std::string& text) {
+  ShortString<N> s(text);
+  const auto stored = s.stored();
+  std::copy(stored.begin(), stored.end(), out.begin() + static_cast<std::ptrdiff_t>(at));
+  return at + stored.size();
+}
+
+template <std::size_t N>
+std::size_t getField(const HeaderDataBytes& in, std::size_t at, std::string& text) {
+  const std::size_t len = std::min<std::size_t>(in[at], N);
+  text.assign(reinterpret_cast<const char*>(in.data() + at + 1), len);
+  return at + N + 1;
+}
+
+}  // namespace
+
+HeaderDataBytes ToBytes(const TPktHeaderData& d) {
+  HeaderDataBytes out{};
+  std::size_t at = putField<kHeaderAddrMax>(out, 0, d.from);
+  at = putField<kHeaderAddrMax>(out, at, d.to);
+  at = putField<kHeaderPasswordMax>(out, at, d.password);
+  putField<kHeaderDateMax>(out, at, d.date);
+  return out;
+}
+
+TPktHeaderData HeaderDataFromBytes(const HeaderDataBytes& bytes) {
+  TPktHeaderData d;
+  std::size_t at = getField<kHeaderAddrMax>(bytes, 0, d.from);
+  at = getField<kHeaderAddrMax>(bytes, at, d.to);
+  at = getField<kHeaderPasswordMax>(bytes, at, d.password);
+  getField<kHeaderDateMax>(bytes, at, d.date);
+  return d;
 }
 
 }  // namespace editor

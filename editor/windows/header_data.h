@@ -2,6 +2,8 @@
 // applying edited text back to the header.
 #pragma once
 
+#include <array>
+#include <cstdint>
 #include <string>
 
 #include "packet/packet.h"
@@ -41,5 +43,17 @@ bool ApplyHeaderData(packet::TPacket& pkt, const TPktHeaderData& data);
 // zone from there see the same address.
 void SetHeaderOrig(packet::TPktHeader& h, const packet::TFtnAddr& a);
 void SetHeaderDest(packet::TPktHeader& h, const packet::TFtnAddr& a);
+
+}  // namespace editor
+
+namespace editor {
+
+// The record as the pane's controls take it: from (33 bytes), to (33),
+// password (9), date (21), each a length byte and the characters, the rest
+// NUL.
+inline constexpr std::size_t kHeaderDataSize = 96;
+using HeaderDataBytes = std::array<std::uint8_t, kHeaderDataSize>;
+HeaderDataBytes ToBytes(const TPktHeaderData& d);
+TPktHeaderData HeaderDataFromBytes(const HeaderDataBytes& bytes);
 
 }  // namespace editor

@@ -1,0 +1,40 @@
+// The "Configuration" dialog: name, address, options, printer device, tear
+// line and origin of the configuration record.
+#pragma once
+
+#include <array>
+#include <cstdint>
+
+#include "kit/dialog.h"
+#include "settings/config.h"
+#include "settings/short_string.h"
+
+namespace editor {
+
+// The dialog's transfer record, in control order (317 bytes): note that the
+// tear line comes before the origin here.
+struct TConfigData {
+  ShortString<36> name;
+  ShortString<32> address;
+  std::uint32_t options = 0;
+  ShortString<80> printer;
+  ShortString<80> tear;
+  ShortString<80> origin;
+
+  static constexpr std::size_t kSize = 317;
+  std::array<std::uint8_t, kSize> toBytes() const;
+  static TConfigData fromBytes(const std::array<std::uint8_t, kSize>& bytes);
+};
+
+TConfigData ConfigDataFrom(const TConfigRecord& rec);
+// Copies the dialog's values into the record; the address text is parsed.
+void ApplyConfigData(const TConfigData& data, TConfigRecord& rec);
+
+kit::TDialog* MakeConfigDialog();
+
+// Runs the dialog on app.Config; on any result but Cancel the record takes
+// the new values and the printer device is closed and, when it is named
+// and cfPrinter is set, opened again. Nothing is written to the file.
+void ConfigurationDialog();
+
+}  // namespace editor

@@ -1,0 +1,15 @@
+#include "settings/field_validator.h"
+
+#include "kit/msgbox.h"
+
+namespace editor {
+
+std::string AddressPicture() {
+  std::string pic(kAddressPicturePart1);
+  pic += kAddressPicturePart2;
+  return pic;
+}
+
+void TFieldValidator::Error() { kit::MessageBox(kFieldErrorText, kit::mfError | kit::mfOKButton); }
+
+}  // namespace editor

@@ -1,0 +1,148 @@
+#include "settings/product_dialog.h"
+
+#include <cstdio>
+
+#include "kit/button.h"
+#include "kit/command_set.h"
+#include "kit/desktop.h"
+#include "kit/input_line.h"
+#include "kit/msgbox.h"
+#include "kit/program.h"
+#include "kit/scroll_bar.h"
+#include "kit/static_text.h"
+#include "settings/field_validator.h"
+#include "settings/product_list.h"
+#include "settings/short_string.h"
+#include "shell/app_state.h"
+#include "shell/commands.h"
+#include "windows/color_text.h"
+
+namespace editor {
+
+using kit::TRect;
+
+void LoadProductCodes() {
+  ProductLoadResult r = LoadProductCodes(app.productCodesPath());
+  if (r.status == ProductLoadStatus::Loaded) {
+    app.Products = std::move(r.items);
+    kit::EnableCommand(cmProductCodes);
+    return;
+  }
+  const std::string message = ProductLoadMessage(r.status);
+  if (!message.empty()) kit::MessageBox("\x03" + message, kit::mfError | kit::mfOKButton);
+  kit::DisableCommand(cmProductCodes);
+}
+
+std::string ProductName() {
+  if (!app.Packet) return ProductName(nullptr, 0, 0, 0, 0, app.LastProductIndex);
+  const packet::TPktHeader& h = app.Packet->Header;
+  return ProductName(app.Products ? &*app.Products : nullptr, h.ProductHi, h.ProductLo, h.RevMajor, h.RevMinor,
+                     app.LastProductIndex);
+}
+
+Revision ParseVersionText(const std::string& text) {
+  auto number = [](const std::string& s) -> std::uint8_t {
+    unsigned long v = 0;
+    for (char c : s) {
+      if (c < '0' || c > '9') break;
+      v = v * 10 + static_cast<unsigned long>(c - '0');
+      if (v >= 256) return 0;
+    }
+    return static_cast<std::uint8_t>(v);
+  };
+  const std::size_t dot = text.find('.');
+  if (dot == std::string::npos) return {number(text), 0};
+  return {number(text.substr(0, dot)), number(text.substr(dot + 1))};
+}
+
+std::string VersionText(std::uint8_t major, std::uint8_t minor) {
+  return std::to_string(major) + "." + std::to_string(minor);
+}
+
+TProductCodesDialog::TProductCodesDialog() : kit::TDialog(TRect(0, 0, 40, 24), "Product Codes") {
+  options |= kit::ofCentered;
+  flags = kit::wfClose;
+  auto* bar = new kit::TScrollBar(TRect(38, 2, 39, 19));
+  Insert(bar);
+  list = new TProductList(TRect(1, 2, 38, 19), bar);
+  Insert(list);
+  list->SetItems(app.Products ? &*app.Products : nullptr);
+  Insert(new kit::TStaticText(TRect(2, 1, 14, 2), "Item number:"));
+  itemNumber = new TColorText(TRect(15, 1, 38, 2), "", AppColor(2));
+  Insert(itemNumber);
+  Insert(new kit::TStaticText(TRect(2, 19, 15, 20), "Product code:"));
+  productCode = new TColorText(TRect(16, 19, 38, 20), "", AppColor(2));
+  Insert(productCode);
+  Insert(new kit::TButton(TRect(5, 21, 15, 23), "O~K~", kit::cmOK, kit::bfDefault));
+  Insert(new kit::TButton(TRect(23, 21, 33, 23), "~C~ancel", kit::cmCancel, kit::bfNormal));
+  RefreshValues();
+  if (list->range > 0) list->FocusItemNum(app.LastProductIndex);
+  list->Select();
+}
+
+void TProductCodesDialog::RefreshValues() {
+  const ProductList* items = app.Products ? &*app.Products : nullptr;
+  const int i = list ? list->focused : 0;
+  if (items && i >= 0 && static_cast<std::size_t>(i) < items->size()) {
+    const TProductItem& it = (*items)[static_cast<std::size_t>(i)];
+    char code[8];
+    std::snprintf(code, sizeof code, "%02X%02X", it.codeHi, it.codeLo);
+    itemNumber->Text = std::to_string(i + 1);
+    productCode->Text = code;
+  } else {
+    itemNumber->Text.clear();
+    productCode->Text.clear();
+  }
+  itemNumber->DrawView();
+  productCode->DrawView();
+}
+
+void TProductCodesDialog::HandleEvent(kit::TEvent& event) {
+  RefreshValues();
+  kit::TDialog::HandleEvent(event);
+}
+
+kit::TDialog* MakeVersionDialog() {
+  auto* d = new kit::TDialog(TRect(0, 0, 40, 8), "Version");
+  d->options |= kit::ofCentered;
+  d->flags = kit::wfClose;
+  d->Insert(new kit::TStaticText(TRect(11, 1, 30, 2), "Version of product"));
+  auto* line =
+      new kit::TInputLine(TRect(15, 3, 24, 4), 7, std::make_unique<TFieldValidator>(std::string(kVersionPicture), true));
+  d->Insert(line);
+  d->Insert(new kit::TLabel(TRect(5, 2, 33, 3), "in decimal format - XXX.XXX", line));
+  d->Insert(new kit::TButton(TRect(5, 5, 15, 7), "O~K~", kit::cmOK, kit::bfDefault));
+  d->Insert(new kit::TButton(TRect(23, 5, 33, 7), "~C~ancel", kit::cmCancel, kit::bfNormal));
+  line->Select();
+  return d;
+}
+
+void ProductCodesDialog() {
+  if (!app.Packet || !kit::application) return;
+  auto* first = new TProductCodesDialog();
+  int chosen = -1;
+  kit::TView* p = kit::application->ValidView(first);
+  if (!p) return;
+  const std::uint16_t result = kit::deskTop ? kit::deskTop->ExecView(p) : kit::application->ExecView(p);
+  if (result == kit::cmOK && app.Products && first->list->focused < static_cast<int>(app.Products->size()))
+    chosen = first->list->range > 0 ? first->list->focused : -1;
+  kit::Destroy(p);
+  if (chosen < 0) return;
+
+  packet::TPktHeader& h = app.Packet->Header;
+  ShortString<7> version(VersionText(h.RevMajor, h.RevMinor));
+  if (kit::application->ExecuteDialog(MakeVersionDialog(), version.stored().data()) != kit::cmOK) return;
+  const Revision rev = ParseVersionText(version.str());
+  const TProductItem& item = (*app.Products)[static_cast<std::size_t>(chosen)];
+  h.RevMajor = rev.major;
+  h.RevMinor = rev.minor;
+  app.HeaderModified = true;
+  h.ProductHi = item.codeHi;
+  h.ProductLo = item.codeLo;
+  if (app.ProductNameView) {
+    app.ProductNameView->Text = ProductName();
+    app.ProductNameView->DrawView();
+  }
+}
+
+}  // namespace editor

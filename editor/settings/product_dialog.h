@@ -1,0 +1,58 @@
+// Product codes on screen: loading PRODCODE.DAT with its error boxes, the
+// name of the product that made the open packet, and the "Product Codes"
+// and "Version" dialogs that change the packet header's product code and
+// revision.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+
+#include "kit/dialog.h"
+
+namespace editor {
+
+class TColorText;
+class TProductList;
+
+// Loads ProgramDir + PRODCODE.DAT into app.Products. A failure shows its
+// box (none for a missing file), disables cmProductCodes and leaves the
+// list in memory as it was; a success enables the command.
+void LoadProductCodes();
+
+// The product name of the open packet ("Unknown" without a packet or a
+// match); remembers the matching record in app.LastProductIndex.
+std::string ProductName();
+
+// The "Product Codes" dialog, then on OK the "Version" dialog; on OK there
+// the open packet's product code and revision change, the header counts as
+// modified and the packet window's product line shows the new name.
+// An empty database opens the list empty; its OK then changes nothing.
+void ProductCodesDialog();
+
+// The revision the version text denotes: "3" is 3.0, "1.20" is 1.20; a
+// number of 256 or more counts as 0.
+struct Revision {
+  std::uint8_t major = 0;
+  std::uint8_t minor = 0;
+  bool operator==(const Revision&) const = default;
+};
+Revision ParseVersionText(const std::string& text);
+std::string VersionText(std::uint8_t major, std::uint8_t minor);
+
+// The first dialog: both value lines follow the list's focus on every event.
+class TProductCodesDialog : public kit::TDialog {
+ public:
+  TProductCodesDialog();
+  void HandleEvent(kit::TEvent& event) override;
+  void RefreshValues();
+
+  TProductList* list = nullptr;
+  TColorText* itemNumber = nullptr;
+  TColorText* productCode = nullptr;
+};
+
+// The second dialog; its data is the version line (a length byte and 7 characters).
+kit::TDialog* MakeVersionDialog();
+
+}  // namespace editor

@@ -1,0 +1,71 @@
+#include "windows/msg_list_box.h"
+
+#include "kit/keys.h"
+#include "kit/program.h"
+#include "packet/packet.h"
+#include "shell/app_state.h"
+#include "shell/commands.h"
+#include "windows/msg_list_model.h"
+
+namespace editor {
+
+TMsgListBox::TMsgListBox(const kit::TRect& bounds, kit::TScrollBar* vScrollBar)
+    : kit::TListBox(bounds, 1, vScrollBar) {}
+
+void TMsgListBox::SetPacket(const packet::TPacket* pkt) {
+  packet_ = pkt;
+  NewList(pkt ? static_cast<int>(pkt->Messages.size()) : 0);
+}
+
+// The whole line whatever maxLen says: the viewer shows what fits.
+std::string TMsgListBox::GetText(int item, int /*maxLen*/) {
+  if (!packet_ || item < 0 || static_cast<std::size_t>(item) >= packet_->Messages.size()) return {};
+  return MsgListLine(*packet_->Messages[static_cast<std::size_t>(item)]);
+}
+
+void TMsgListBox::postForFocused(std::uint16_t command) {
+  if (kit::application) kit::application->PutEvent(kit::TEvent::command(command));
+  app.CurrentMsg = focused;
+}
+
+void TMsgListBox::HandleEvent(kit::TEvent& event) {
+  if (event.what == kit::evBroadcast && event.message.command == cmViewMsg) {
+    postForFocused(cmViewMsg);
+    ClearEvent(event);
+    return;
+  }
+  if (event.what == kit::evKeyDown) {
+    switch (event.keyDown.keyCode) {
+      case kit::kbEnter:
+        if (app.HasMessages) postForFocused(cmViewMsg);
+        ClearEvent(event);
+        return;
+      case kit::kbF4:
+        if (app.HasMessages) postForFocused(cmEditMsg);
+        ClearEvent(event);
+        return;
+      case kit::kbDel:
+        if (app.HasMessages && range > 0) {
+          app.CurrentMsg = focused;
+          kit::Message(kit::application, kit::evCommand, cmDelUndel, nullptr);
+          if (focused < range - 1) FocusItem(focused + 1);
+          DrawView();
+        }
+        ClearEvent(event);
+        return;
+      case kit::kbIns:
+        postForFocused(cmNewMsg);
+        ClearEvent(event);
+        return;
+      case kit::kbAltIns:
+        postForFocused(cmImportMsg);
+        ClearEvent(event);
+        return;
+      default:
+        break;
+    }
+  }
+  kit::TListBox::HandleEvent(event);
+}
+
+}  // namespace editor

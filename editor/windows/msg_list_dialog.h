@@ -1,0 +1,29 @@
+// TMsgListDialog: the "Messages" pane of the packet window. After every key
+// the counter, subject, area and address lines follow the list's focus; the
+// counter's view only ever widens, so a shorter count leaves no gap.
+#pragma once
+
+#include "kit/dialog.h"
+
+namespace editor {
+
+class TColorText;
+class TMsgListBox;
+
+class TMsgListDialog : public kit::TDialog {
+ public:
+  TMsgListDialog(const kit::TRect& bounds, std::string_view title);
+  void HandleEvent(kit::TEvent& event) override;
+  void Done() override;
+
+  // Sets the four detail texts from message `index` of the open packet.
+  void ShowMessage(int index);
+
+  TColorText* subjectText = nullptr;
+  TColorText* areaText = nullptr;  // absent for an empty packet
+  TColorText* counterText = nullptr;
+  TColorText* addressLine = nullptr;
+  TMsgListBox* listBox = nullptr;
+};
+
+}  // namespace editor

@@ -1,0 +1,130 @@
+#include "windows/packet_window.h"
+
+#include "kit/button.h"
+#include "kit/desktop.h"
+#include "kit/input_line.h"
+#include "kit/program.h"
+#include "kit/scroll_bar.h"
+#include "kit/static_text.h"
+#include "settings/field_validator.h"
+#include "settings/palettes.h"
+#include "settings/product_dialog.h"
+#include "shell/app_state.h"
+#include "shell/commands.h"
+#include "windows/color_text.h"
+#include "windows/header_data.h"
+#include "windows/msg_list_box.h"
+#include "windows/msg_list_dialog.h"
+#include "windows/msg_list_model.h"
+#include "windows/pkt_header_dialog.h"
+
+namespace editor {
+
+namespace {
+
+using kit::TRect;
+
+std::unique_ptr<TFieldValidator> validator(std::string picture) {
+  return std::make_unique<TFieldValidator>(std::move(picture), true);
+}
+
+TPktHeaderDialog* buildHeaderPane(const packet::TPktHeader& h) {
+  app.HeaderData = FillHeaderData(h);
+  auto* d = new TPktHeaderDialog(TRect(0, 0, 80, 6), "Header information");
+  d->Insert(new kit::TStaticText(TRect(33, 1, 51, 2), PacketTypeText(h)));
+  auto* from = new kit::TInputLine(TRect(15, 1, 30, 2), kHeaderAddrMax, validator(AddressPicture()));
+  d->Insert(from);
+  d->Insert(new kit::TLabel(TRect(1, 1, 14, 2), "Packet From:", from));
+  auto* to = new kit::TInputLine(TRect(15, 2, 30, 3), kHeaderAddrMax, validator(AddressPicture()));
+  d->Insert(to);
+  d->Insert(new kit::TLabel(TRect(1, 2, 14, 3), "Packet To  :", to));
+  auto* password = new kit::TInputLine(TRect(15, 3, 25, 4), kHeaderPasswordMax);
+  d->Insert(password);
+  d->Insert(new kit::TLabel(TRect(1, 3, 14, 4), "Password   :", password));
+  auto* date = new kit::TInputLine(TRect(15, 4, 37, 5), kHeaderDateMax, validator(std::string(kPktDatePicture)));
+  d->Insert(date);
+  d->Insert(new kit::TLabel(TRect(1, 4, 14, 5), "Date       :", date));
+  auto* change = new kit::TButton(TRect(67, 1, 79, 3), "Ch~a~nge", cmProductCodes, kit::bfNormal);
+  d->Insert(change);
+  d->Insert(new kit::TLabel(TRect(25, 3, 37, 4), "~P~roduct id: ", change));
+  auto* product = new TColorText(TRect(38, 3, 67, 4), ProductName(), AppColor(2));
+  d->Insert(product);
+  d->Insert(new kit::TButton(TRect(67, 3, 77, 5), "Save", cmSaveHeader, kit::bfDefault));
+  const HeaderDataBytes bytes = ToBytes(app.HeaderData);
+  d->SetData(bytes.data());
+  from->Select();
+  d->flags = kit::wfClose;
+  app.HeaderPane = d;
+  app.ProductNameView = product;
+  return d;
+}
+
+TMsgListDialog* buildMsgPane(const packet::TPacket& pkt) {
+  auto* d = new TMsgListDialog(TRect(0, 7, 80, 22), "Messages");
+  d->flags = kit::wfClose;
+  d->Insert(new kit::TStaticText(TRect(15, 0, 22, 1), " From: "));
+  d->Insert(new kit::TStaticText(TRect(56, 0, 61, 1), " To: "));
+  auto* bar = new kit::TScrollBar(TRect(78, 1, 79, 10));
+  d->Insert(bar);
+  auto* list = new TMsgListBox(TRect(1, 1, 78, 10), bar);
+  d->Insert(list);
+  list->SetPacket(&pkt);
+  list->FocusItemNum(app.CurrentMsg);
+  d->listBox = list;
+
+  const std::size_t count = pkt.Messages.size();
+  app.LastMsgIndex = LastMsgIndexFor(count);
+  const bool any = count > 0 && app.CurrentMsg >= 0 && static_cast<std::size_t>(app.CurrentMsg) < count;
+  const packet::TPktMsg* msg = any ? pkt.Messages[static_cast<std::size_t>(app.CurrentMsg)].get() : nullptr;
+  const std::string counter = MsgCounterText(app.CurrentMsg, count);
+
+  d->addressLine = new TColorText(TRect(3, 10, 78, 11), msg ? MsgAddressLine(*msg) : "", AppColor(kPalInfolistAddrLine));
+  d->Insert(d->addressLine);
+  d->Insert(new TPaletteText(TRect(2, 11, 10, 12), 2, "Subject:"));
+  d->subjectText = new TColorText(TRect(11, 11, 78, 12), msg ? MsgSubjectText(*msg) : "", AppColor(kPalContext));
+  d->Insert(d->subjectText);
+  d->Insert(new TPaletteText(TRect(5, 12, 10, 13), 2, "AREA:"));
+  if (count > 0) {
+    d->areaText = new TColorText(TRect(11, 12, 78, 13), msg ? MsgAreaText(*msg) : "", AppColor(kPalContext));
+    d->Insert(d->areaText);
+  }
+  d->counterText =
+      new TColorText(TRect(65, 0, 66 + static_cast<int>(counter.size()), 1), counter, AppColor(5));
+  d->Insert(d->counterText);
+  d->Insert(new kit::TLabel(TRect(1, 13, 78, 14),
+                            "~Enter~ - View\xB3 ~F4~ - Edit\xB3~Ins~ - New\xB3~Del~ - Del/UnDel\xB3 "
+                            "~Alt~+~Ins~ - Import MSG file",
+                            nullptr));
+  list->Select();
+  app.MsgPane = d;
+  return d;
+}
+
+}  // namespace
+
+void OpenPacketWindow() {
+  kit::EnableCommands({kit::cmNew, kit::cmOpen, kit::cmSave, kit::cmSaveAs, cmReloadPacket, cmClosePacket,
+                       cmPacketInfo});
+  kit::TDeskTop* desk = kit::deskTop;
+  if (!desk || !app.Packet) return;
+  desk->Lock();
+  if (!kit::Message(desk, kit::evBroadcast, cmHeaderPaneOpen, nullptr))
+    desk->Insert(buildHeaderPane(app.Packet->Header));
+  if (!kit::Message(desk, kit::evBroadcast, cmMsgPaneOpen, nullptr)) desk->Insert(buildMsgPane(*app.Packet));
+  desk->Unlock();
+}
+
+void ApplyHeaderPane() {
+  if (app.HeaderPane && kit::deskTop &&
+      kit::Message(kit::deskTop, kit::evBroadcast, cmHeaderPaneOpen, nullptr) == app.HeaderPane) {
+    HeaderDataBytes bytes{};
+    app.HeaderPane->GetData(bytes.data());
+    app.HeaderData = HeaderDataFromBytes(bytes);
+  }
+  // A record never filled from a header must not overwrite one.
+  if (!app.Packet || app.HeaderData == TPktHeaderData{}) return;
+  if (ApplyHeaderData(*app.Packet, app.HeaderData)) app.HeaderModified = true;
+  app.HeaderData = FillHeaderData(app.Packet->Header);
+}
+
+}  // namespace editor
