@@ -176,6 +176,9 @@ bool WriteHeader(TPktHeader& h, Stream& s) {
   // or an edited zone would otherwise read back different from what was saved.
   h.QOrigZone = h.OrigZone;
   h.QDestZone = h.DestZone;
+  // A point with origin net 65535 reads its net from the auxiliary net: give it 65535
+  // there too, or the net would read back as 0.
+  if (h.OrigPoint != 0 && h.OrigNet == 65535) h.AuxNet = 65535;
   ByteWriter out;
   encodeHeader(h, out);
   s.seek(0);

@@ -166,6 +166,29 @@ TEST(WriteHeader, EveryVariantComesOutAsTwoPlus) {
   EXPECT_EQ(testutil::firstDiff(written(*readBytes(classic)), want.b), "");
 }
 
+TEST(WriteHeader, WhatIsWrittenReadsBackAsItStands) {
+  const struct {
+    const char* name;
+    Bytes in;
+  } cases[] = {
+      {"2+", twoPlus().b},
+      {"2+ point with net and aux net 65535", twoPlus().word(20, 65535).word(38, 65535).b},
+      {"2+ zones only in the copies", twoPlus().word(46, 0).word(48, 0).b},
+      {"2.2", twoPlus().word(16, 2).b},
+      {"classic 2", twoPlus().word(44, 0).b},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const auto first = readBytes(c.in);
+    ASSERT_TRUE(first);
+    const Bytes once = written(*first);
+    const auto second = readBytes(once);
+    ASSERT_TRUE(second);
+    EXPECT_EQ(second->origAddr().Net, first->OrigNet);
+    EXPECT_EQ(testutil::firstDiff(written(*second), once), "");
+  }
+}
+
 TEST(WriteHeader, StreamFailureSetsCodeSix) {
   TPktHeader h = *readBytes(twoPlus().b);
   MemoryStream s;

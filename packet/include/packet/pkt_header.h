@@ -78,7 +78,9 @@ std::optional<TPktHeader> ReadHeader(Stream& s);
 // Sets the capability word to 1 and its copy to 256, seeks to 0 and writes the 2+ layout.
 // A baud of 2 is written (and kept) as 0: in that field 2 marks a type 2.2 header, which
 // would make the file read back with its fields from the wrong places. The zone copies
-// are set to the zones. A stream error sets HdrErrorCode to hdrWriteFailed.
+// are set to the zones, and a point header with origin net 65535 gets 65535 as its
+// auxiliary net, so that what is written reads back as it stands. A stream error sets
+// HdrErrorCode to hdrWriteFailed.
 bool WriteHeader(TPktHeader& h, Stream& s);
 
 struct NewHeaderArgs {
