@@ -1,0 +1,168 @@
+// Loads any bytes as a packet and holds the library to its promises: loading never
+// crashes, and what it writes it reads back. A packet that loads is stored, loaded again
+// and stored again: the second load must give the same messages and the second store the
+// same bytes. Deleted marks and odd packet-date texts are put through the same round trip.
+//
+// Built with clang and -fsanitize=fuzzer this is a libFuzzer target. Otherwise (the GCC
+// build, FTN_FUZZ_REPLAY) it has its own main that runs every file named on the command
+// line, or found in the directories named there: the CTest replay of the saved corpora.
+#include <cstddef>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <memory>
+#include <span>
+#include <string_view>
+#include <vector>
+
+#include "packet/error_codes.h"
+#include "packet/memory_stream.h"
+#include "packet/packet.h"
+
+namespace {
+
+using Bytes = std::vector<std::uint8_t>;
+
+[[noreturn]] void broken(const char* what) {
+  std::fprintf(stderr, "packet_load_fuzzer: %s\n", what);
+  std::abort();
+}
+
+bool sameMessage(const packet::TPktMsg& a, const packet::TPktMsg& b) {
+  return a.FixedHdr == b.FixedHdr && a.ToName == b.ToName && a.FromName == b.FromName &&
+         a.Subject == b.Subject && a.Body == b.Body && a.Head == b.Head && a.Tail == b.Tail &&
+         a.Deleted == b.Deleted && a.AreaText == b.AreaText && a.Orig == b.Orig &&
+         a.Dest == b.Dest && a.FlagsArray == b.FlagsArray && a.AreaName == b.AreaName &&
+         a.AreaEnd == b.AreaEnd;
+}
+
+// The messages of `want` that are not marked deleted, in order, against all of `got`.
+bool sameMessages(const packet::TPacket& got, const packet::TPacket& want) {
+  std::size_t i = 0;
+  for (const auto& m : want.Messages) {
+    if (m->Deleted) continue;
+    if (i >= got.Messages.size() || !sameMessage(*got.Messages[i], *m)) return false;
+    ++i;
+  }
+  return i == got.Messages.size();
+}
+
+Bytes store(packet::TPacket& pkt) {
+  packet::HdrErrorCode = packet::hdrOk;
+  packet::MsgErrorCode = packet::msgOk;
+  packet::MemoryStream out;
+  if (!pkt.Store(out)) broken("storing into memory failed");
+  if (packet::HdrErrorCode != packet::hdrOk || packet::MsgErrorCode != packet::msgOk)
+    broken("a successful store left an error code");
+  return out.data();
+}
+
+// Loads bytes this library wrote: they must load whole, without repair or error.
+std::unique_ptr<packet::TPacket> reload(const Bytes& bytes) {
+  packet::HdrErrorCode = packet::hdrOk;
+  packet::MsgErrorCode = packet::msgOk;
+  packet::MemoryStream in{bytes};
+  auto again = packet::TPacket::Load(in);
+  if (!again.packet) broken("a stored packet does not load");
+  if (again.repaired || again.modified) broken("a stored packet needed repair");
+  if (again.hdrError != packet::hdrOk || again.msgError != packet::msgOk)
+    broken("a stored packet loads with an error code");
+  return std::move(again.packet);
+}
+
+// Store, load, store: the same messages and the same bytes.
+void roundTrip(packet::TPacket& pkt) {
+  const Bytes first = store(pkt);
+  auto again = reload(first);
+  if (!sameMessages(*again, pkt)) broken("a stored packet loads with other messages");
+  if (store(*again) != first) broken("a packet stored twice gives other bytes");
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  packet::HdrErrorCode = packet::hdrOk;
+  packet::MsgErrorCode = packet::msgOk;
+  packet::MemoryStream in{std::span<const std::uint8_t>(data, size)};
+  auto loaded = packet::TPacket::Load(in);
+  if (loaded.hdrError != packet::HdrErrorCode || loaded.msgError != packet::MsgErrorCode)
+    broken("the load's codes differ from the error variables");
+  if (loaded.repaired != loaded.modified) broken("repaired without modified, or the reverse");
+  if (!loaded.packet) {
+    if (loaded.hdrError == packet::hdrOk) broken("no packet and no header error");
+    return 0;
+  }
+  if (loaded.hdrError != packet::hdrOk) broken("a packet with a header error");
+  packet::TPacket& pkt = *loaded.packet;
+  roundTrip(pkt);
+
+  // Deleted marks, chosen by the input's bytes: marked messages are left out, and
+  // toggling twice changes nothing.
+  const std::size_t count = pkt.Messages.size();
+  if (pkt.ToggleDeleted(count)) broken("toggled a message past the end");
+  for (std::size_t i = 0; i < count; ++i)
+    if (data[i % size] & 1) pkt.ToggleDeleted(i);
+  roundTrip(pkt);
+  for (std::size_t i = 0; i < count; ++i) pkt.ToggleDeleted(i);
+  roundTrip(pkt);
+  for (std::size_t i = 0; i < count; ++i) pkt.ToggleDeleted(i);
+
+  // A packet date from the tail of the input, taken as text.
+  const std::size_t take = size < 40 ? size : 40;
+  const std::string_view text(reinterpret_cast<const char*>(data + size - take), take);
+  packet::SetPacketDate(pkt, text);
+  roundTrip(pkt);
+  auto dated = reload(store(pkt));
+  const auto& h = dated->Header;
+  if (h.Year != pkt.Header.Year || h.Month != pkt.Header.Month || h.Day != pkt.Header.Day ||
+      h.Hour != pkt.Header.Hour || h.Minute != pkt.Header.Minute ||
+      h.Second != pkt.Header.Second)
+    broken("the packet date does not read back");
+  return 0;
+}
+
+#ifdef FTN_FUZZ_REPLAY
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+
+// Runs the target over every file named and every file under the directories named (each
+// directory's files sorted by path). Answers 1 when a name does not exist or nothing was
+// named; a broken promise aborts.
+int main(int argc, char** argv) {
+  namespace fs = std::filesystem;
+  std::vector<fs::path> files;
+  for (int i = 1; i < argc; ++i) {
+    const fs::path arg = argv[i];
+    std::error_code ec;
+    if (fs::is_directory(arg, ec)) {
+      std::vector<fs::path> found;
+      for (const auto& e : fs::recursive_directory_iterator(arg, ec))
+        if (e.is_regular_file()) found.push_back(e.path());
+      std::sort(found.begin(), found.end());
+      files.insert(files.end(), found.begin(), found.end());
+    } else if (fs::is_regular_file(arg, ec)) {
+      files.push_back(arg);
+    } else {
+      std::fprintf(stderr, "packet_load_replay: no such file or directory: %s\n", argv[i]);
+      return 1;
+    }
+  }
+  if (files.empty()) {
+    std::fprintf(stderr, "usage: packet_load_replay FILE-OR-DIRECTORY...\n");
+    return 1;
+  }
+  for (const auto& f : files) {
+    std::ifstream in(f, std::ios::binary);
+    const Bytes bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    std::fprintf(stderr, "%s (%zu bytes)\n", f.c_str(), bytes.size());
+    LLVMFuzzerTestOneInput(bytes.data(), bytes.size());
+  }
+  std::printf("packet_load_replay: %zu files, no failure\n", files.size());
+  return 0;
+}
+
+#endif  // FTN_FUZZ_REPLAY
