@@ -238,6 +238,16 @@ TEST(ErrorTexts, BoxTextsForEveryCode) {
   EXPECT_EQ(PacketErrorText(5, ""), "\x03" "Can't read packet header\r\x03");
 }
 
+TEST(TPacket, MissingFileReportsTheStreamStatus) {
+  testutil::TempDir dir;
+  FileStream s((dir / "NONE.PKT").string(), OpenMode::OpenReadWrite, kPacketBufferSize);
+  EXPECT_EQ(s.status(), stCannotOpen);
+  EXPECT_EQ(PacketErrorText(s.status(), (dir / "NONE.PKT").string()),
+            "\x03" "Error opening file\r\x03NONE.PKT");
+  EXPECT_FALSE(TPacket::Load(s).packet);
+  HdrErrorCode = MsgErrorCode = 0;
+}
+
 // Any bytes given as a packet end in a packet or none, never a crash; what is stored
 // loads again and stores the same bytes.
 TEST(TPacket, DamagedBytesLoadAndStoreStably) {
