@@ -1,0 +1,64 @@
+#include "shell/config_commands.h"
+
+#include <algorithm>
+#include <string>
+
+#include "kit/command_set.h"
+#include "kit/msgbox.h"
+#include "kit/program.h"
+#include "shell/app_state.h"
+#include "shell/commands.h"
+#include "shell/editor_app.h"
+#include "shell/packet_ops.h"
+#include "settings/printer.h"
+
+namespace editor {
+
+namespace {
+
+PaletteMode CurrentMode() {
+  return static_cast<PaletteMode>(std::clamp(kit::TProgram::appPalette, 0, 2));
+}
+
+void ErrorBox(const std::string& text) { kit::MessageBox("\x03" + text, kit::mfError | kit::mfOKButton); }
+
+}  // namespace
+
+void RetrieveConfiguration() {
+  switch (LoadConfiguration(app.configPath(), app.Config, PaletteInUse(CurrentMode()), app.MonoMode)) {
+    case ConfigLoadOutcome::Loaded:
+      if (kit::application && !app.MonoMode) kit::application->RedrawAll();
+      break;
+    case ConfigLoadOutcome::Invalid:
+      ErrorBox(ConfigInvalidText());
+      break;
+    case ConfigLoadOutcome::CreateFailed:
+      ErrorBox(ConfigOpenErrorText());
+      break;
+    case ConfigLoadOutcome::Created:
+      break;
+  }
+  // The packet commands go off only while there is no packet: a packet that
+  // is open stays savable after the settings were read again.
+  if (!app.Packet) kit::DisableCommands({kit::cmSave, kit::cmSaveAs, cmReloadPacket, cmPacketInfo});
+  if (WindowCount() < 3 && !app.Config.printer.empty() && (app.Config.options & cfPrinter)) {
+    ClosePrinterDevice();
+    OpenPrinterDevice(app.Config.printer.str());
+  }
+}
+
+bool SaveConfigurationNow() {
+  const bool ok =
+      SaveConfiguration(app.configPath(), app.Config, PaletteInUse(CurrentMode()), CurrentMode(), app.ForcedSave);
+  if (!ok) ErrorBox(ConfigSaveErrorText());
+  return ok;
+}
+
+void SaveConfigurationCommand() {
+  app.ForcedSave = true;
+  if (kit::MessageBox("\x03" "Are you sure want to save?", kit::mfConfirmation | kit::mfYesButton | kit::mfNoButton) ==
+      kit::cmYes)
+    SaveConfigurationNow();
+}
+
+}  // namespace editor

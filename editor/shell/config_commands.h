@@ -1,0 +1,19 @@
+// The configuration commands of the application: Retrieve configuration,
+// Save configuration (with its question) and the shutdown save.
+#pragma once
+
+namespace editor {
+
+// Reads QUAVERN.INI from ProgramDir into the configuration (and, unless in
+// monochrome mode, the palette in use); a missing or wrong-sized file is
+// made anew. Shows the "Invalid " and "Error opening " boxes.
+void RetrieveConfiguration();
+
+// Saves the configuration in full or only its options (see
+// SaveConfiguration); shows "Error saving QUAVERN.INI" on failure.
+bool SaveConfigurationNow();
+
+// Shift+F9: sets the forced-save mark and asks "Are you sure want to save?".
+void SaveConfigurationCommand();
+
+}  // namespace editor

@@ -1,0 +1,294 @@
+#include "shell/editor_app.h"
+
+#include <algorithm>
+#include <iostream>
+
+#include "kit/command_set.h"
+#include "kit/desktop.h"
+#include "kit/keys.h"
+#include "kit/menu.h"
+#include "kit/msgbox.h"
+#include "kit/static_text.h"
+#include "shell/about.h"
+#include "shell/app_state.h"
+#include "shell/commands.h"
+#include "shell/config_commands.h"
+#include "shell/file_commands.h"
+#include "shell/menus.h"
+#include "shell/packet_ops.h"
+#include "shell/peers.h"
+#include "settings/printer.h"
+#include "windows/color_text.h"
+
+namespace editor {
+
+namespace {
+
+bool IsSwitch(const std::string& p) { return p.size() >= 2 && (p[0] == '/' || p[0] == '-'); }
+
+}  // namespace
+
+int WindowCount() {
+  if (!kit::deskTop) return 0;
+  const auto& v = kit::deskTop->views();
+  return static_cast<int>(
+      std::count_if(v.begin(), v.end(), [](kit::TView* p) { return !dynamic_cast<kit::TBackground*>(p); }));
+}
+
+void CloseAllWindows() {
+  if (!kit::deskTop) return;
+  kit::deskTop->Lock();
+  const std::vector<kit::TView*> views = kit::deskTop->views();
+  for (kit::TView* v : views) {
+    if (kit::deskTop->IndexOf(v) >= 0) kit::Message(v, kit::evCommand, kit::cmClose, v);
+  }
+  kit::deskTop->Unlock();
+}
+
+std::string ShutdownText(std::string_view buildStamp) {
+  std::string s = "\r" + std::string(19, '\n');
+  s += kBanner;
+  s += "\r\nCompilled at ";
+  s += buildStamp;
+  s += "\r\n";
+  return s;
+}
+
+TEditorApp::TEditorApp(kit::Backend& backend, std::vector<std::string> params)
+    : kit::TApplication(backend), console(&std::cout) {
+  app.Params = std::move(params);
+}
+
+TEditorApp::~TEditorApp() { Done(); }
+
+void TEditorApp::InitMenuBar() {
+  kit::TRect r = getExtent();
+  r.b.y = r.a.y + 1;
+  kit::menuBar = new kit::TMenuBar(r, EditorMenuItems());
+}
+
+void TEditorApp::InitStatusLine() {
+  kit::TRect r = getExtent();
+  r.a.y = r.b.y - 1;
+  kit::statusLine = new TEditorStatusLine(r);
+}
+
+bool TEditorApp::Init() {
+  kit::TApplication::Init();
+  kit::DisableCommands({kit::cmUndo, kit::cmSave, kit::cmSaveAs, cmReloadPacket, cmClosePacket, cmPacketInfo});
+
+  clock_ = new kit::TClockView(kit::TRect(size.x - 9, 0, size.x, 1));
+  Insert(clock_);
+  const int bannerLen = static_cast<int>(kBanner.size());
+  kit::deskTop->Insert(new TPaletteText(kit::TRect(3, 2, 3 + bannerLen, 3), 2, kBanner));
+  Insert(new TPaletteText(kit::TRect(33, 0, 65, 1), 2, kMemoryText));
+  heap_ = new kit::THeapView(kit::TRect(51, 0, 63, 1));
+  Insert(heap_);
+
+  app.Config = TConfigRecord::startup();
+  RetrieveConfiguration();
+
+  if (app.Params.empty()) {
+    AboutBox();
+    CallPeer(LoadProductCodes);
+    return true;
+  }
+  bool packetNamed = false;
+  for (const std::string& p : app.Params) {
+    if (!IsSwitch(p)) {
+      packetNamed = true;
+      continue;
+    }
+    const char c = static_cast<char>(std::toupper(static_cast<unsigned char>(p[1])));
+    if (c == '?' || c == 'H') {
+      ParamHelp();
+      Done();
+      return false;
+    }
+    if (c == 'M') SetMonoMode();
+  }
+  // The product codes are read once and the packet is loaded once, however
+  // many parameters there are: a second load would replace the packet under
+  // the open packet window.
+  CallPeer(LoadProductCodes);
+  if (packetNamed) PutEvent(kit::TEvent::command(cmLoadParamPacket));
+  return true;
+}
+
+void TEditorApp::SetMonoMode() {
+  app.MonoMode = true;
+  kit::DisableCommands({cmLoadPalette, cmEditPalette});
+  SetPaletteMode(kit::apMonochrome);
+}
+
+const kit::TPalette& TEditorApp::GetPalette() const {
+  const AppPalette& p = PaletteInUse(static_cast<PaletteMode>(std::clamp(appPalette, 0, 2)));
+  if (palette_.size() != static_cast<int>(p.size()) || !std::equal(p.begin(), p.end(), palette_.bytes().begin()))
+    palette_ = kit::TPalette(p.data(), p.size());
+  return palette_;
+}
+
+void TEditorApp::GetEvent(kit::TEvent& event) {
+  kit::TApplication::GetEvent(event);
+  if ((event.what & kit::evMouse) && event.mouse.where == kit::TPoint{size.x - 1, 0} && onCornerTouched)
+    onCornerTouched();
+}
+
+void TEditorApp::Idle() {
+  kit::TApplication::Idle();
+  if (clock_) clock_->Update();
+  if (heap_) heap_->Update();
+  if (kit::deskTop) {
+    const std::uint16_t h = kit::deskTop->helpCtx;
+    if (h == kit::hcNoContext || h == hcAltHeld || h == hcShiftHeld || h == hcCtrlHeld) {
+      const std::uint16_t m = backend().modifiers();
+      std::uint16_t now = kit::hcNoContext;
+      if (m & kit::kbShift)
+        now = hcShiftHeld;
+      else if (m & kit::kbAltShift)
+        now = hcAltHeld;
+      else if (m & kit::kbCtrlShift)
+        now = hcCtrlHeld;
+      kit::deskTop->helpCtx = now;
+      if (kit::statusLine && kit::deskTop->helpCtx != h) kit::statusLine->Update();
+    }
+  }
+  if (kit::menuBar && !kit::menuBar->GetState(kit::sfSelected) && !kit::menuBar->GetState(kit::sfFocused) &&
+      WindowCount() == 1)
+    PutEvent(kit::TEvent::command(kit::cmMenu));
+  app.MenuActive = kit::menuBar && kit::menuBar->GetState(kit::sfFocused);
+}
+
+bool TEditorApp::Dispatch(std::uint16_t command) {
+  switch (command) {
+    case kit::cmNew: NewCommand(); break;
+    case kit::cmOpen: OpenCommand(); break;
+    case kit::cmSave: SaveCommand(); break;
+    case kit::cmSaveAs: SaveAsCommand(); break;
+    case cmReloadPacket: ReloadPacket(); break;
+    case cmClosePacket: ClosePacketCommand(); break;
+    case cmProductCodes: CallPeer(ProductCodesDialog); break;
+    case cmPacketInfo: CallPeer(OpenPacketWindow); break;
+    case cmAbout: AboutBox(); break;
+    case cmParamHelp: ParamHelp(); break;
+    case cmSaveConfig: SaveConfigurationCommand(); break;
+    case cmConfig: CallPeer(ConfigurationDialog); break;
+    case cmRetrieveConfig: RetrieveConfiguration(); break;
+    case cmSaveHeader: AskSaveHeader(); break;
+    case cmDelUndel: ToggleDeleted(); break;
+    case cmApplyHeader: CallPeer(ApplyHeaderPane); break;
+    case cmLoadParamPacket:
+      if (!app.Params.empty() && !app.Params.front().empty() && app.Params.front()[0] != '-' &&
+          app.Params.front()[0] != '/') {
+        if (app.Packet || app.PktStream) ClosePacket();
+        app.PktFileName = app.Params.front();
+        LoadPacket(app.PktFileName);
+      }
+      break;
+    // Carried out by the viewer, the editor, new messages, the exchange
+    // commands, the colour dialogs, the keys help and the screen saver.
+    case cmLoadPalette:
+    case cmEditPalette:
+    case cmKeysHelp:
+    case cmViewMsg:
+    case cmEditMsg:
+    case cmWriteText:
+    case cmStoreMsg:
+    case cmNewMsg:
+    case cmAppendMsg:
+    case cmScreenSaver:
+    case cmExportMsg:
+    case cmImportMsg:
+    case cmPrintMsg:
+    case cmCopyClipboard:
+      break;
+    default:
+      return false;
+  }
+  return true;
+}
+
+void TEditorApp::HandleEvent(kit::TEvent& event) {
+  if (event.what == kit::evKeyDown && event.keyDown.keyCode == kit::kbAltTab) {
+    const std::uint16_t state = event.keyDown.controlKeyState;
+    event = kit::TEvent::key(kit::kbF6, state);
+  }
+  if (event.what == kit::evCommand) {
+    const std::uint16_t c = event.message.command;
+    if (c == cmMouseToggle) {
+      app.MouseShown = !app.MouseShown;
+      backend().showMouse(app.MouseShown);
+      ClearEvent(event);
+      return;
+    }
+    if (c == kit::cmQuit) {
+      Quit(event);
+      return;
+    }
+    if (c == kit::cmClose) {
+      Close(event);
+      return;
+    }
+    if (Dispatch(c)) {
+      ClearEvent(event);
+      return;
+    }
+  }
+  kit::TApplication::HandleEvent(event);
+}
+
+void TEditorApp::Quit(kit::TEvent& event) {
+  if (WindowCount() > 1) {
+    ClearEvent(event);
+    PutEvent(kit::TEvent::command(kit::cmClose));
+    return;
+  }
+  CallPeer(ApplyHeaderPane);
+  if (app.HeaderModified && !app.MsgsModified && AskSaveHeader() == kit::cmCancel) {
+    ClearEvent(event);
+    return;
+  }
+  if (app.MsgsModified && AskSavePacket() == kit::cmCancel) {
+    ClearEvent(event);
+    return;
+  }
+  if ((app.Config.options & cfAskForExit) &&
+      kit::MessageBox("\x03" "Are you sure want to exit?", kit::mfConfirmation | kit::mfYesButton | kit::mfNoButton) !=
+          kit::cmYes) {
+    ClearEvent(event);
+    return;
+  }
+  ClosePacket();
+  kit::TApplication::HandleEvent(event);
+}
+
+void TEditorApp::Close(kit::TEvent& event) {
+  if (app.MenuActive) {
+    ClearEvent(event);
+    return;
+  }
+  kit::TApplication::HandleEvent(event);
+  if (!app.Stepping && app.CloseCascade) CloseAllWindows();
+  if (app.ReopenPacketWindow && app.CloseCascade) {
+    CallPeer(OpenPacketWindow);
+    app.ReopenPacketWindow = false;
+  }
+  app.CloseCascade = true;
+  if (app.Stepping) PutEvent(kit::TEvent::broadcast(cmViewMsg));
+}
+
+void TEditorApp::Done() {
+  if (done_) return;
+  done_ = true;
+  app.Packet.reset();
+  if (app.PktStream) ClosePacket();
+  SaveConfigurationNow();
+  ClosePrinterDevice();
+  kit::TApplication::Done();
+  if (console) {
+    *console << ShutdownText(buildStamp);
+    console->flush();
+  }
+}
+
+}  // namespace editor

@@ -1,0 +1,72 @@
+// TEditorApp: QUAVERN's application object. It builds the menu bar and the
+// status line, starts up (configuration, About box, command line), routes
+// every program command to its handler, keeps the clock, memory figure and
+// modifier contexts fresh while idle, and shuts down with the console lines.
+#pragma once
+
+#include <functional>
+#include <iosfwd>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "kit/clock_view.h"
+#include "kit/heap_view.h"
+#include "kit/program.h"
+
+namespace editor {
+
+inline constexpr std::string_view kBanner = "QUAVERN Utility, Ver 01h/Win32/fifteenth test edition";
+inline constexpr std::string_view kMemoryText = " Memory available:            kb";
+
+class TEditorApp : public kit::TApplication {
+ public:
+  // `params` are the command-line arguments without the program name; they
+  // go into app.Params.
+  TEditorApp(kit::Backend& backend, std::vector<std::string> params);
+  ~TEditorApp() override;
+
+  // The kit's initialisation, then the program's own start-up. False when
+  // the command line asked for help: the help was shown, Done has run and
+  // the program should end.
+  bool Init();
+
+  void Done() override;
+  const kit::TPalette& GetPalette() const override;
+  void HandleEvent(kit::TEvent& event) override;
+  void GetEvent(kit::TEvent& event) override;
+  void Idle() override;
+  void InitMenuBar() override;
+  void InitStatusLine() override;
+
+  // Called when the mouse touches the top right corner of the screen.
+  std::function<void()> onCornerTouched;
+  // Where Done writes its console lines (standard output by default), and
+  // the build stamp it prints.
+  std::ostream* console;
+  std::string buildStamp;
+
+  kit::TClockView* clockView() const { return clock_; }
+  kit::THeapView* heapView() const { return heap_; }
+
+ private:
+  void Quit(kit::TEvent& event);
+  void Close(kit::TEvent& event);
+  bool Dispatch(std::uint16_t command);
+  void SetMonoMode();
+
+  kit::TClockView* clock_ = nullptr;
+  kit::THeapView* heap_ = nullptr;
+  mutable kit::TPalette palette_;
+  bool done_ = false;
+};
+
+// The views on the desktop other than its background (the banner counts).
+int WindowCount();
+// Sends the close command to every view on the desktop; one redraw.
+void CloseAllWindows();
+
+// The console lines of the shutdown.
+std::string ShutdownText(std::string_view buildStamp);
+
+}  // namespace editor

@@ -1,0 +1,31 @@
+// QUAVERN's menu bar, status line and hints.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "kit/menu.h"
+#include "kit/status_line.h"
+
+namespace editor {
+
+// The single vertical box-drawing character of the OEM code page.
+inline constexpr char kBar = '\xB3';
+
+// The entries of the menu bar, in order.
+std::vector<kit::TMenuItem> EditorMenuItems();
+
+// The status line's definitions, first matching range first.
+std::vector<kit::TStatusDef> EditorStatusDefs();
+
+// The hint for a help context; `monoMode` changes the Colors hint.
+std::string HintText(std::uint16_t helpCtx, bool monoMode);
+
+class TEditorStatusLine : public kit::TStatusLine {
+ public:
+  explicit TEditorStatusLine(const kit::TRect& bounds) : kit::TStatusLine(bounds, EditorStatusDefs()) {}
+  std::string Hint(std::uint16_t aHelpCtx) override;
+};
+
+}  // namespace editor

@@ -1,0 +1,127 @@
+#include "shell/packet_ops.h"
+
+#include "kit/commands.h"
+#include "kit/desktop.h"
+#include "kit/msgbox.h"
+#include "kit/program.h"
+#include "kit/static_text.h"
+#include "kit/window.h"
+#include "packet/error_codes.h"
+#include "packet/save.h"
+#include "shell/app_state.h"
+#include "shell/commands.h"
+#include "shell/editor_app.h"
+#include "shell/peers.h"
+
+namespace editor {
+
+kit::TWindow* OpenStatusWindow(const std::string& text) {
+  if (!kit::deskTop || !kit::application) return nullptr;
+  auto* w = new kit::TWindow(kit::TRect(0, 20, 80, 23), "Status", kit::wnNoNumber);
+  w->Insert(new kit::TStaticText(kit::TRect(2, 1, 70, 2), text));
+  if (!kit::application->ValidView(w)) return nullptr;
+  kit::deskTop->Insert(w);
+  kit::application->FlushScreen();
+  return w;
+}
+
+void CloseStatusWindow(kit::TWindow* w) {
+  if (w) kit::Message(w, kit::evCommand, kit::cmClose, w);
+}
+
+void EnablePacketCommands(bool on) {
+  for (std::uint16_t c : {std::uint16_t{kit::cmSave}, std::uint16_t{kit::cmSaveAs}, cmReloadPacket, cmClosePacket, cmPacketInfo}) {
+    if (on)
+      kit::EnableCommand(c);
+    else
+      kit::DisableCommand(c);
+  }
+}
+
+void ReportPacketError(const std::string& name, int code) {
+  kit::MessageBox(packet::PacketErrorText(code, name), kit::mfError | kit::mfOKButton);
+  packet::HdrErrorCode = 0;
+}
+
+void ReportMessageError(const std::string& name, int code) {
+  kit::MessageBox(packet::MessageErrorText(code, name), kit::mfError | kit::mfOKButton);
+  packet::MsgErrorCode = 0;
+}
+
+void LoadPacket(const std::string& name) {
+  app.PktStream = std::make_unique<packet::FileStream>(name, packet::OpenMode::OpenReadWrite,
+                                                        packet::kPacketBufferSize);
+  if (app.PktStream->status() != packet::stOk) {
+    ReportPacketError(name, app.PktStream->status());
+    return;
+  }
+  kit::TWindow* status = OpenStatusWindow(kLoadingText);
+  packet::PacketLoad load = packet::TPacket::Load(*app.PktStream);
+  app.Packet = std::move(load.packet);
+  app.PktRepaired = load.repaired;
+  if (load.modified) app.MsgsModified = true;
+  if (packet::HdrErrorCode == packet::hdrOk && app.Packet) {
+    EnablePacketCommands(true);
+    app.HasMessages = app.Packet->HasMessages();
+    CallPeer(OpenPacketWindow);
+  } else {
+    ReportPacketError(name, packet::HdrErrorCode);
+  }
+  if (packet::MsgErrorCode != packet::msgOk) ReportMessageError(name, packet::MsgErrorCode);
+  if (app.PktRepaired) {
+    kit::MessageBox(kRepairNotice, kit::mfWarning | kit::mfOKButton);
+    app.PktRepaired = false;
+  }
+  CloseStatusWindow(status);
+}
+
+bool SavePacket() {
+  if (!app.Packet) return false;
+  packet::MsgErrorCode = packet::msgOk;
+  kit::TWindow* status = OpenStatusWindow(kSavingText);
+  if (!app.PktStream) app.PktStream = std::make_unique<packet::FileStream>();
+  const bool ok = !app.PktFileName.empty() &&
+                  packet::SavePacketSafely(*app.Packet, app.PktFileName, *app.PktStream);
+  if (!ok) kit::MessageBox("\x03" + std::string(kSaveErrorText), kit::mfError | kit::mfOKButton);
+  if (packet::HdrErrorCode != packet::hdrOk) ReportPacketError("", packet::HdrErrorCode);
+  if (packet::MsgErrorCode != packet::msgOk) ReportMessageError("", packet::MsgErrorCode);
+  CloseStatusWindow(status);
+  return ok;
+}
+
+void NewPacket() {
+  ClosePacket();
+  packet::NewHeaderArgs args;
+  args.orig = app.Config.address;
+  args.when = packet::Now();
+  args.baud = 2400;
+  packet::TPktHeader h = packet::NewHeader(args);
+  h.setProductCode(packet::kOwnProductCode);
+  h.RevMajor = packet::kOwnRevMajor;
+  h.RevMinor = packet::kOwnRevMinor;
+  app.Packet = packet::TPacket::FromHeader(h);
+  app.HasMessages = false;
+  EnablePacketCommands(true);
+  app.PktFileName.clear();
+  CallPeer(OpenPacketWindow);
+}
+
+void ClosePacket() {
+  CloseAllWindows();
+  app.PktStream.reset();
+  app.Packet.reset();
+  app.MsgsModified = false;
+  app.ReopenPacketWindow = false;
+  app.CurrentMsg = 0;
+  packet::HdrErrorCode = 0;
+  packet::MsgErrorCode = 0;
+  EnablePacketCommands(false);
+  app.PktFileName.clear();
+}
+
+void ToggleDeleted() {
+  if (!app.Packet || app.CurrentMsg < 0) return;
+  if (app.Packet->ToggleDeleted(static_cast<std::size_t>(app.CurrentMsg))) app.MsgsModified = true;
+}
+
+}  // namespace editor

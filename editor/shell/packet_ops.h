@@ -1,0 +1,53 @@
+// The current packet on screen: loading it with its "Status" window and
+// error boxes, saving it back safely, making a new one, closing it.
+#pragma once
+
+#include <string>
+
+namespace kit {
+class TWindow;
+}
+
+namespace editor {
+
+inline constexpr const char* kLoadingText = "Loading packet. Please wait...";
+inline constexpr const char* kSavingText = "Saving. Please wait...";
+inline constexpr const char* kSaveErrorText = "Error saving packet!";
+inline constexpr const char* kRepairNotice =
+    "Your packet was possible damaged, and was fixed. To apply fixing just save the packet.";
+
+// The one-line "Status" window at the bottom of the screen, shown at once.
+// Nullptr when there is no desktop. Closed with CloseStatusWindow.
+kit::TWindow* OpenStatusWindow(const std::string& text);
+void CloseStatusWindow(kit::TWindow* w);
+
+// Opens `name` read-write and reads the packet; on success the packet
+// commands are enabled and the packet window opens. Errors are reported in
+// boxes; the status window is always closed at the end.
+void LoadPacket(const std::string& name);
+
+// Writes the current packet into PktFileName through a file beside it that
+// replaces the old one only when complete: a failed save shows
+// "Error saving packet!" and leaves the old file whole. Afterwards PktStream
+// is open on the saved file. Answers whether the file was written.
+bool SavePacket();
+
+// Closes the current packet and makes an empty one from the configuration.
+void NewPacket();
+
+// Closes every window, the packet file and the packet, and resets the state.
+void ClosePacket();
+
+// Flips the deleted mark of message CurrentMsg and sets MsgsModified.
+void ToggleDeleted();
+
+// Error boxes with centred lines and the file name without its directory;
+// they clear HdrErrorCode and MsgErrorCode.
+void ReportPacketError(const std::string& name, int code);
+void ReportMessageError(const std::string& name, int code);
+
+// The packet commands that need a packet: Save, Save As, Reload, Close
+// Packet and Packet info.
+void EnablePacketCommands(bool on);
+
+}  // namespace editor
