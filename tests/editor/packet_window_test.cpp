@@ -1,0 +1,309 @@
+// The packet window: texts of the message list, the two panes on screen,
+// the list keys, the counter, and applying the header pane.
+#include <gtest/gtest.h>
+
+#include "kit/input_line.h"
+#include "ui_fixture.h"
+#include "windows/color_text.h"
+#include "windows/header_data.h"
+#include "windows/msg_list_box.h"
+#include "windows/msg_list_dialog.h"
+#include "windows/msg_list_model.h"
+
+using editor::app;
+using edtest::LoadIntoApp;
+using edtest::MakePacket;
+
+namespace {
+
+std::string pad(std::string s, std::size_t n) {
+  s.resize(n, ' ');
+  return s;
+}
+
+TEST(MsgListModel, ListLineHasNamesAroundTheBarAndMarksDeleted) {
+  const std::string name35(35, 'N');
+  const struct {
+    const char* label;
+    std::string from, to;
+    bool deleted;
+    std::string expected;
+  } cases[] = {
+      {"plain", "John Smith", "All", false,
+       " " + pad("John Smith", 35) + " \xB3 " + pad("All", 35)},
+      {"deleted", "A", "B", true, "*" + pad("A", 35) + " \xB3 " + pad("B", 35)},
+      {"full names", name35, name35, false, " " + name35 + " \xB3 " + name35},
+      {"empty names", "", "", false, std::string(37, ' ') + "\xB3" + std::string(36, ' ')},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.label);
+    packet::TPktMsg m;
+    m.setFromName(c.from);
+    m.setToName(c.to);
+    m.Deleted = c.deleted;
+    const std::string line = editor::MsgListLine(m);
+    EXPECT_EQ(line.size(), 74u);
+    EXPECT_EQ(line, c.expected);
+    EXPECT_EQ(line[37], '\xB3');
+  }
+}
+
+TEST(MsgListModel, AddressLineSkipsZoneZeroAddresses) {
+  packet::TPktMsg m;
+  m.Orig = packet::ParseFtnAddr("2:5020/100.5");
+  m.Dest = packet::ParseFtnAddr("1:234/5");
+  EXPECT_EQ(editor::MsgAddressLine(m), pad("2:5020/100.5", 38) + "1:234/5");
+  m.Orig = packet::ParseFtnAddr("0:5020/100");
+  EXPECT_EQ(editor::MsgAddressLine(m), std::string(38, ' ') + "1:234/5");
+  m.Dest = {};
+  EXPECT_EQ(editor::MsgAddressLine(m), std::string(38, ' '));
+}
+
+TEST(MsgListModel, CounterAndLastIndex) {
+  EXPECT_EQ(editor::MsgCounterText(0, 0), " 0/0");
+  EXPECT_EQ(editor::MsgCounterText(0, 3), " 1/3");
+  EXPECT_EQ(editor::MsgCounterText(9, 10), " 10/10");
+  const struct {
+    std::size_t count;
+    int last;
+  } cases[] = {{0, 0}, {1, 0}, {2, 1}, {5, 4}};
+  for (const auto& c : cases) EXPECT_EQ(editor::LastMsgIndexFor(c.count), c.last) << c.count;
+}
+
+TEST(MsgListModel, SubjectAndAreaStopAtNulAnd72Characters) {
+  packet::TPktMsg m;
+  m.setSubject(std::string(80, 's'));
+  packet::SetAsciiz(m.AreaText, "NET_CHAT");
+  EXPECT_EQ(editor::MsgSubjectText(m), std::string(71, 's'));  // the field keeps 71
+  EXPECT_EQ(editor::MsgAreaText(m), "NET_CHAT");
+}
+
+class PacketWindowTest : public edtest::UiTest {
+ protected:
+  void open(int messages, int current = 0) {
+    LoadIntoApp(MakePacket(messages));
+    app.CurrentMsg = current;
+    editor::OpenPacketWindow();
+    run();
+  }
+  editor::TMsgListDialog* pane() const { return static_cast<editor::TMsgListDialog*>(app.MsgPane); }
+};
+
+TEST_F(PacketWindowTest, HeaderPaneShowsTheHeaderAtItsPlaces) {
+  open(3);
+  // The pane's row y is screen row y + 1 (the menu bar is above the desktop).
+  EXPECT_NE(row(1).find(" Header information "), std::string::npos);
+  EXPECT_EQ(row(2, 1, 14), " Packet From:");
+  EXPECT_EQ(row(2, 15, 30), pad(" 2:5020/100.5", 15));
+  EXPECT_EQ(row(2, 33, 51), pad("Packet Type : 2+", 18));
+  EXPECT_NE(row(2, 67, 79).find("Change"), std::string::npos);
+  EXPECT_EQ(row(3, 1, 14), " Packet To  :");
+  EXPECT_EQ(row(3, 15, 30), pad(" 2:5020/200", 15));
+  EXPECT_EQ(row(4, 1, 14), " Password   :");
+  EXPECT_EQ(row(4, 15, 25), pad(" SECRET", 10));
+  EXPECT_EQ(row(4, 25, 37), " Product id:");
+  EXPECT_EQ(row(4, 38, 67), pad("Unknown", 29));
+  EXPECT_EQ(attr(38, 4), entry(2));
+  EXPECT_EQ(attr(66, 4), entry(2));
+  EXPECT_NE(row(4, 67, 77).find("Save"), std::string::npos);
+  EXPECT_EQ(row(5, 1, 14), " Date       :");
+  EXPECT_EQ(row(5, 15, 37), pad(" 21/10/2000 00:25:46", 22));
+  ASSERT_NE(app.ProductNameView, nullptr);
+  EXPECT_EQ(app.HeaderData.password, "SECRET");
+}
+
+TEST_F(PacketWindowTest, MessagesPaneShowsListDetailsCounterAndHint) {
+  open(3);
+  EXPECT_NE(row(8).find(" Messages "), std::string::npos);
+  EXPECT_EQ(row(8, 15, 22), " From: ");
+  EXPECT_EQ(row(8, 56, 61), " To: ");
+  EXPECT_EQ(row(8, 65, 70), " 1/3 ");
+  EXPECT_EQ(attr(65, 8), entry(5));
+  EXPECT_EQ(attr(69, 8), entry(5));
+  for (int i = 0; i < 3; ++i)
+    EXPECT_EQ(row(9 + i, 2, 76), editor::MsgListLine(*app.Packet->Messages[static_cast<std::size_t>(i)])) << i;
+  EXPECT_EQ(row(18, 3, 78), pad(pad("2:5020/1", 38) + "2:5020/1001", 75));
+  EXPECT_EQ(attr(3, 18), entry(129));
+  EXPECT_EQ(row(19, 2, 10), "Subject:");
+  EXPECT_EQ(attr(2, 19), entry(33));  // the dialog's active frame colour
+  EXPECT_EQ(row(19, 11, 78), pad("Subject 1", 67));
+  EXPECT_EQ(attr(11, 19), entry(128));
+  EXPECT_EQ(row(20, 5, 10), "AREA:");
+  EXPECT_EQ(row(20, 11, 78), pad("AREA_1", 67));
+  EXPECT_EQ(attr(11, 20), entry(128));
+  EXPECT_EQ(row(21, 1, 78),
+            pad(" Enter - View\xB3 F4 - Edit\xB3Ins - New\xB3"
+                "Del - Del/UnDel\xB3 Alt+Ins - Import MSG file",
+                77));
+  EXPECT_EQ(app.LastMsgIndex, 2);
+}
+
+TEST_F(PacketWindowTest, DetailsFollowTheFocus) {
+  open(3);
+  key(kit::kbDown);
+  EXPECT_EQ(app.CurrentMsg, 1);
+  EXPECT_EQ(row(8, 65, 70), " 2/3 ");
+  EXPECT_EQ(row(19, 11, 20), "Subject 2");
+  EXPECT_EQ(row(20, 11, 17), "AREA_2");
+  EXPECT_EQ(row(18, 3, 11), "2:5020/2");
+}
+
+TEST_F(PacketWindowTest, DelMarksAndMovesDownExceptOnTheLast) {
+  open(3);
+  key(kit::kbDel);
+  EXPECT_TRUE(app.Packet->Messages[0]->Deleted);
+  EXPECT_TRUE(app.MsgsModified);
+  EXPECT_EQ(pane()->listBox->focused, 1);
+  EXPECT_EQ(row(9, 2, 3), "*");
+  EXPECT_EQ(row(8, 65, 70), " 2/3 ");
+  key(kit::kbDown);
+  key(kit::kbDel);
+  EXPECT_TRUE(app.Packet->Messages[2]->Deleted);
+  EXPECT_EQ(pane()->listBox->focused, 2);  // the last keeps the focus
+  key(kit::kbDel);
+  EXPECT_FALSE(app.Packet->Messages[2]->Deleted);  // a second Del removes the mark
+  EXPECT_EQ(row(11, 2, 3), " ");
+}
+
+TEST_F(PacketWindowTest, CounterWidensAndNeverNarrows) {
+  open(10, 8);
+  EXPECT_EQ(row(8, 65, 71), " 9/10 ");
+  EXPECT_EQ(pane()->counterText->size.x, 6);
+  key(kit::kbDown);
+  EXPECT_EQ(row(8, 65, 72), " 10/10 ");
+  EXPECT_EQ(pane()->counterText->size.x, 7);
+  key(kit::kbUp);
+  EXPECT_EQ(row(8, 65, 72), " 9/10  ");
+  EXPECT_EQ(pane()->counterText->size.x, 7);
+  EXPECT_EQ(attr(71, 8), entry(5));
+}
+
+TEST_F(PacketWindowTest, ListKeysPostCommandsForTheFocusedMessage) {
+  open(3);
+  const struct {
+    std::uint16_t key;
+    std::uint16_t command;
+  } cases[] = {{kit::kbEnter, editor::cmViewMsg},
+               {kit::kbF4, editor::cmEditMsg},
+               {kit::kbIns, editor::cmNewMsg},
+               {kit::kbAltIns, editor::cmImportMsg}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.command);
+    program->commands.clear();
+    app.CurrentMsg = 0;
+    pane()->listBox->FocusItem(2);
+    key(c.key);
+    EXPECT_EQ(program->commands, std::vector<std::uint16_t>{c.command});
+    EXPECT_EQ(app.CurrentMsg, 2);
+  }
+}
+
+TEST_F(PacketWindowTest, EmptyPacketShowsZeroCounterAndOnlyNewAndImportWork) {
+  open(0);
+  EXPECT_EQ(row(8, 65, 70), " 0/0 ");
+  EXPECT_EQ(row(18, 3, 78), std::string(75, ' '));
+  EXPECT_EQ(row(19, 11, 78), std::string(67, ' '));
+  EXPECT_EQ(pane()->areaText, nullptr);
+  for (std::uint16_t k : {kit::kbEnter, kit::kbF4, kit::kbDel}) key(k);
+  EXPECT_TRUE(program->commands.empty());
+  EXPECT_FALSE(app.MsgsModified);
+  key(kit::kbIns);
+  key(kit::kbAltIns);
+  EXPECT_EQ(program->commands, (std::vector<std::uint16_t>{editor::cmNewMsg, editor::cmImportMsg}));
+}
+
+TEST_F(PacketWindowTest, OpeningAgainKeepsOpenPanes) {
+  open(3);
+  kit::TView* header = app.HeaderPane;
+  kit::TView* msgs = app.MsgPane;
+  const std::size_t views = kit::deskTop->views().size();
+  kit::DisableCommand(kit::cmSave);
+  editor::OpenPacketWindow();
+  EXPECT_EQ(app.HeaderPane, header);
+  EXPECT_EQ(app.MsgPane, msgs);
+  EXPECT_EQ(kit::deskTop->views().size(), views);
+  EXPECT_TRUE(kit::CommandEnabled(kit::cmSave));
+  // A closed pane is built again.
+  kit::Destroy(msgs);
+  EXPECT_EQ(app.MsgPane, nullptr);
+  editor::OpenPacketWindow();
+  EXPECT_NE(app.MsgPane, nullptr);
+  EXPECT_EQ(app.HeaderPane, header);
+}
+
+class ApplyHeaderTest : public PacketWindowTest {
+ protected:
+  // Puts `edit` into the pane's fields and closes the pane.
+  void closeWith(const editor::TPktHeaderData& edit) {
+    const editor::HeaderDataBytes bytes = editor::ToBytes(edit);
+    app.HeaderPane->SetData(bytes.data());
+    kit::TEvent e = kit::TEvent::command(kit::cmClose);
+    app.HeaderPane->HandleEvent(e);
+    run();
+  }
+};
+
+TEST_F(ApplyHeaderTest, OnlyTheDateChanged) {
+  open(1);
+  const packet::TPktHeader before = app.Packet->Header;
+  editor::TPktHeaderData edit = app.HeaderData;
+  edit.date = "01/02/2003 04:05:06";
+  closeWith(edit);
+  EXPECT_EQ(app.HeaderPane, nullptr);  // closed
+  EXPECT_TRUE(app.HeaderModified);
+  packet::TPktHeader expected = before;
+  expected.Year = 2003;
+  expected.Month = 2;
+  expected.Day = 1;
+  expected.Hour = 4;
+  expected.Minute = 5;
+  expected.Second = 6;
+  EXPECT_EQ(app.Packet->Header, expected);
+}
+
+TEST_F(ApplyHeaderTest, NothingChangedKeepsTheMark) {
+  for (bool mark : {false, true}) {
+    SCOPED_TRACE(mark);
+    open(1);
+    app.HeaderModified = mark;
+    const packet::TPktHeader before = app.Packet->Header;
+    closeWith(app.HeaderData);
+    EXPECT_EQ(app.HeaderModified, mark);
+    EXPECT_EQ(app.Packet->Header, before);
+    editor::ApplyHeaderPane();  // again, as quitting does: still nothing
+    EXPECT_EQ(app.HeaderModified, mark);
+    kit::Destroy(app.MsgPane);
+  }
+}
+
+TEST_F(ApplyHeaderTest, PasswordAndAddressesReachTheHeader) {
+  open(1);
+  editor::TPktHeaderData edit = app.HeaderData;
+  edit.password = "AB";
+  edit.from = "1:234/5.7";
+  closeWith(edit);
+  EXPECT_TRUE(app.HeaderModified);
+  EXPECT_EQ(app.Packet->Header.password(), "AB");
+  EXPECT_EQ(app.Packet->Header.OrigPoint, 7);
+  EXPECT_EQ(app.Packet->Header.OrigNet, 234);
+  EXPECT_EQ(app.Packet->Header.DestNode, 200);
+}
+
+TEST_F(ApplyHeaderTest, HeaderPaneSaveAndUpDown) {
+  open(1);
+  kit::TEvent save = kit::TEvent::command(kit::cmSave);
+  app.HeaderPane->HandleEvent(save);
+  run();
+  EXPECT_EQ(program->commands, std::vector<std::uint16_t>{editor::cmSaveHeader});
+  // Down moves from the first field to the next one, Up back.
+  auto* pane = static_cast<kit::TGroup*>(app.HeaderPane);
+  kit::TView* first = pane->current;
+  kit::TEvent down = kit::TEvent::key(kit::kbDown);
+  pane->HandleEvent(down);
+  EXPECT_NE(pane->current, first);
+  kit::TEvent up = kit::TEvent::key(kit::kbUp);
+  pane->HandleEvent(up);
+  EXPECT_EQ(pane->current, first);
+}
+
+}  // namespace

@@ -1,0 +1,134 @@
+// A headless QUAVERN stand-in for the window and dialog tests: an 80x25
+// screen, the editor's palettes, and the application's handling of the few
+// commands the packet window sends it (apply header, delete mark). Other
+// program commands are only recorded.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "kit/command_set.h"
+#include "kit/desktop.h"
+#include "kit/headless_backend.h"
+#include "kit/keys.h"
+#include "kit/program.h"
+#include "packet/packet.h"
+#include "settings/palettes.h"
+#include "shell/app_state.h"
+#include "shell/commands.h"
+#include "windows/packet_window.h"
+
+namespace edtest {
+
+class UiTestApp : public kit::TApplication {
+ public:
+  using kit::TApplication::TApplication;
+
+  const kit::TPalette& GetPalette() const override {
+    const auto& p = editor::PaletteInUse(static_cast<editor::PaletteMode>(appPalette));
+    palette_ = kit::TPalette(p.data(), p.size());
+    return palette_;
+  }
+
+  void HandleEvent(kit::TEvent& event) override {
+    if (event.what == kit::evCommand) {
+      const std::uint16_t c = event.message.command;
+      if (c == editor::cmApplyHeader) {
+        editor::ApplyHeaderPane();
+        ClearEvent(event);
+        return;
+      }
+      if (c == editor::cmDelUndel) {
+        if (editor::app.Packet && editor::app.Packet->ToggleDeleted(static_cast<std::size_t>(editor::app.CurrentMsg)))
+          editor::app.MsgsModified = true;
+        ClearEvent(event);
+        return;
+      }
+      if (c >= 12288 || c == editor::cmProductCodes) {
+        commands.push_back(c);
+        ClearEvent(event);
+        return;
+      }
+    }
+    kit::TApplication::HandleEvent(event);
+  }
+
+  std::vector<std::uint16_t> commands;  // program commands that reached the application
+
+ private:
+  mutable kit::TPalette palette_;
+};
+
+class UiTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    editor::ResetAppState();
+    editor::ResetPalettes();
+    kit::SetCommands(kit::TCommandSet::all());
+    kit::TakeCommandSetChanged();
+    kit::TProgram::appPalette = kit::apColor;
+    program = std::make_unique<UiTestApp>(backend);
+    program->Init();
+    program->RedrawAll();
+  }
+  void TearDown() override {
+    program.reset();
+    editor::ResetAppState();
+  }
+
+  void run() { program->RunPending(); }
+  void key(std::uint16_t code) {
+    backend.pushKey(code);
+    run();
+  }
+
+  std::string row(int y) const { return backend.text(y); }
+  std::string row(int y, int x1, int x2) const { return backend.text(y).substr(x1, x2 - x1); }
+  std::uint8_t attr(int x, int y) const { return backend.attr(x, y); }
+  std::string snapRow(std::size_t n, int y, int x1, int x2) const {
+    return backend.snapshots().at(n).text(y).substr(x1, x2 - x1);
+  }
+  std::uint8_t snapAttr(std::size_t n, int x, int y) const { return backend.snapshots().at(n).attr(x, y); }
+  // The attribute of application palette entry n in colour mode.
+  static std::uint8_t entry(int n) {
+    return editor::PaletteInUse(editor::PaletteMode::Color)[static_cast<std::size_t>(n - 1)];
+  }
+
+  kit::HeadlessBackend backend{80, 25};
+  std::unique_ptr<UiTestApp> program;
+};
+
+// A packet whose messages are "From i" to "To i", subject "Subject i",
+// area "AREA_i", 2:5020/i -> 2:5020/1000+i.
+inline std::unique_ptr<packet::TPacket> MakePacket(int count) {
+  packet::NewHeaderArgs a;
+  a.orig = packet::ParseFtnAddr("2:5020/100.5");
+  a.dest = packet::ParseFtnAddr("2:5020/200");
+  a.when = {2000, 10, 21, 0, 25, 46};
+  a.password = "SECRET";
+  auto pkt = packet::TPacket::FromHeader(packet::NewHeader(a));
+  pkt->Header.Type = packet::T2p;
+  for (int i = 1; i <= count; ++i) {
+    auto m = std::make_unique<packet::TPktMsg>();
+    m->setFromName("From " + std::to_string(i));
+    m->setToName("To " + std::to_string(i));
+    m->setSubject("Subject " + std::to_string(i));
+    packet::SetAsciiz(m->AreaText, "AREA_" + std::to_string(i));
+    m->AreaName = "AREA_" + std::to_string(i);
+    m->Orig = packet::ParseFtnAddr("2:5020/" + std::to_string(i));
+    m->Dest = packet::ParseFtnAddr("2:5020/" + std::to_string(1000 + i));
+    pkt->Messages.push_back(std::move(m));
+  }
+  return pkt;
+}
+
+inline void LoadIntoApp(std::unique_ptr<packet::TPacket> pkt) {
+  editor::app.HasMessages = pkt->HasMessages();
+  editor::app.Packet = std::move(pkt);
+  editor::app.CurrentMsg = 0;
+}
+
+}  // namespace edtest
