@@ -37,7 +37,7 @@ void TGroup::InsertBefore(TView* p, TView* target) {
   else
     views_.push_back(p);
   if (saveState & sfVisible) p->SetState(sfVisible, true);
-  if (saveState & sfActive) p->SetState(sfActive, true);
+  if (state & sfActive) p->SetState(sfActive, true);
 }
 
 void TGroup::Remove(TView* p) {
