@@ -16,8 +16,10 @@
 #include "shell/file_commands.h"
 #include "shell/menus.h"
 #include "shell/packet_ops.h"
-#include "shell/peers.h"
+#include "settings/config_dialog.h"
 #include "settings/printer.h"
+#include "settings/product_dialog.h"
+#include "windows/packet_window.h"
 #include "windows/color_text.h"
 
 namespace editor {
@@ -90,7 +92,7 @@ bool TEditorApp::Init() {
 
   if (app.Params.empty()) {
     AboutBox();
-    CallPeer(LoadProductCodes);
+    LoadProductCodes();
     return true;
   }
   bool packetNamed = false;
@@ -110,7 +112,7 @@ bool TEditorApp::Init() {
   // The product codes are read once and the packet is loaded once, however
   // many parameters there are: a second load would replace the packet under
   // the open packet window.
-  CallPeer(LoadProductCodes);
+  LoadProductCodes();
   if (packetNamed) PutEvent(kit::TEvent::command(cmLoadParamPacket));
   return true;
 }
@@ -167,16 +169,16 @@ bool TEditorApp::Dispatch(std::uint16_t command) {
     case kit::cmSaveAs: SaveAsCommand(); break;
     case cmReloadPacket: ReloadPacket(); break;
     case cmClosePacket: ClosePacketCommand(); break;
-    case cmProductCodes: CallPeer(ProductCodesDialog); break;
-    case cmPacketInfo: CallPeer(OpenPacketWindow); break;
+    case cmProductCodes: ProductCodesDialog(); break;
+    case cmPacketInfo: OpenPacketWindow(); break;
     case cmAbout: AboutBox(); break;
     case cmParamHelp: ParamHelp(); break;
     case cmSaveConfig: SaveConfigurationCommand(); break;
-    case cmConfig: CallPeer(ConfigurationDialog); break;
+    case cmConfig: ConfigurationDialog(); break;
     case cmRetrieveConfig: RetrieveConfiguration(); break;
     case cmSaveHeader: AskSaveHeader(); break;
     case cmDelUndel: ToggleDeleted(); break;
-    case cmApplyHeader: CallPeer(ApplyHeaderPane); break;
+    case cmApplyHeader: ApplyHeaderPane(); break;
     case cmLoadParamPacket:
       if (!app.Params.empty() && !app.Params.front().empty() && app.Params.front()[0] != '-' &&
           app.Params.front()[0] != '/') {
@@ -243,7 +245,7 @@ void TEditorApp::Quit(kit::TEvent& event) {
     PutEvent(kit::TEvent::command(kit::cmClose));
     return;
   }
-  CallPeer(ApplyHeaderPane);
+  ApplyHeaderPane();
   if (app.HeaderModified && !app.MsgsModified && AskSaveHeader() == kit::cmCancel) {
     ClearEvent(event);
     return;
@@ -270,7 +272,7 @@ void TEditorApp::Close(kit::TEvent& event) {
   kit::TApplication::HandleEvent(event);
   if (!app.Stepping && app.CloseCascade) CloseAllWindows();
   if (app.ReopenPacketWindow && app.CloseCascade) {
-    CallPeer(OpenPacketWindow);
+    OpenPacketWindow();
     app.ReopenPacketWindow = false;
   }
   app.CloseCascade = true;

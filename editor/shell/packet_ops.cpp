@@ -11,7 +11,7 @@
 #include "shell/app_state.h"
 #include "shell/commands.h"
 #include "shell/editor_app.h"
-#include "shell/peers.h"
+#include "windows/packet_window.h"
 
 namespace editor {
 
@@ -63,7 +63,7 @@ void LoadPacket(const std::string& name) {
   if (packet::HdrErrorCode == packet::hdrOk && app.Packet) {
     EnablePacketCommands(true);
     app.HasMessages = app.Packet->HasMessages();
-    CallPeer(OpenPacketWindow);
+    OpenPacketWindow();
   } else {
     ReportPacketError(name, packet::HdrErrorCode);
   }
@@ -103,7 +103,7 @@ void NewPacket() {
   app.HasMessages = false;
   EnablePacketCommands(true);
   app.PktFileName.clear();
-  CallPeer(OpenPacketWindow);
+  OpenPacketWindow();
 }
 
 void ClosePacket() {
