@@ -75,6 +75,8 @@ struct NcursesBackend::Impl {
   bool wideColors = false;       // 16 colours and 256 pairs
   std::vector<bool> pairReady;
   Screen last;                   // what the terminal shows
+  std::uint8_t heldButtons = 0;  // mouse buttons down, for evMouseAuto
+  TPoint mouseWhere;
   bool fullRedraw = true;
   std::chrono::steady_clock::time_point lastTick = std::chrono::steady_clock::now();
 
@@ -202,7 +204,13 @@ bool NcursesBackend::getEvent(TEvent& event, int timeoutMs) {
   using clock = std::chrono::steady_clock;
   const auto deadline = clock::now() + std::chrono::milliseconds(std::max(timeoutMs, 0));
   for (;;) {
-    if (m.input.getEvent(event)) return true;
+    if (m.input.getEvent(event)) {
+      if (event.what & evMouse) {
+        m.heldButtons = event.mouse.buttons;
+        m.mouseWhere = event.mouse.where;
+      }
+      return true;
+    }
     if (gResized) return false;   // the program asks takeResize first
     auto now = clock::now();
     int wait = static_cast<int>(std::chrono::duration_cast<std::chrono::milliseconds>(deadline - now).count());
@@ -218,10 +226,21 @@ bool NcursesBackend::getEvent(TEvent& event, int timeoutMs) {
       if (n > 0) m.input.feed(std::string_view(buf, static_cast<std::size_t>(n)));
     }
     if (m.input.getEvent(event)) {
-      if (!m.mouseShown && (event.what & evMouse)) continue;
+      if (event.what & evMouse) {
+        if (!m.mouseShown) continue;
+        m.heldButtons = event.mouse.buttons;
+        m.mouseWhere = event.mouse.where;
+      }
       return true;
     }
-    if (now >= deadline && !m.input.waiting()) return false;
+    if (now >= deadline && !m.input.waiting()) {
+      if (m.heldButtons && m.mouseShown) {
+        // A button held without news: repeat, as scroll arrows expect.
+        event = TEvent::mouseEvent(evMouseAuto, m.mouseWhere, m.heldButtons);
+        return true;
+      }
+      return false;
+    }
   }
 }
 

@@ -220,8 +220,10 @@ void TProgram::Resume() {
 
 void TProgram::DosShell() {
   Suspend();
-  std::fputs("Type EXIT to return...\n", stdout);
-  std::fflush(stdout);
+  if (isatty(STDOUT_FILENO)) {
+    std::fputs("Type EXIT to return...\n", stdout);
+    std::fflush(stdout);
+  }
   const char* sh = std::getenv("SHELL");
   if (!sh || !*sh) sh = "/bin/sh";
   // The shell owns the terminal while it runs; its Ctrl+C must not end us.
