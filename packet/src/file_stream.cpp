@@ -135,6 +135,7 @@ bool FileStream::fillCache(std::size_t need) {
 
 bool FileStream::read(void* dst, std::size_t n) {
   auto* out = static_cast<std::uint8_t*>(dst);
+  if (n == 0 && fd_ >= 0) return status_ == stOk;  // nothing asked, nothing past the end
   if (status_ != stOk || fd_ < 0 || pos_ > size_ || size_ - pos_ < n) {
     if (n) std::memset(out, 0, n);
     if (status_ != stOk) return false;

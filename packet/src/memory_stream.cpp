@@ -5,6 +5,7 @@
 namespace packet {
 
 bool MemoryStream::read(void* dst, std::size_t n) {
+  if (n == 0) return status_ == stOk;  // nothing asked, nothing past the end
   if (status_ != stOk || pos_ > data_.size() || data_.size() - pos_ < n) {
     if (n) std::memset(dst, 0, n);
     return status_ != stOk ? false : fail(stReadPastEnd);

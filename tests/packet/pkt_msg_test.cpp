@@ -114,6 +114,8 @@ TEST(ReadMessage, Failures) {
   const Bytes good = record("All", "Me", "Subj", "Hi\r");
   Bytes noNul = good;
   noNul.pop_back();
+  Bytes cutAfterTo(good.begin(), good.begin() + 34);  // type and fixed header
+  cutAfterTo.insert(cutAfterTo.end(), {'A', 0, 'B', 'C'});
   const struct {
     const char* name;
     Bytes bytes;
@@ -127,6 +129,7 @@ TEST(ReadMessage, Failures) {
       {"fewer than 36 bytes after the type", Bytes{2, 0, 1, 2, 3}, ReadOutcome::Failed,
        msgDamaged},
       {"text without NUL", noNul, ReadOutcome::Failed, msgDamaged},
+      {"from-name runs past the end", cutAfterTo, ReadOutcome::Failed, msgDamaged},
       {"NUL is the last byte", good, ReadOutcome::Failed, msgDamaged},
   };
   for (const auto& c : cases) {
@@ -173,7 +176,7 @@ TEST(ReadMessage, EveryCutOfAGoodRecordFailsCleanly) {
     MsgErrorCode = 0;
     EXPECT_EQ(ReadMessage(s, msg), ReadOutcome::Failed);
     EXPECT_NE(MsgErrorCode, 0);
-    EXPECT_LE(s.position(), cut + 1);
+    EXPECT_LE(s.position(), cut + 3);  // each string may step one past a cut end
   }
   MsgErrorCode = 0;
 }
