@@ -78,6 +78,7 @@ TProductCodesDialog::TProductCodesDialog() : kit::TDialog(TRect(0, 0, 40, 24), "
   RefreshValues();
   if (list->range > 0) list->FocusItemNum(app.LastProductIndex);
   list->Select();
+  RefreshValues();  // the value lines name the record the list starts on
 }
 
 void TProductCodesDialog::RefreshValues() {
