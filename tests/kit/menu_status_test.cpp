@@ -9,7 +9,8 @@ using kittest::KitTest;
 
 namespace {
 
-constexpr std::uint16_t cmKeys = 12290, cmConf = 12294, cmToggle = 12327, cmReload = 149;
+constexpr std::uint16_t cmKeys = 12290, cmConf = 12294, cmToggle = 12327, cmReload = 149, cmEdit = 148,
+                        cmLoad = 147;
 
 class HintStatus : public TStatusLine {
  public:
@@ -35,7 +36,12 @@ class MenuTest : public KitTest {
                                             MenuItem("~S~ave", cmSave, kbCtrlEnter, 0xFF03, "Ctrl+Enter"),
                                             MenuItem("~R~eload", cmReload, kbCtrlR, 0x4010, "Ctrl+R"), NewLine(),
                                             MenuItem("E~x~it", cmQuit, kbAltX, 0xFF08, "Alt+X")}),
-                                   SubMenu("~H~elp", 0, {MenuItem("~K~eys help", cmKeys, kbF1, 0x4002, "F1")})});
+                                   SubMenu("~H~elp", 0, {MenuItem("~K~eys help", cmKeys, kbF1, 0x4002, "F1")}),
+                                   SubMenu("~S~etup", 0,
+                                           {SubMenu("~C~olors", 0x4003,
+                                                    {MenuItem("~E~dit current palette", cmEdit, kbAltC, 0, "Alt+C"),
+                                                     MenuItem("~L~oad palette from file", cmLoad)}),
+                                            MenuItem("C~o~nfiguration", cmConf, kbF9, 0x4004, "F9")})});
       };
       a.makeStatus = [](TRect r) {
         std::vector<TStatusItem> main = {{" ~F1~ - Help", kbF1, cmKeys},
@@ -185,4 +191,22 @@ TEST_F(MenuTest, EntryKeysWorkWithTheMenuClosedAndMouseOpensTheBar) {
   run();
   EXPECT_EQ(snapRow(0, 2, 3, 8), "Open ");
   EXPECT_EQ(app->commands, (std::vector<std::uint16_t>{cmReload, cmOpen}));
+}
+
+TEST_F(MenuTest, NestedBoxOpensBesideItsEntry) {
+  backend.pushKey(kbAltS);
+  backend.pushKey(kbEnter);   // on "Colors"
+  backend.pushSnapshot();
+  backend.pushKey(kbDown);
+  backend.pushKey(kbEnter);
+  backend.pushKey(kbAltS);
+  backend.pushText("c");
+  backend.pushKey(kbRight);   // opens the nested box too
+  backend.pushKey(kbEnter);
+  run();
+  // Setup's box starts at column 12; the nested one opens under "Colors".
+  EXPECT_EQ(snapRow(0, 2, 13, 24), "\xB3 Colors   ");
+  EXPECT_EQ(static_cast<unsigned char>(snapRow(0, 2)[31]), 0x10);   // submenu mark
+  EXPECT_EQ(snapRow(0, 4, 17, 40), "\xB3 Edit current palette");
+  EXPECT_EQ(app->commands, (std::vector<std::uint16_t>{cmLoad, cmEdit}));
 }
