@@ -207,6 +207,6 @@ TEST_F(MenuTest, NestedBoxOpensBesideItsEntry) {
   // Setup's box starts at column 12; the nested one opens under "Colors".
   EXPECT_EQ(snapRow(0, 2, 13, 24), "\xB3 Colors   ");
   EXPECT_EQ(static_cast<unsigned char>(snapRow(0, 2)[31]), 0x10);   // submenu mark
-  EXPECT_EQ(snapRow(0, 4, 17, 40), "\xB3 Edit current palette");
+  EXPECT_EQ(snapRow(0, 4, 17, 39), "\xB3 Edit current palette");
   EXPECT_EQ(app->commands, (std::vector<std::uint16_t>{cmLoad, cmEdit}));
 }
