@@ -10,6 +10,11 @@ std::string AddressPicture() {
   return pic;
 }
 
+bool TFieldValidator::complete(const std::string& text) const {
+  std::string s = text;
+  return Picture(s, false) == kit::prComplete;
+}
+
 void TFieldValidator::Error() { kit::MessageBox(kFieldErrorText, kit::mfError | kit::mfOKButton); }
 
 }  // namespace editor

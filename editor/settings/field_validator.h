@@ -32,6 +32,8 @@ class TFieldValidator : public kit::TPXPictureValidator {
   using kit::TPXPictureValidator::TPXPictureValidator;
   // Shows "Incorect data in that field detected!" (error box, OK button).
   void Error() override;
+  // True when the text fills the picture; no box.
+  bool complete(const std::string& text) const;
 };
 
 }  // namespace editor

@@ -34,7 +34,9 @@ void TMsgListDialog::HandleEvent(kit::TEvent& event) {
     ClearEvent(event);
     return;
   }
-  if (event.what == kit::evKeyDown) {
+  // Keys, and clicks and wheel turns too: the details always name the
+  // focused message.
+  if (event.what & (kit::evKeyDown | kit::evMouseDown | kit::evMouseWheel)) {
     kit::TDialog::HandleEvent(event);
     if (app.HasMessages && listBox) {
       app.CurrentMsg = listBox->focused;

@@ -119,7 +119,15 @@ void ApplyHeaderPane() {
       kit::Message(kit::deskTop, kit::evBroadcast, cmHeaderPaneOpen, nullptr) == app.HeaderPane) {
     HeaderDataBytes bytes{};
     app.HeaderPane->GetData(bytes.data());
-    app.HeaderData = HeaderDataFromBytes(bytes);
+    const TPktHeaderData typed = HeaderDataFromBytes(bytes);
+    // Text that does not complete its picture is not taken (it would
+    // parse into a different address or date).
+    const TFieldValidator address(AddressPicture(), false);
+    const TFieldValidator date(std::string(kPktDatePicture), false);
+    if (address.complete(typed.from)) app.HeaderData.from = typed.from;
+    if (address.complete(typed.to)) app.HeaderData.to = typed.to;
+    app.HeaderData.password = typed.password;
+    if (date.complete(typed.date)) app.HeaderData.date = typed.date;
   }
   // A record never filled from a header must not overwrite one.
   if (!app.Packet || app.HeaderData == TPktHeaderData{}) return;

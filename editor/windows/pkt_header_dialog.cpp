@@ -20,8 +20,16 @@ void TPktHeaderDialog::HandleEvent(kit::TEvent& event) {
     ClearEvent(event);
     return;
   }
-  if (event.what == kit::evCommand && event.message.command == kit::cmClose)
+  if (event.what == kit::evCommand && event.message.command == kit::cmClose &&
+      (!event.message.infoPtr || event.message.infoPtr == this)) {
+    // A field that does not complete its picture keeps the pane open (its
+    // validator says so) and must not reach the header.
+    if (!Valid(kit::cmClose)) {
+      ClearEvent(event);
+      return;
+    }
     kit::Message(kit::application, kit::evCommand, cmApplyHeader, nullptr);  // then it closes
+  }
   if (event.what == kit::evKeyDown) {
     if (event.keyDown.keyCode == kit::kbDown)
       event = kit::TEvent::key(kit::kbTab);

@@ -307,3 +307,36 @@ TEST_F(ApplyHeaderTest, HeaderPaneSaveAndUpDown) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(ApplyHeaderTest, IncompleteAddressKeepsThePaneOpenAndTheHeaderWhole) {
+  open(1);
+  const packet::TPktHeader before = app.Packet->Header;
+  editor::TPktHeaderData edit = app.HeaderData;
+  edit.from = "2:5020";
+  backend.pushSnapshot();  // inside the error box
+  closeWith(edit);
+  ASSERT_EQ(backend.snapshots().size(), 1u);
+  std::string box;
+  for (int y = 8; y <= 16; ++y) box += backend.snapshots()[0].text(y);
+  EXPECT_NE(box.find("Incorect data in that field"), std::string::npos);
+  ASSERT_NE(app.HeaderPane, nullptr);  // still open
+  EXPECT_EQ(app.Packet->Header, before);
+  EXPECT_FALSE(app.HeaderModified);
+  // Quitting applies the pane as it stands: the incomplete field is skipped.
+  editor::ApplyHeaderPane();
+  EXPECT_EQ(app.Packet->Header, before);
+}
+
+TEST_F(PacketWindowTest, AClickOnTheListMovesTheDetailsToo) {
+  open(3);
+  backend.pushClick({10, 11});  // the third list row
+  run();
+  EXPECT_EQ(pane()->listBox->focused, 2);
+  EXPECT_EQ(app.CurrentMsg, 2);
+  EXPECT_EQ(row(8, 65, 70), " 3/3 ");
+  EXPECT_EQ(row(19, 11, 20), "Subject 3");
+}
+
+}  // namespace
