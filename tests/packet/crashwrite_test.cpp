@@ -6,7 +6,10 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <cctype>
+#include <cstdio>
 #include <cstdlib>
+#include <ostream>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -15,6 +18,11 @@
 #include "packet/packet.h"
 #include "program_run.h"
 #include "test_util.h"
+
+namespace packet {
+// Addresses in failure messages as text.
+void PrintTo(const TFtnAddr& a, std::ostream* os) { *os << FormatFtnAddr(a, 255); }
+}  // namespace packet
 
 namespace {
 
@@ -106,7 +114,8 @@ const Case kCases[] = {
      "Poll me\n",
      {2, 5020, 100, 1, ""}, {2, 5020, 100, 0, ""}, "LONGPASS",
      "All", "CrashWrite", "Information", "",
-     {2, 5020, 100, 1, ""}, {2, 5020, 100, 0, ""}, 0x0001,
+     // FMPT before INTL again: without a MSGID nothing gives the origin its point back.
+     {2, 5020, 100, 0, ""}, {2, 5020, 100, 0, ""}, 0x0001,
      "\x01" "FMPT 1\r\x01INTL 2:5020/100 2:5020/100\r",
      "Poll me\r", false, ""},
 };
