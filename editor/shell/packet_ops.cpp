@@ -15,6 +15,17 @@
 
 namespace editor {
 
+namespace {
+
+packet::SaveHooks& Hooks() {
+  static packet::SaveHooks hooks;
+  return hooks;
+}
+
+}  // namespace
+
+void SetPacketSaveHooks(packet::SaveHooks hooks) { Hooks() = std::move(hooks); }
+
 kit::TWindow* OpenStatusWindow(const std::string& text) {
   if (!kit::deskTop || !kit::application) return nullptr;
   auto* w = new kit::TWindow(kit::TRect(0, 20, 80, 23), "Status", kit::wnNoNumber);
@@ -81,7 +92,7 @@ bool SavePacket() {
   kit::TWindow* status = OpenStatusWindow(kSavingText);
   if (!app.PktStream) app.PktStream = std::make_unique<packet::FileStream>();
   const bool ok = !app.PktFileName.empty() &&
-                  packet::SavePacketSafely(*app.Packet, app.PktFileName, *app.PktStream);
+                  packet::SavePacketSafely(*app.Packet, app.PktFileName, *app.PktStream, Hooks());
   if (!ok) kit::MessageBox("\x03" + std::string(kSaveErrorText), kit::mfError | kit::mfOKButton);
   if (packet::HdrErrorCode != packet::hdrOk) ReportPacketError("", packet::HdrErrorCode);
   if (packet::MsgErrorCode != packet::msgOk) ReportMessageError("", packet::MsgErrorCode);

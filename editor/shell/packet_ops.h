@@ -4,6 +4,8 @@
 
 #include <string>
 
+#include "packet/save.h"
+
 namespace kit {
 class TWindow;
 }
@@ -31,6 +33,9 @@ void LoadPacket(const std::string& name);
 // "Error saving packet!" and leaves the old file whole. Afterwards PktStream
 // is open on the saved file. Answers whether the file was written.
 bool SavePacket();
+
+// Hooks handed to every save from now on (tests make writes fail with them).
+void SetPacketSaveHooks(packet::SaveHooks hooks);
 
 // Closes the current packet and makes an empty one from the configuration.
 void NewPacket();

@@ -1,0 +1,109 @@
+// QUAVERN's application object on the headless backend: a temporary program
+// directory, the console lines caught in a string, and helpers to script
+// keys, answer boxes and read the screen.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "kit/command_set.h"
+#include "kit/desktop.h"
+#include "kit/headless_backend.h"
+#include "kit/keys.h"
+#include "kit/menu.h"
+#include "kit/program.h"
+#include "packet/error_codes.h"
+#include "packet/file_stream.h"
+#include "packet/packet.h"
+#include "settings/palettes.h"
+#include "shell/app_state.h"
+#include "shell/commands.h"
+#include "shell/editor_app.h"
+#include "shell/file_dialog.h"
+#include "shell/packet_ops.h"
+#include "test_util.h"
+
+namespace shelltest {
+
+namespace fs = std::filesystem;
+
+class ShellTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    editor::ResetAppState();
+    editor::ResetPalettes();
+    kit::TCommandSet s = kit::TCommandSet::all();
+    for (std::uint16_t c : {4, 5, 6, 7, 8}) s.disableCmd(c);
+    kit::SetCommands(s);
+    kit::TakeCommandSetChanged();
+    kit::TProgram::appPalette = kit::apColor;
+    packet::HdrErrorCode = 0;
+    packet::MsgErrorCode = 0;
+    editor::FileNameBuffer().clear();
+    editor::SetPacketSaveHooks({});
+    editor::app.ProgramDir = dir.path().string() + "/";
+  }
+  void TearDown() override {
+    program.reset();
+    editor::SetPacketSaveHooks({});
+    editor::ResetAppState();
+  }
+
+  // Builds and initialises the application on the events scripted so far.
+  bool start(std::vector<std::string> params = {}) {
+    program = std::make_unique<editor::TEditorApp>(backend, std::move(params));
+    program->console = &console;
+    program->buildStamp = "Jan  1 2030 12:00:00";
+    const bool goOn = program->Init();
+    program->RedrawAll();
+    return goOn;
+  }
+  // Starts on a copy of a sample packet and lets the queued load run.
+  fs::path startOn(const std::string& sample) {
+    const fs::path p = copySample(sample);
+    start({p.string()});
+    run();
+    return p;
+  }
+  fs::path copySample(const std::string& sample, const std::string& as = {}) {
+    const fs::path p = dir / (as.empty() ? sample : as);
+    fs::copy_file(fs::path(FTN_SAMPLES_DIR) / sample, p, fs::copy_options::overwrite_existing);
+    return p;
+  }
+
+  void run() { program->RunPending(); }
+  void key(std::uint16_t code, std::uint16_t shift = 0) { backend.pushKey(code, shift); }
+  void command(std::uint16_t c) {
+    program->PutEvent(kit::TEvent::command(c));
+  }
+  void snap() { backend.pushSnapshot(); }
+  // The whole text of snapshot n, rows joined by newlines.
+  std::string snapText(std::size_t n) const {
+    const kit::Screen& s = backend.snapshots().at(n);
+    std::string out;
+    for (int y = 0; y < s.height(); ++y) out += s.text(y) + "\n";
+    return out;
+  }
+  std::string screenText() const {
+    std::string out;
+    for (int y = 0; y < backend.shown().height(); ++y) out += backend.text(y) + "\n";
+    return out;
+  }
+  bool quitRequested() const { return program->endState == kit::cmQuit; }
+
+  testutil::TempDir dir;
+  kit::HeadlessBackend backend{80, 25};
+  std::ostringstream console;
+  std::unique_ptr<editor::TEditorApp> program;
+};
+
+inline bool Contains(const std::string& hay, const std::string& needle) {
+  return hay.find(needle) != std::string::npos;
+}
+
+}  // namespace shelltest
