@@ -19,7 +19,10 @@ void TMsgListBox::SetPacket(const packet::TPacket* pkt) {
 
 // The whole line whatever maxLen says: the viewer shows what fits.
 std::string TMsgListBox::GetText(int item, int /*maxLen*/) {
-  if (!packet_ || item < 0 || static_cast<std::size_t>(item) >= packet_->Messages.size()) return {};
+  // Only the application's current packet is shown: a list left over from a
+  // packet that was since closed shows nothing rather than freed messages.
+  if (!packet_ || packet_ != app.Packet.get()) return {};
+  if (item < 0 || static_cast<std::size_t>(item) >= packet_->Messages.size()) return {};
   return MsgListLine(*packet_->Messages[static_cast<std::size_t>(item)]);
 }
 
