@@ -131,7 +131,15 @@ void TView::WriteBuf(int x, int y, int w, int h, const TScreenCell* buf) {
   for (int r = 0; r < h; ++r) writeRow(x, y + r, w, buf + static_cast<std::size_t>(r) * w);
 }
 
+void TView::WriteBuf(int x, int y, int w, int h, const TDrawBuffer& buf) {
+  if (w <= 0) return;
+  w = std::min(w, maxViewWidth);
+  h = std::min(h, maxViewWidth / w);
+  WriteBuf(x, y, w, h, buf.data());
+}
+
 void TView::WriteLine(int x, int y, int w, int h, const TDrawBuffer& buf) {
+  w = std::min(w, maxViewWidth);
   for (int r = 0; r < h; ++r) writeRow(x, y + r, w, buf.data());
 }
 

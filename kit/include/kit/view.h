@@ -105,7 +105,9 @@ class TView {
   bool Exposed() const;
   // w*h cells from buf, row after row.
   void WriteBuf(int x, int y, int w, int h, const TScreenCell* buf);
-  void WriteBuf(int x, int y, int w, int h, const TDrawBuffer& buf) { WriteBuf(x, y, w, h, buf.data()); }
+  // A draw buffer holds maxViewWidth cells: rows that would read past it are
+  // left out.
+  void WriteBuf(int x, int y, int w, int h, const TDrawBuffer& buf);
   // The same w cells on each of h rows.
   void WriteLine(int x, int y, int w, int h, const TDrawBuffer& buf);
   void WriteChar(int x, int y, std::uint8_t c, std::uint8_t color, int count);
