@@ -189,8 +189,11 @@ void TListViewer::HandleEvent(TEvent& event) {
       Focus();
     } else if (event.message.command == cmScrollBarChanged) {
       if (vScrollBar && event.message.infoPtr == vScrollBar) {
-        FocusItemNum(vScrollBar->value);
-        DrawView();
+        // FocusItem moves the bar too; only a move of the bar itself counts.
+        if (vScrollBar->value != focused) {
+          FocusItemNum(vScrollBar->value);
+          DrawView();
+        }
       } else if (hScrollBar && event.message.infoPtr == hScrollBar) {
         DrawView();
       }

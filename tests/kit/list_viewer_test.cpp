@@ -133,7 +133,7 @@ TEST_F(ListTest, OnlyVisibleRowsAreAskedFor) {
   run();
   ASSERT_FALSE(l.asked.empty());
   for (int item : l.asked) EXPECT_GE(item, 99990);
-  EXPECT_EQ(l.calls % 10, 0);   // whole redraws of ten rows, never more rows
+  EXPECT_EQ(l.calls, 10);   // one redraw of the ten rows
   EXPECT_EQ(l.lastMaxLen, 28);   // the row less the blank in front
   EXPECT_EQ(listRow(9), padded("item 99999", 29));
   l.calls = 0;
