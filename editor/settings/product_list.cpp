@@ -19,17 +19,24 @@ std::string TProductList::GetText(int item, int /*maxLen*/) {
 }
 
 void TProductList::HandleEvent(kit::TEvent& event) {
-  if (event.what == kit::evKeyDown && event.keyDown.charCode != 0 && items_) {
+  const std::uint8_t ch = event.what == kit::evKeyDown ? event.keyDown.charCode : 0;
+  if (ch == '\b' || ch >= ' ') {
+    // Typed characters belong to the search: passed on, a letter would
+    // press the button it names ("O~K~", "~C~ancel").
     std::vector<std::string> names;
-    names.reserve(items_->size());
-    for (const TProductItem& it : *items_) names.push_back(it.name);
-    const ProductSearchState next =
-        TypeAhead(names, {focused, SearchPos}, static_cast<char>(event.keyDown.charCode));
+    if (items_) {
+      names.reserve(items_->size());
+      for (const TProductItem& it : *items_) names.push_back(it.name);
+    }
+    const ProductSearchState next = TypeAhead(names, {focused, SearchPos}, static_cast<char>(ch));
     SearchPos = next.searchPos;
     if (next.focused != focused) {
       FocusItem(next.focused);
       DrawView();
     }
+    ClearEvent(event);
+    showSearchCursor();
+    return;
   }
   const int searched = focused;
   kit::TListBox::HandleEvent(event);

@@ -164,6 +164,20 @@ TEST_F(ProductDialogTest, DialogStartsOnTheLastFoundRecordAndSearchesAsYouType) 
   EXPECT_FALSE(backend.snapshots()[3].cursorVisible);
 }
 
+TEST_F(ProductDialogTest, LettersOfTheButtonsSearchInsteadOfPressingThem) {
+  app.Products->push_back({0x00, 0x44, "Crash"});
+  app.Products->push_back({0x00, 0x45, "Kludge"});
+  backend.pushText("c");
+  backend.pushSnapshot();
+  backend.pushText("k");  // no name starts with "CK": nothing moves
+  backend.pushSnapshot();
+  editor::ProductCodesDialog();
+  ASSERT_EQ(backend.snapshots().size(), 2u);  // the dialog stayed open
+  EXPECT_EQ(codes(0, 1, 15, 18), "4  ");
+  EXPECT_EQ(codes(1, 1, 15, 18), "4  ");
+  EXPECT_NE(codes(1, 0, 0, 40).find(" Product Codes "), std::string::npos);
+}
+
 TEST_F(ProductDialogTest, EmptyDatabaseOpensEmptyAndOkChangesNothing) {
   app.Products = editor::ProductList{};
   const packet::TPktHeader before = app.Packet->Header;
