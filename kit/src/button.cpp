@@ -71,8 +71,12 @@ void TButton::HandleEvent(TEvent& event) {
   clickRect.a.x++;
   clickRect.b.x--;
   clickRect.b.y--;
+  // Clicks on the margin or the shadow do nothing.
+  if (event.what == evMouseDown && !clickRect.contains(MakeLocal(event.mouse.where))) ClearEvent(event);
+  if (flags & bfGrabFocus) TView::HandleEvent(event);
   if (event.what == evMouseDown) {
     if (!(state & sfDisabled)) {
+      clickRect.b.x++;
       bool down = false;
       TEvent e = event;
       do {
@@ -91,7 +95,7 @@ void TButton::HandleEvent(TEvent& event) {
     ClearEvent(event);
     return;
   }
-  TView::HandleEvent(event);
+  if (!(flags & bfGrabFocus)) TView::HandleEvent(event);
   switch (event.what) {
     case evKeyDown: {
       const char c = hotKey(title);

@@ -272,3 +272,33 @@ TEST_F(ControlsTest, MessageBoxLayoutTitleAndResults) {
   EXPECT_EQ(snapRow(1, 14, 47, 57), "  Cancel \xDC");
   EXPECT_EQ(snapRow(1, 10, 23, 28), "Sure?");
 }
+
+TEST_F(ControlsTest, DialogDataFollowsTheOrderOfInsertion) {
+  // A record of two strings, an option word and three more strings; labels,
+  // texts and buttons carry no data.
+  auto* name = new TInputLine(TRect(14, 3, 50, 4), 36);
+  dialog->Insert(name);
+  dialog->Insert(new TLabel(TRect(2, 3, 14, 4), "~Y~our name:", name));
+  dialog->Insert(new TInputLine(TRect(17, 5, 36, 6), 32));
+  dialog->Insert(new TStaticText(TRect(37, 5, 58, 6), "hint"));
+  dialog->Insert(new TCheckBoxes(TRect(2, 7, 58, 10), {"~A~", "~B~", "~C~"}));
+  for (int i = 0; i < 3; ++i) dialog->Insert(new TInputLine(TRect(14, 10 + i, 58, 11 + i), 80));
+  dialog->Insert(new TButton(TRect(36, 11, 46, 13), "O~K~", cmOK, bfDefault));
+  ASSERT_EQ(dialog->DataSize(), 37u + 33u + 4u + 3u * 81u);
+  std::vector<std::uint8_t> in(dialog->DataSize(), 0);
+  in[0] = 3;
+  std::memcpy(&in[1], "Joe", 3);
+  in[37] = 5;
+  std::memcpy(&in[38], "2:5/0", 5);
+  in[70] = 0x05;   // options: items 0 and 2
+  in[74] = 1;
+  in[75] = 'T';
+  dialog->SetData(in.data());
+  run();
+  EXPECT_EQ(drow(3, 15, 18), "Joe");
+  EXPECT_EQ(drow(7, 2, 7), " [X] ");
+  EXPECT_EQ(drow(9, 2, 7), " [X] ");
+  std::vector<std::uint8_t> out(dialog->DataSize(), 0xEE);
+  dialog->GetData(out.data());
+  EXPECT_EQ(out, in);
+}
