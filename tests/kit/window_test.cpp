@@ -2,7 +2,9 @@
 // scroll bars; giving the terminal away for a shell.
 #include "kit_fixture.h"
 
+#include <algorithm>
 #include <cstdlib>
+#include <vector>
 
 #include "kit/dialog.h"
 #include "kit/keys.h"
@@ -151,4 +153,56 @@ TEST_F(KitTest, ShellSuspendsRunsAndResumes) {
   EXPECT_EQ(backend.suspends(), 1);
   EXPECT_FALSE(backend.suspended());
   EXPECT_EQ(static_cast<unsigned char>(row(5)[5]), 0xB0);   // redrawn after
+}
+
+TEST_F(KitTest, TileAndCascadeArrangeTileableWindows) {
+  start();
+  std::vector<TWindow*> ws;
+  for (int i = 0; i < 4; ++i) {
+    auto* w = new TWindow(TRect(i, i, 20 + i, 8 + i), "W", static_cast<short>(i + 1));
+    w->options |= ofTileable;
+    deskTop->Insert(w);
+    ws.push_back(w);
+  }
+  auto* fixed = new TWindow(TRect(50, 10, 70, 16), "Fixed", 9);   // not tileable
+  deskTop->Insert(fixed);
+  backend.push(TEvent::command(cmTile));
+  run();
+  // Four windows in two rows of two over the 80x23 desktop.
+  std::vector<TRect> got;
+  for (auto* w : ws) got.push_back(w->getBounds());
+  std::sort(got.begin(), got.end(), [](const TRect& a, const TRect& b) {
+    return a.a.y != b.a.y ? a.a.y < b.a.y : a.a.x < b.a.x;
+  });
+  EXPECT_EQ(got, (std::vector<TRect>{TRect(0, 0, 40, 11), TRect(40, 0, 80, 11), TRect(0, 11, 40, 23),
+                                     TRect(40, 11, 80, 23)}));
+  EXPECT_EQ(fixed->getBounds(), TRect(50, 10, 70, 16));
+  backend.push(TEvent::command(cmCascade));
+  run();
+  EXPECT_EQ(ws[0]->getBounds(), TRect(0, 0, 80, 23));   // the backmost one
+  EXPECT_EQ(ws[3]->getBounds(), TRect(3, 3, 80, 23));
+}
+
+TEST_F(KitTest, CursorShowsOnlyWhereTheFocusedViewIsUncovered) {
+  start();
+  auto* w = new TWindow(TRect(0, 0, 30, 8), "W", 1);
+  auto* v = new TView(TRect(1, 1, 10, 2));
+  v->options |= ofSelectable;
+  v->ShowCursor();
+  v->SetCursor(2, 0);
+  w->Insert(v);
+  deskTop->Insert(w);
+  run();
+  EXPECT_TRUE(app->screen().cursorVisible);
+  EXPECT_EQ(app->screen().cursor, (TPoint{3, 2}));
+  v->BlockCursor();
+  run();
+  EXPECT_TRUE(app->screen().cursorInsert);
+  // A view in front hides the cursor cell.
+  auto* cover = new TWindow(TRect(2, 1, 20, 6), "C", 2);
+  cover->options &= static_cast<std::uint16_t>(~ofSelectable);
+  deskTop->Insert(cover);
+  run();
+  EXPECT_EQ(deskTop->current, w);
+  EXPECT_FALSE(app->screen().cursorVisible);
 }
