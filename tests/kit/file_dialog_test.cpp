@@ -8,6 +8,9 @@
 #include <vector>
 
 #include "kit/file_dialog.h"
+#include "kit/history.h"
+#include "kit/scroll_bar.h"
+#include "kit/static_text.h"
 #include "kit/keys.h"
 #include "kit_fixture.h"
 #include "test_util.h"
@@ -232,4 +235,53 @@ TEST_F(FileDialogTest, BadDirectoryOrNameShowsAnErrorAndKeepsTheDialog) {
     EXPECT_TRUE(snapHas(shot, c.box));
     app.reset();
   }
+}
+
+namespace {
+
+// A program's own wide layout built from the parts, as an editor does.
+class WideFileDialog : public TFileDialog {
+ public:
+  WideFileDialog(std::string_view wildCard, std::uint16_t opts)
+      : TFileDialog(TRect(10, 1, 80, 20), "Wide", wildCard, opts) {
+    fileName = new TFileInputLine(TRect(3, 3, 51, 4), 79);
+    fileName->data = std::string(wildCard);
+    Insert(fileName);
+    Insert(new TLabel(TRect(2, 2, 3 + cstrLen("~F~ile"), 3), "~F~ile", fileName));
+    Insert(new THistory(TRect(51, 3, 54, 4), fileName, 0));
+    auto* bar = new TScrollBar(TRect(3, 14, 54, 15));
+    Insert(bar);
+    fileList = new TFileList(TRect(3, 6, 54, 14), bar);
+    Insert(fileList);
+    Insert(new TLabel(TRect(2, 5, 8, 6), "~F~iles", fileList));
+    InsertButtons({55, 3});
+    Insert(new TFileInfoPane(TRect(1, 16, 69, 18)));
+    Finish();
+  }
+};
+
+}  // namespace
+
+TEST_F(FileDialogTest, OwnLayoutFromTheParts) {
+  start();
+  auto* d = new WideFileDialog(tree.path() + "*.PKT", fdOKButton | fdClearButton | fdHelpButton);
+  backend.pushSnapshot();
+  backend.pushKey(kbTab);
+  backend.pushKey(kbRight);   // eight entries fill the first column: the last one
+  backend.pushKey(kbUp);
+  backend.pushKey(kbEnter);   // Sub/: into it
+  backend.pushKey(kbEnter);   // inner.pkt
+  deskTop->Insert(d);   // centred: (80-70)/2 = 5 across, (23-19)/2 = 2 down
+  const std::uint16_t c = deskTop->ExecView(d);
+  EXPECT_EQ(c, cmFileOpen);
+  EXPECT_EQ(d->GetFileName(), tree.path() + "Sub/inner.pkt");
+  Destroy(d);
+  const int x = 5, y = 3;
+  // Columns of 26 cells; buttons OK (default), Clear, Cancel, Help 3 rows apart.
+  EXPECT_EQ(snapRow(0, y + 6, x + 3, x + 29), " .hidden.pkt" + std::string(13, ' ') + "\xB3");
+  EXPECT_EQ(snapRow(0, y + 13, x + 3, x + 29), " ../" + std::string(21, ' ') + "\xB3");
+  EXPECT_NE(snapRow(0, y + 3, x + 55, x + 66).find("OK"), std::string::npos);
+  EXPECT_NE(snapRow(0, y + 6, x + 55, x + 66).find("Clear"), std::string::npos);
+  EXPECT_NE(snapRow(0, y + 9, x + 55, x + 66).find("Cancel"), std::string::npos);
+  EXPECT_NE(snapRow(0, y + 12, x + 55, x + 66).find("Help"), std::string::npos);
 }

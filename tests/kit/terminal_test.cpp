@@ -150,3 +150,23 @@ TEST_F(TerminalView, SubclassDrawsFromTheLines) {
   EXPECT_EQ(attr(1, 3), app->AppColor(14));
   EXPECT_EQ(row(3, 1, 9), "> quoted");
 }
+
+TEST_F(TerminalView, HorizontalBarScrollsWideLines) {
+  start();
+  auto* w = new TWindow(TRect(0, 0, 30, 6), "T", wnNoNumber);
+  auto* h = w->StandardScrollBar(sbHorizontal);
+  auto* t = new TTerminal(TRect(1, 1, 29, 5), h, nullptr, 1000);
+  w->Insert(t);
+  deskTop->Insert(w);
+  t->write("0123456789abcdefghijklmnopqrstuvwxyz\nshort\n");
+  run();
+  EXPECT_EQ(h->maxVal, 36 - 28);
+  EXPECT_EQ(termRow(0), "0123456789abcdefghijklmnopqr");
+  t->ScrollTo(5, 0);
+  run();
+  EXPECT_EQ(termRow(0), "56789abcdefghijklmnopqrstuvw");
+  EXPECT_EQ(termRow(1), line(""));
+  t->ScrollTo(100, 0);   // the bar keeps it in range
+  run();
+  EXPECT_EQ(t->delta.x, 8);
+}
