@@ -26,7 +26,11 @@ namespace editor {
 
 namespace {
 
-bool IsSwitch(const std::string& p) { return p.size() >= 2 && (p[0] == '/' || p[0] == '-'); }
+// "-x" in any length, and "/x" of two characters: a longer word that begins
+// with "/" is an absolute path.
+bool IsSwitch(const std::string& p) {
+  return p.size() >= 2 && (p[0] == '-' || (p[0] == '/' && p.size() == 2));
+}
 
 }  // namespace
 
@@ -180,8 +184,7 @@ bool TEditorApp::Dispatch(std::uint16_t command) {
     case cmDelUndel: ToggleDeleted(); break;
     case cmApplyHeader: ApplyHeaderPane(); break;
     case cmLoadParamPacket:
-      if (!app.Params.empty() && !app.Params.front().empty() && app.Params.front()[0] != '-' &&
-          app.Params.front()[0] != '/') {
+      if (!app.Params.empty() && !IsSwitch(app.Params.front())) {
         if (app.Packet || app.PktStream) ClosePacket();
         app.PktFileName = app.Params.front();
         LoadPacket(app.PktFileName);

@@ -1,0 +1,212 @@
+// Start-up and shutdown of QUAVERN: the command line, the About box, the
+// menu that opens by itself, the configuration file and the console lines.
+#include "shell/about.h"
+#include "shell_app_fixture.h"
+
+using namespace editor;
+using shelltest::Contains;
+using shelltest::ShellTest;
+namespace fs = std::filesystem;
+
+TEST_F(ShellTest, WithoutParametersTheAboutBoxComesFirstThenTheMenuOpensByItself) {
+  snap();
+  key(kit::kbEnter);
+  ASSERT_TRUE(start());
+  ASSERT_EQ(backend.snapshots().size(), 1u);
+  const std::string about = snapText(0);
+  EXPECT_TRUE(Contains(about, "About information"));
+  EXPECT_TRUE(Contains(about, "QUAVERN Utility, Ver 01h/Win32"));
+  EXPECT_TRUE(Contains(about, "fifteenth test edition"));
+  EXPECT_TRUE(Contains(about, "If you found a bug or gluck, please report me"));
+  EXPECT_EQ(WindowCount(), 1);  // the banner
+
+  // An idle pass on the empty desktop posts the menu command.
+  program->Idle();
+  snap();
+  key(kit::kbEsc);
+  run();
+  ASSERT_EQ(backend.snapshots().size(), 2u);
+  const std::uint8_t selected = PaletteInUse(PaletteMode::Color)[4];  // entry 5
+  EXPECT_EQ(backend.snapshots()[1].attr(3, 0), selected);
+  EXPECT_EQ(app.Packet, nullptr);
+}
+
+TEST_F(ShellTest, PacketNamedOnTheCommandLineLoadsOnceTheLoopRuns) {
+  const fs::path p = copySample("netmail.pkt");
+  ASSERT_TRUE(start({p.string()}));
+  EXPECT_EQ(app.Packet, nullptr);
+  run();
+  ASSERT_NE(app.Packet, nullptr);
+  EXPECT_EQ(app.Packet->Messages.size(), 3u);
+  EXPECT_TRUE(app.HasMessages);
+  EXPECT_FALSE(app.MsgsModified);
+  EXPECT_EQ(app.PktFileName, p.string());
+  EXPECT_EQ(WindowCount(), 3);  // banner, header pane, messages pane
+  for (std::uint16_t c : {32, 33, 149, 150, 153}) EXPECT_TRUE(kit::CommandEnabled(c)) << c;
+  EXPECT_FALSE(kit::CommandEnabled(kit::cmUndo));
+}
+
+TEST_F(ShellTest, MonochromeSwitchAloneGivesTheMonochromePaletteAndNoPacket) {
+  for (const char* sw : {"/M", "-m"}) {
+    SCOPED_TRACE(sw);
+    program.reset();
+    ResetAppState();
+    app.ProgramDir = dir.path().string() + "/";
+    kit::EnableCommands({147, 148});
+    kit::TProgram::appPalette = kit::apColor;
+    ASSERT_TRUE(start({sw}));
+    run();
+    EXPECT_TRUE(app.MonoMode);
+    EXPECT_EQ(kit::TProgram::appPalette, kit::apMonochrome);
+    EXPECT_FALSE(kit::CommandEnabled(cmLoadPalette));
+    EXPECT_FALSE(kit::CommandEnabled(cmEditPalette));
+    const kit::TPalette& pal = program->GetPalette();
+    const AppPalette& mono = DefaultPalette(PaletteMode::Monochrome);
+    EXPECT_TRUE(std::equal(mono.begin(), mono.end(), pal.bytes().begin()));
+    EXPECT_EQ(app.Packet, nullptr);
+  }
+}
+
+TEST_F(ShellTest, HelpSwitchesShowTheParamHelpAndEndBeforeAnythingIsLoaded) {
+  const fs::path p = copySample("netmail.pkt");
+  for (const char* sw : {"/?", "-?", "/H", "-h"}) {
+    SCOPED_TRACE(sw);
+    program.reset();
+    ResetAppState();
+    console.str("");
+    app.ProgramDir = dir.path().string() + "/";
+    snap();
+    key(kit::kbEnter);
+    EXPECT_FALSE(start({p.string(), sw}));
+    const std::string shown = snapText(backend.snapshots().size() - 1);
+    EXPECT_TRUE(Contains(shown, "Param String Help"));
+    EXPECT_TRUE(Contains(shown, "_Syntax_"));
+    EXPECT_TRUE(Contains(shown, "QUAVERN [filename[.pkt]] [/option] [-options]"));
+    EXPECT_TRUE(Contains(shown, "/? or /H - this helpscreen and exit"));
+    EXPECT_TRUE(Contains(shown, "/M - for monochrome display"));
+    EXPECT_EQ(app.Packet, nullptr);
+    EXPECT_FALSE(app.Products.has_value());
+    EXPECT_EQ(console.str(), ShutdownText("Jan  1 2030 12:00:00"));
+  }
+}
+
+TEST(ShellText, ParamHelpAndShutdownLines) {
+  EXPECT_EQ(ParamHelpText().substr(0, 33), std::string(23, ' ') + "_Syntax_\r\n");
+  EXPECT_EQ(ShutdownText("Dec 13 2026 10:00:00"),
+            "\r" + std::string(19, '\n') +
+                "QUAVERN Utility, Ver 01h/Win32/fifteenth test edition\r\nCompilled at Dec 13 2026 10:00:00\r\n");
+}
+
+TEST_F(ShellTest, MissingPacketShowsErrorOpeningFileWithTheBareName) {
+  snap();
+  key(kit::kbEnter);
+  ASSERT_TRUE(start({(dir / "nothere.pkt").string()}));
+  run();
+  ASSERT_EQ(backend.snapshots().size(), 1u);
+  const std::string box = snapText(0);
+  EXPECT_TRUE(Contains(box, "Error opening file"));
+  EXPECT_TRUE(Contains(box, "nothere.pkt"));
+  EXPECT_FALSE(Contains(box, dir.path().string()));
+  EXPECT_EQ(app.Packet, nullptr);
+  EXPECT_EQ(WindowCount(), 1);
+  EXPECT_FALSE(kit::CommandEnabled(kit::cmSave));
+}
+
+TEST_F(ShellTest, DamagedPacketShowsTheRepairNoticeAndQuitAsksToSave) {
+  const fs::path p = copySample("damaged.pkt");
+  const auto before = testutil::readFile(p);
+  snap();
+  key(kit::kbEnter);
+  ASSERT_TRUE(start({p.string()}));
+  run();
+  ASSERT_EQ(backend.snapshots().size(), 1u);
+  EXPECT_TRUE(Contains(snapText(0), "Your packet was possible damaged,"));
+  EXPECT_TRUE(Contains(snapText(0), "save the packet."));
+  EXPECT_TRUE(app.MsgsModified);
+  ASSERT_NE(app.Packet, nullptr);
+
+  key(kit::kbAltX);  // closes the packet window
+  run();
+  EXPECT_EQ(WindowCount(), 1);
+  EXPECT_FALSE(quitRequested());
+  key(kit::kbAltX);
+  snap();
+  key(kit::kbEsc);  // Cancel: the program goes on
+  run();
+  ASSERT_EQ(backend.snapshots().size(), 2u);
+  EXPECT_TRUE(Contains(snapText(1), "Do you want to save your changes in"));
+  EXPECT_FALSE(quitRequested());
+  EXPECT_EQ(testutil::readFile(p), before);
+}
+
+namespace {
+
+// QUAVERN.INI as the first start writes it: signature, colour palette, and
+// the record with options 3 and the three defaults.
+testutil::Bytes FreshConfigBytes() {
+  testutil::Bytes b(475, 0);
+  const std::string sig = "QUAVERN Configuration File";
+  std::copy(sig.begin(), sig.end(), b.begin());
+  const AppPalette& pal = DefaultPalette(PaletteMode::Color);
+  std::copy(pal.begin(), pal.end(), b.begin() + 26);
+  b[212] = 3;
+  auto put = [&](std::size_t at, const std::string& s) {
+    b[at] = static_cast<std::uint8_t>(s.size());
+    std::copy(s.begin(), s.end(), b.begin() + static_cast<long>(at) + 1);
+  };
+  put(158 + 58, "LPT1");
+  put(158 + 139, "QUAVERN Utility, Ver 01h/Win32");
+  put(158 + 220, "it iz good");
+  return b;
+}
+
+}  // namespace
+
+TEST_F(ShellTest, FirstStartWritesTheConfigurationFile) {
+  ASSERT_TRUE(start());
+  const auto got = testutil::readFile(dir / "QUAVERN.INI");
+  const auto want = FreshConfigBytes();
+  EXPECT_EQ(got, want) << testutil::firstDiff(got, want);
+  EXPECT_EQ(app.Config.options, 3u);
+  EXPECT_EQ(app.Config.printer.str(), "LPT1");
+}
+
+TEST_F(ShellTest, ShutdownWithoutAutoSaveChangesOnlyTheOptionBytes) {
+  ASSERT_TRUE(start());
+  app.Config.options = cfCrByWords | cfAskForExit | cfShowKludges;
+  app.Config.name = "Vasily Pupkin";
+  program.reset();
+  auto want = FreshConfigBytes();
+  want[212] = 7;
+  const auto got = testutil::readFile(dir / "QUAVERN.INI");
+  EXPECT_EQ(got, want) << testutil::firstDiff(got, want);
+}
+
+TEST_F(ShellTest, ShutdownWithAutoSaveWritesTheWholeRecord) {
+  ASSERT_TRUE(start());
+  app.Config.options = cfAskForExit | cfAutoSave;
+  app.Config.name = "Vasily Pupkin";
+  program.reset();
+  auto want = FreshConfigBytes();
+  want[212] = 18;
+  const std::string name = "Vasily Pupkin";
+  want[158] = static_cast<std::uint8_t>(name.size());
+  std::copy(name.begin(), name.end(), want.begin() + 159);
+  const auto got = testutil::readFile(dir / "QUAVERN.INI");
+  EXPECT_EQ(got, want) << testutil::firstDiff(got, want);
+  EXPECT_TRUE(Contains(console.str(), "Compilled at Jan  1 2030 12:00:00"));
+}
+
+TEST_F(ShellTest, SaveConfigurationAnsweredNoStillSavesInFullAtShutdown) {
+  ASSERT_TRUE(start());
+  app.Config.name = "Ivan";
+  command(cmSaveConfig);
+  snap();
+  key(kit::kbEsc);  // No
+  run();
+  EXPECT_TRUE(Contains(snapText(0), "Are you sure want to save?"));
+  EXPECT_TRUE(app.ForcedSave);
+  EXPECT_EQ(testutil::readFile(dir / "QUAVERN.INI"), FreshConfigBytes());
+  program.reset();
+  EXPECT_EQ(testutil::readFile(dir / "QUAVERN.INI").at(158), 4);
+}
