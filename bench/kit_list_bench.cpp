@@ -1,6 +1,8 @@
 // Scrolling a 100,000-item list box in the headless backend: each step is one
 // key event handled, the list redrawn, and the 80x25 screen shown (copied to
 // the backend), as the program does for every key. Prints the time per step.
+// Also times writing lines into a shown 20480-byte terminal view (each line
+// scrolls to the end and redraws) once the buffer has started to drop lines.
 // Usage: kit_list_bench [steps]   (default 10000)
 #include <chrono>
 #include <cstdio>
@@ -14,6 +16,8 @@
 #include "kit/list_viewer.h"
 #include "kit/program.h"
 #include "kit/scroll_bar.h"
+#include "kit/terminal.h"
+#include "kit/window.h"
 
 namespace {
 
@@ -94,6 +98,22 @@ int main(int argc, char** argv) {
   const auto t1 = std::chrono::steady_clock::now();
   std::printf("%-22s %8.2f us/redraw\n", "full-screen redraw",
               std::chrono::duration<double, std::micro>(t1 - t0).count() / redraws);
+
+  // Terminal: a window like a message viewer, lines of 72 characters.
+  auto* w = new kit::TWindow(kit::TRect(0, 5, 80, 23), "Viewing text", kit::wnNoNumber);
+  auto* vbar = w->StandardScrollBar(kit::sbVertical | kit::sbHandleKeyboard);
+  auto* term = new kit::TTerminal(kit::TRect(1, 1, 79, 17), nullptr, vbar, 20480);
+  w->Insert(term);
+  kit::deskTop->Insert(w);
+  const std::string text(72, 'x');
+  for (int i = 0; i < 1000; ++i) term->write(text + "\r\n");   // fill and start dropping
+  const int lines = steps;
+  const auto t2 = std::chrono::steady_clock::now();
+  for (int i = 0; i < lines; ++i) term->write(text + "\r\n");
+  const auto t3 = std::chrono::steady_clock::now();
+  std::printf("%-22s %8.2f us/line  (%d lines held, %zu bytes)\n", "terminal write+redraw",
+              std::chrono::duration<double, std::micro>(t3 - t2).count() / lines, term->LineCount(),
+              term->BytesUsed());
   app.Done();
   return 0;
 }
