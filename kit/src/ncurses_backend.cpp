@@ -146,6 +146,7 @@ bool NcursesBackend::start() {
   nonl();
   keypad(stdscr, FALSE);   // the kit decodes the bytes itself
   intrflush(stdscr, FALSE);
+  typeahead(-1);   // input is read by the kit; never cut a screen update short for it
   if (has_colors()) {
     start_color();
     impl_->wideColors = COLORS >= 16 && COLOR_PAIRS >= 257;
