@@ -1,0 +1,315 @@
+// Times the packet library on a large packet against the floor of plain file I/O, and
+// measures the memory a loaded packet takes. Prints figures; not run by the tests.
+//
+//   packet_bench [messages] [directory]     (100000 messages, $TMPDIR or /tmp)
+//
+// A packet of about 1 KB messages (netmail with kludges, echomail with SEEN-BY and PATH)
+// is generated into a temporary directory, then timed, best of three runs each:
+//   load        TPacket::Load from a FileStream with the packet buffer (49152 bytes)
+//   store       TPacket::Store into a new file (FileStream, packet buffer), no sync
+//   safe save   SavePacketSafely over the packet's file with its stream open (temporary
+//               file, sync, rename), as the editor saves
+//   plain read  read() of the same file in 1 MiB pieces, and into fresh memory of its size
+//   plain write write() of as many bytes in 1 MiB pieces, without and with fsync
+// and the growth of the peak resident size during one load against the file size plus
+// 1 KiB per message.
+#include <fcntl.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <memory>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "packet/file_stream.h"
+#include "packet/msg_text.h"
+#include "packet/packet.h"
+#include "packet/pkt_header.h"
+#include "packet/save.h"
+
+namespace {
+
+constexpr std::size_t kChunk = 1 << 20;
+constexpr int kRuns = 3;
+
+[[noreturn]] void die(const std::string& what) {
+  std::fprintf(stderr, "packet_bench: %s\n", what.c_str());
+  std::exit(1);
+}
+
+// ---- the generated packet -----------------------------------------------------------
+
+const char* const kWords[] = {"modem",  "packet", "zone",   "echo",   "node",  "the",
+                              "and",    "of",     "to",     "a",      "mail",  "point",
+                              "tosser", "uplink", "config", "string", "ZyXEL", "route",
+                              "nodelist", "is",   "works",  "again",  "thanks", "area"};
+
+std::string paragraphText(std::mt19937& rng, std::size_t bytes) {
+  std::string text;
+  std::size_t line = 0;
+  while (text.size() < bytes) {
+    const std::string word = kWords[rng() % std::size(kWords)];
+    if (line + word.size() + 1 > 72) {
+      text += '\r';
+      line = 0;
+      if (rng() % 6 == 0) text += '\r';
+    } else if (line > 0) {
+      text += ' ';
+      ++line;
+    }
+    text += word;
+    line += word.size();
+  }
+  return text + "\r";
+}
+
+std::string messageText(std::mt19937& rng, std::size_t i, bool echo) {
+  char serial[16];
+  std::snprintf(serial, sizeof serial, "%08zx", i * 2654435761u % 0xFFFFFFFFu);
+  std::string text;
+  if (echo) text += "AREA:NET.CHAT\r";
+  else text += "\x01INTL 2:5020/200 2:5020/100\r\x01" "FMPT 5\r";
+  text += "\x01MSGID: 2:5020/100.5 " + std::string(serial) + "\r";
+  if (i % 3 == 0) text += "\x01REPLY: 2:5020/200 0badf00d\r";
+  text += "\x01PID: QUAVERN 1.14\r\x01" "CHRS: CP866 2\r";
+  text += paragraphText(rng, 380 + rng() % 700);  // about 1 KB a message on the average
+  text += "--- QUAVERN 1.14\r";
+  if (echo) {
+    text += " * Origin: Somewhere in the zone (2:5020/100.5)\r";
+    text += "SEEN-BY: 5020/100 200 300 400 500\r\x01PATH: 5020/100\r";
+  } else {
+    text += "\x01Via 2:5020/100 @20261213.090107 QUAVERN\r";
+  }
+  return text;
+}
+
+void generate(const std::string& path, std::size_t count) {
+  packet::NewHeaderArgs args;
+  args.orig = {2, 5020, 100, 5, ""};
+  args.dest = {2, 5020, 200, 0, ""};
+  args.when = {2026, 12, 13, 9, 1, 7};
+  args.baud = 2400;
+  args.password = "PASS";
+  auto pkt = packet::TPacket::FromHeader(packet::NewHeader(args));
+  std::mt19937 rng(12345);
+  for (std::size_t i = 0; i < count; ++i) {
+    const bool echo = i % 2 == 1;
+    packet::MsgFields f;
+    f.origNode = 100;
+    f.destNode = 200;
+    f.origNet = f.destNet = 5020;
+    f.attribute = echo ? 0 : 0x0101;
+    f.date = "13 Dec 26  09:01:07";
+    f.toName = echo ? "All" : "Vasily Pupkin";
+    f.fromName = "Ivan Petrov";
+    f.subject = "Re: modem settings, part " + std::to_string(i);
+    auto msg = packet::BuildMsg(f, messageText(rng, i, echo));
+    if (!msg) die("out of memory while generating");
+    pkt->Messages.push_back(std::move(msg));
+  }
+  packet::FileStream out(path, packet::OpenMode::Create, packet::kPacketBufferSize);
+  if (!pkt->Store(out) || !out.close()) die("cannot write " + path);
+}
+
+// ---- measuring ----------------------------------------------------------------------
+
+double seconds(const std::function<void()>& work) {
+  const auto t0 = std::chrono::steady_clock::now();
+  work();
+  return std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+}
+
+double bestOf(const std::function<void()>& before, const std::function<void()>& work) {
+  double best = 1e30;
+  for (int i = 0; i < kRuns; ++i) {
+    if (before) before();
+    best = std::min(best, seconds(work));
+  }
+  return best;
+}
+
+// A field of /proc/self/status in KiB (VmRSS, VmHWM).
+long statusKiB(const char* field) {
+  std::ifstream in("/proc/self/status");
+  std::string line;
+  const std::size_t n = std::strlen(field);
+  while (std::getline(in, line))
+    if (line.compare(0, n, field) == 0 && line.size() > n && line[n] == ':')
+      return std::atol(line.c_str() + n + 1);
+  return -1;
+}
+
+// Sets the peak resident size back to the current one (Linux 4.0 on).
+bool resetPeak() {
+  std::ofstream out("/proc/self/clear_refs");
+  out << "5";
+  out.flush();
+  return static_cast<bool>(out);
+}
+
+void plainRead(const std::string& path, std::vector<char>& buf) {
+  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) die("cannot open " + path);
+  std::uint64_t total = 0;
+  for (;;) {
+    const ssize_t got = ::read(fd, buf.data(), buf.size());
+    if (got < 0) die("read failed");
+    if (got == 0) break;
+    total += static_cast<std::uint64_t>(got);
+  }
+  ::close(fd);
+  if (total == 0) die("nothing read");
+}
+
+void plainWrite(const std::string& path, const std::vector<char>& buf, std::uint64_t bytes,
+                bool sync) {
+  const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+  if (fd < 0) die("cannot create " + path);
+  while (bytes > 0) {
+    const std::size_t n = static_cast<std::size_t>(std::min<std::uint64_t>(bytes, buf.size()));
+    if (::write(fd, buf.data(), n) != static_cast<ssize_t>(n)) die("write failed");
+    bytes -= n;
+  }
+  if (sync && ::fsync(fd) != 0) die("fsync failed");
+  if (::close(fd) != 0) die("close failed");
+}
+
+std::unique_ptr<packet::TPacket> load(const std::string& path) {
+  packet::FileStream in(path, packet::OpenMode::OpenRead, packet::kPacketBufferSize);
+  auto loaded = packet::TPacket::Load(in);
+  if (!loaded.packet || loaded.hdrError != packet::hdrOk || loaded.msgError != packet::msgOk)
+    die("the generated packet does not load");
+  return std::move(loaded.packet);
+}
+
+double mbps(std::uint64_t bytes, double secs) { return bytes / 1e6 / secs; }
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  const std::size_t count = argc > 1 ? std::strtoul(argv[1], nullptr, 10) : 100000;
+  std::string dirBase = argc > 2 ? argv[2] : "";
+  if (dirBase.empty()) {
+    const char* tmp = std::getenv("TMPDIR");
+    dirBase = tmp != nullptr && *tmp != '\0' ? tmp : "/tmp";
+  }
+  std::string dir = dirBase + "/packet_bench.XXXXXX";
+  if (::mkdtemp(dir.data()) == nullptr) die("cannot make a directory in " + dirBase);
+  struct Cleanup {
+    std::string dir;
+    ~Cleanup() { std::filesystem::remove_all(dir); }
+  } cleanup{dir};
+
+  const std::string source = dir + "/big.pkt";
+  const std::string stored = dir + "/stored.pkt";
+  const std::string saved = dir + "/saved.pkt";
+  const std::string plain = dir + "/plain.bin";
+
+  // Generated in a child process, so that its heap does not hide the load's growth.
+  std::printf("generating %zu messages ...\n", count);
+  std::fflush(stdout);
+  const pid_t child = ::fork();
+  if (child < 0) die("cannot fork");
+  if (child == 0) {
+    generate(source, count);
+    std::fflush(nullptr);
+    ::_exit(0);
+  }
+  int childStatus = 0;
+  if (::waitpid(child, &childStatus, 0) != child || !WIFEXITED(childStatus) ||
+      WEXITSTATUS(childStatus) != 0)
+    die("generating the packet failed");
+  const std::uint64_t size = std::filesystem::file_size(source);
+  std::printf("packet: %.1f MB, %zu messages, %.0f bytes per message on the average\n\n",
+              size / 1e6, count, static_cast<double>(size) / count);
+
+  std::vector<char> buf(kChunk, 'x');
+  plainRead(source, buf);  // the file is in the page cache for every reader alike
+
+  // Memory of one load: peak resident growth while loading.
+  const bool peakReset = resetPeak();
+  const long rssBefore = statusKiB("VmRSS");
+  auto pkt = load(source);
+  const long peak = statusKiB("VmHWM");
+  const long rssAfter = statusKiB("VmRSS");
+  if (pkt->Messages.size() != count) die("the generated packet lost messages");
+
+  const double tRead = bestOf(nullptr, [&] { plainRead(source, buf); });
+  // A second floor: the whole file read into fresh memory of its size, which pays for
+  // taking the memory from the system as a load does.
+  const double tReadFresh = bestOf(nullptr, [&] {
+    std::vector<char> whole(size);
+    const int fd = ::open(source.c_str(), O_RDONLY | O_CLOEXEC);
+    std::uint64_t got = 0;
+    while (fd >= 0 && got < size) {
+      const ssize_t n = ::read(fd, whole.data() + got, size - got);
+      if (n <= 0) break;
+      got += static_cast<std::uint64_t>(n);
+    }
+    if (fd >= 0) ::close(fd);
+    if (got != size) die("cannot read " + source);
+  });
+  const double tLoad = bestOf([&] { pkt.reset(); }, [&] { pkt = load(source); });
+  const double tWrite = bestOf(nullptr, [&] { plainWrite(plain, buf, size, false); });
+  const double tWriteSync = bestOf(nullptr, [&] { plainWrite(plain, buf, size, true); });
+  const double tStore = bestOf([&] { std::filesystem::remove(stored); }, [&] {
+    packet::FileStream out(stored, packet::OpenMode::Create, packet::kPacketBufferSize);
+    if (!pkt->Store(out) || !out.close()) die("store failed");
+  });
+  // As the editor saves: over the packet's file, with its stream open (packet buffer).
+  std::filesystem::copy_file(source, saved);
+  packet::FileStream pktStream;
+  const double tSave = bestOf(
+      [&] {
+        if (!pktStream.open(saved, packet::OpenMode::OpenReadWrite, packet::kPacketBufferSize))
+          die("cannot open " + saved);
+      },
+      [&] {
+        std::string why;
+        if (!packet::SavePacketSafely(*pkt, saved, pktStream, {}, &why))
+          die("safe save failed: " + why);
+      });
+  pktStream.close();
+  if (std::filesystem::file_size(stored) != size || std::filesystem::file_size(saved) != size)
+    die("a saved packet differs in size from the generated one");
+
+  std::printf("%-34s %8s %10s %8s\n", "", "seconds", "MB/s", "ratio");
+  auto row = [&](const char* what, double t, double floor) {
+    std::printf("%-34s %8.3f %10.1f", what, t, mbps(size, t));
+    if (floor > 0) std::printf(" %7.2fx", t / floor);
+    std::printf("\n");
+  };
+  row("plain read (1 MiB pieces)", tRead, 0);
+  row("read into fresh memory", tReadFresh, 0);
+  row("load (FileStream, 49152 buffer)", tLoad, tRead);
+  row("plain write", tWrite, 0);
+  row("store to a new file", tStore, tWrite);
+  row("plain write + fsync", tWriteSync, 0);
+  row("SavePacketSafely (sync, rename)", tSave, tWriteSync);
+  std::printf("ratios: load/plain read %.2f (load/read into fresh memory %.2f), "
+              "store/plain write %.2f,\n        safe save/plain write+fsync %.2f, "
+              "safe save/plain write %.2f (goal 2)\n\n",
+              tLoad / tRead, tLoad / tReadFresh, tStore / tWrite, tSave / tWriteSync,
+              tSave / tWrite);
+
+  const double budgetKiB = size / 1024.0 + static_cast<double>(count);
+  const long growth = peak - rssBefore;
+  std::printf("memory: peak resident growth during load %.1f MB%s, resident after %.1f MB\n",
+              growth / 1024.0, peakReset ? "" : " (peak not reset: an upper bound)",
+              (rssAfter - rssBefore) / 1024.0);
+  std::printf("        budget file size + 1 KiB per message %.1f MB; growth/budget %.2f, "
+              "%.0f bytes per message above the file's bytes\n",
+              budgetKiB / 1024.0, growth / budgetKiB,
+              (growth * 1024.0 - static_cast<double>(size)) / count);
+  return 0;
+}
