@@ -7,6 +7,7 @@
 #include <cctype>
 
 #include "kit/group.h"
+#include "kit/keys.h"
 
 namespace kit {
 
@@ -98,6 +99,7 @@ bool ReadDirectoryEntries(const std::string& dir, std::string_view mask, std::ve
 TFileList::TFileList(const TRect& bounds, TScrollBar* aScrollBar, int aNumCols) : TListBox(bounds, aNumCols, aScrollBar) {}
 
 bool TFileList::ReadDirectory(const std::string& dir, std::string_view mask) {
+  search_.clear();
   const bool ok = ReadDirectoryEntries(dir, mask, entries_);
   NewList(static_cast<int>(entries_.size()));
   if (entries_.empty()) Message(owner, evBroadcast, cmFileFocused, const_cast<TSearchRec*>(&noFile));
@@ -125,6 +127,61 @@ void TFileList::FocusItem(int item) {
 void TFileList::SelectItem(int item) {
   if (item >= 0 && item < static_cast<int>(entries_.size()))
     Message(owner, evBroadcast, cmFileDoubleClicked, &entries_[static_cast<std::size_t>(item)]);
+}
+
+}  // namespace kit
+
+namespace kit {
+
+bool TFileList::search(const std::string& prefix) {
+  for (std::size_t i = 0; i < entries_.size(); ++i) {
+    const std::string& n = entries_[i].name;
+    if (n.size() >= prefix.size() &&
+        std::equal(prefix.begin(), prefix.end(), n.begin(), [](char a, char b) { return up(a) == up(b); })) {
+      FocusItem(static_cast<int>(i));
+      return true;
+    }
+  }
+  return false;
+}
+
+void TFileList::showSearch() {
+  // The cursor stands after the matched part of the focused name.
+  const int rows = std::max(size.y, 1);
+  SetCursor(colWidth() * ((focused - topItem) / rows) + 1 + static_cast<int>(search_.size()), (focused - topItem) % rows);
+  if (search_.empty())
+    HideCursor();
+  else
+    ShowCursor();
+}
+
+void TFileList::HandleEvent(TEvent& event) {
+  if (event.what == evKeyDown && !(event.keyDown.controlKeyState & (kbCtrlShift | kbAltShift))) {
+    const std::uint8_t ch = event.keyDown.charCode;
+    if (event.keyDown.keyCode == kbBack) {
+      if (!search_.empty()) {
+        search_.pop_back();
+        if (!search_.empty()) search(search_);
+      }
+      DrawView();
+      showSearch();
+      ClearEvent(event);
+      return;
+    }
+    if (ch > ' ' && ch != 0x7F) {
+      if (search(search_ + static_cast<char>(ch))) search_.push_back(static_cast<char>(ch));
+      DrawView();
+      showSearch();
+      ClearEvent(event);
+      return;
+    }
+  }
+  const int before = focused;
+  TListBox::HandleEvent(event);
+  if (focused != before && !search_.empty()) {
+    search_.clear();
+    HideCursor();
+  }
 }
 
 }  // namespace kit

@@ -285,3 +285,21 @@ TEST_F(FileDialogTest, OwnLayoutFromTheParts) {
   EXPECT_NE(snapRow(0, y + 9, x + 55, x + 66).find("Cancel"), std::string::npos);
   EXPECT_NE(snapRow(0, y + 12, x + 55, x + 66).find("Help"), std::string::npos);
 }
+
+TEST_F(FileDialogTest, TypingInTheListSearchesByPrefix) {
+  start();
+  backend.pushKey(kbTab);
+  backend.pushText("su");        // Sub/
+  backend.pushKey(kbBack);       // back to "s": still Sub/
+  backend.pushText("x");         // no "sx...": stays
+  backend.pushSnapshot();
+  backend.pushKey(kbBack);
+  backend.pushText("z");         // "z" alone does not match from "s"... the search is "sz": none
+  backend.pushKey(kbBack);
+  backend.pushKey(kbBack);
+  backend.pushText("Z");         // Z.Pkt
+  backend.pushKey(kbEnter);
+  EXPECT_EQ(runDialog(tree.path() + "*.PKT"), cmFileOpen);
+  EXPECT_EQ(result, tree.path() + "Z.Pkt");
+  EXPECT_TRUE(backend.snapshots().back().cursorVisible);
+}

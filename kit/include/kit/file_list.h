@@ -35,7 +35,9 @@ bool ReadDirectoryEntries(const std::string& dir, std::string_view mask, std::ve
 
 // Two columns by default, scrolled by a horizontal bar as the classic kit's.
 // Focusing an entry tells the owner (cmFileFocused, infoPtr: the entry);
-// Space or a double click chooses it (cmFileDoubleClicked).
+// Space or a double click chooses it (cmFileDoubleClicked). Typed characters
+// search: the focus goes to the first entry starting with them (ignoring
+// case), Backspace takes the last one back, any other move starts afresh.
 class TFileList : public TListBox {
  public:
   TFileList(const TRect& bounds, TScrollBar* aScrollBar, int aNumCols = 2);
@@ -46,6 +48,7 @@ class TFileList : public TListBox {
   std::string GetText(int item, int maxLen) override;
   void FocusItem(int item) override;
   void SelectItem(int item) override;
+  void HandleEvent(TEvent& event) override;
   // The list is not part of the dialog's data.
   std::size_t DataSize() override { return 0; }
   void GetData(void*) override {}
@@ -53,9 +56,13 @@ class TFileList : public TListBox {
 
   const std::vector<TSearchRec>& entries() const { return entries_; }
   const TSearchRec* focusedEntry() const;
+  const std::string& searchText() const { return search_; }
 
  private:
+  bool search(const std::string& prefix);
+  void showSearch();
   std::vector<TSearchRec> entries_;
+  std::string search_;
 };
 
 }  // namespace kit
