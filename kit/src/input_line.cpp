@@ -84,6 +84,8 @@ void TInputLine::restoreState() {
 
 bool TInputLine::checkValid(bool noAutoFill) {
   if (!validator_) return true;
+  // Some validators only judge text typed at the end of the line.
+  if ((validator_->options & voOnAppend) && curPos < static_cast<int>(data.size())) return true;
   const int oldLen = static_cast<int>(data.size());
   std::string s = data;
   if (!validator_->IsValidInput(s, noAutoFill)) {
