@@ -100,9 +100,11 @@ int main(int argc, char** argv) {
 
   backend.pushKey(kit::kbCtrlPgDn);
   const double toEnd = millis([&] { program.RunPending(); });
+  const int atEnd = editor::app.CurrentMsg;
   backend.pushKey(kit::kbCtrlPgUp);
   const double toStart = millis([&] { program.RunPending(); });
   std::printf("Ctrl+PgDn    %9.4f ms, Ctrl+PgUp %.4f ms\n", toEnd, toStart);
-  std::printf("focused after the moves: %d (of %d)\n", editor::app.CurrentMsg, count);
+  std::printf("current message after Ctrl+PgDn: %d, after Ctrl+PgUp: %d (of %d)\n", atEnd,
+              editor::app.CurrentMsg, count);
   return 0;
 }
