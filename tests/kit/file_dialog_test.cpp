@@ -290,16 +290,17 @@ TEST_F(FileDialogTest, TypingInTheListSearchesByPrefix) {
   start();
   backend.pushKey(kbTab);
   backend.pushText("su");        // Sub/
-  backend.pushKey(kbBack);       // back to "s": still Sub/
-  backend.pushText("x");         // no "sx...": stays
+  backend.pushKey(kbBack);       // "s": still Sub/
+  backend.pushText("x");         // "sx" matches nothing: stays at "s"
   backend.pushSnapshot();
-  backend.pushKey(kbBack);
-  backend.pushText("z");         // "z" alone does not match from "s"... the search is "sz": none
-  backend.pushKey(kbBack);
-  backend.pushKey(kbBack);
+  backend.pushKey(kbBack);       // nothing typed
   backend.pushText("Z");         // Z.Pkt
   backend.pushKey(kbEnter);
   EXPECT_EQ(runDialog(tree.path() + "*.PKT"), cmFileOpen);
   EXPECT_EQ(result, tree.path() + "Z.Pkt");
-  EXPECT_TRUE(backend.snapshots().back().cursorVisible);
+  // Info pane (dialog row 17) on Sub/, the cursor after the matched "S".
+  EXPECT_EQ(snapRow(0, 3 + 17, 15 + 2, 15 + 6), "Sub/");
+  const Screen& shot = backend.snapshots().at(0);
+  EXPECT_TRUE(shot.cursorVisible);
+  EXPECT_EQ(shot.cursor, (TPoint{15 + 3 + 2, 3 + 6 + 6}));   // first column, seventh row
 }
