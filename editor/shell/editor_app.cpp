@@ -218,6 +218,12 @@ void TEditorApp::HandleEvent(kit::TEvent& event) {
     const std::uint16_t state = event.keyDown.controlKeyState;
     event = kit::TEvent::key(kit::kbF6, state);
   }
+  if (event.what == kit::evKeyDown) {
+    // The menu bar sees keys first and turns its hot keys into commands on
+    // the spot; what no window took comes back here.
+    kit::TApplication::HandleEvent(event);
+    if (event.what != kit::evCommand) return;
+  }
   if (event.what == kit::evCommand) {
     const std::uint16_t c = event.message.command;
     if (c == cmMouseToggle) {

@@ -130,6 +130,7 @@ void ReloadPacket() {
   const std::string name = app.PktFileName;
   ClosePacket();
   app.HeaderModified = false;
+  app.PktFileName = name;
   LoadPacket(name);
 }
 

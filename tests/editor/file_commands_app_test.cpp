@@ -1,0 +1,327 @@
+// The packet file commands as a user meets them: the save questions, the
+// Save As dialog with its overwrite warning, reload, close, quit and Esc,
+// and saves that fail without harming the file.
+#include "packet/file_stream.h"
+#include "packet/memory_stream.h"
+#include "packet/pkt_header.h"
+#include "shell/file_commands.h"
+#include "shell_app_fixture.h"
+
+using namespace editor;
+using shelltest::Contains;
+using shelltest::ShellTest;
+namespace fs = std::filesystem;
+
+namespace {
+
+std::unique_ptr<packet::TPacket> LoadFile(const fs::path& p) {
+  packet::FileStream s(p.string(), packet::OpenMode::OpenRead, packet::kPacketBufferSize);
+  auto load = packet::TPacket::Load(s);
+  packet::HdrErrorCode = 0;
+  packet::MsgErrorCode = 0;
+  return std::move(load.packet);
+}
+
+// The stored bytes of one message, for comparing messages across files.
+testutil::Bytes Stored(packet::TPktMsg& m) {
+  packet::MemoryStream s;
+  m.Store(s);
+  return s.data();
+}
+
+}  // namespace
+
+class FileCommandsTest : public ShellTest {
+ protected:
+  void typeName(const fs::path& p) { backend.pushText(p.string()); }
+};
+
+TEST_F(FileCommandsTest, OpenWithUnsavedChangesAsksFirstAndCancelKeepsThePacket) {
+  const fs::path p = startOn("netmail.pkt");
+  packet::TPacket* before = app.Packet.get();
+  command(cmDelUndel);
+  command(kit::cmOpen);
+  snap();
+  key(kit::kbEsc);
+  run();
+  ASSERT_EQ(backend.snapshots().size(), 1u);
+  EXPECT_TRUE(Contains(snapText(0), "Do you want to save your changes in"));
+  EXPECT_FALSE(Contains(screenText(), "Open Packet"));
+  EXPECT_EQ(app.Packet.get(), before);
+  EXPECT_TRUE(app.MsgsModified);
+  EXPECT_EQ(app.PktFileName, p.string());
+}
+
+TEST_F(FileCommandsTest, OpenPicksAnotherPacket) {
+  startOn("netmail.pkt");
+  const fs::path other = copySample("echomail.pkt");
+  command(kit::cmOpen);
+  snap();
+  typeName(other);
+  key(kit::kbEnter);
+  run();
+  EXPECT_TRUE(Contains(snapText(0), "Open Packet"));
+  EXPECT_TRUE(Contains(snapText(0), "Packet Name"));
+  EXPECT_TRUE(Contains(snapText(0), "*.PKT"));
+  EXPECT_EQ(app.PktFileName, other.string());
+  ASSERT_NE(app.Packet, nullptr);
+  EXPECT_EQ(WindowCount(), 3);
+}
+
+TEST_F(FileCommandsTest, NewWithCancelMakesTheNewPacketWithoutSaving) {
+  const fs::path p = startOn("netmail.pkt");
+  const auto bytes = testutil::readFile(p);
+  app.Config.address = packet::ParseFtnAddr("2:5020/777.3");
+  command(cmDelUndel);
+  command(kit::cmNew);
+  snap();
+  key(kit::kbEsc);
+  run();
+  EXPECT_TRUE(Contains(snapText(0), "Do you want to save your changes in"));
+  ASSERT_NE(app.Packet, nullptr);
+  EXPECT_TRUE(app.Packet->Messages.empty());
+  EXPECT_FALSE(app.HasMessages);
+  EXPECT_FALSE(app.MsgsModified);
+  EXPECT_TRUE(app.PktFileName.empty());
+  EXPECT_EQ(app.PktStream, nullptr);
+  const packet::TPktHeader& h = app.Packet->Header;
+  EXPECT_EQ(FormatFtnAddr(h.origAddr()), "2:5020/777.3");
+  EXPECT_EQ(FormatFtnAddr(h.destAddr()), "0:0/0");
+  EXPECT_EQ(h.Baud, 2400);
+  EXPECT_EQ(h.productCode(), packet::kOwnProductCode);
+  EXPECT_EQ(h.RevMajor, 1);
+  EXPECT_EQ(h.RevMinor, 14);
+  EXPECT_EQ(testutil::readFile(p), bytes);
+  EXPECT_TRUE(kit::CommandEnabled(kit::cmSave));
+}
+
+TEST_F(FileCommandsTest, SavingANewPacketGoesThroughSaveAs) {
+  startOn("netmail.pkt");
+  command(kit::cmNew);
+  run();
+  app.MsgsModified = true;
+  const fs::path target = dir / "new.pkt";
+
+  // Save As cancelled: nothing saved, the mark stays.
+  command(kit::cmSave);
+  backend.pushText("y");
+  snap();
+  key(kit::kbEsc);
+  run();
+  EXPECT_TRUE(Contains(snapText(0), "Save Packet As"));
+  EXPECT_TRUE(app.MsgsModified);
+  EXPECT_FALSE(fs::exists(target));
+
+  command(kit::cmSave);
+  backend.pushText("y");
+  typeName(target);
+  key(kit::kbEnter);
+  run();
+  EXPECT_FALSE(app.MsgsModified);
+  EXPECT_EQ(app.PktFileName, target.string());
+  ASSERT_TRUE(app.PktStream && app.PktStream->isOpen());
+  auto saved = LoadFile(target);
+  ASSERT_NE(saved, nullptr);
+  EXPECT_TRUE(saved->Messages.empty());
+  EXPECT_EQ(saved->Header.productCode(), packet::kOwnProductCode);
+  EXPECT_EQ(fs::file_size(target), packet::kPktHeaderSize + 2);
+}
+
+TEST_F(FileCommandsTest, SaveAsOntoAnExistingFileWarnsAndCancelKeepsIt) {
+  const fs::path p = startOn("netmail.pkt");
+  const fs::path other = copySample("echomail.pkt", "other.pkt");
+  const auto otherBytes = testutil::readFile(other);
+
+  command(kit::cmSaveAs);
+  typeName(other);
+  key(kit::kbEnter);
+  snap();
+  key(kit::kbEsc);
+  run();
+  ASSERT_EQ(backend.snapshots().size(), 1u);
+  const std::string warning = snapText(0);
+  EXPECT_TRUE(Contains(warning, "Warning"));
+  EXPECT_TRUE(Contains(warning, "File already exists"));
+  EXPECT_TRUE(Contains(warning, "Overwrite/Cancel"));
+  EXPECT_TRUE(Contains(warning, "Overwrite"));
+  EXPECT_EQ(testutil::readFile(other), otherBytes);
+  EXPECT_EQ(app.PktFileName, p.string());
+
+  command(kit::cmSaveAs);
+  typeName(other);
+  key(kit::kbEnter);
+  key(kit::kbEnter);  // Overwrite has the focus
+  run();
+  EXPECT_EQ(app.PktFileName, other.string());
+  EXPECT_EQ(testutil::readFile(other), testutil::readFile(p));
+  // Save As leaves the mark alone: a later quit still asks.
+  command(cmDelUndel);
+  command(kit::cmSaveAs);
+  typeName(dir / "third.pkt");
+  key(kit::kbEnter);
+  run();
+  EXPECT_TRUE(app.MsgsModified);
+}
+
+TEST_F(FileCommandsTest, SaveDropsExactlyTheMarkedMessage) {
+  const fs::path p = startOn("netmail.pkt");
+  auto original = LoadFile(p);
+  app.CurrentMsg = 1;
+  command(cmDelUndel);
+  key(kit::kbCtrlEnter);
+  snap();
+  backend.pushText("y");
+  run();
+  EXPECT_FALSE(app.MsgsModified) << snapText(0);
+  auto saved = LoadFile(p);
+  ASSERT_NE(saved, nullptr);
+  ASSERT_EQ(saved->Messages.size(), 2u);
+  EXPECT_EQ(Stored(*saved->Messages[0]), Stored(*original->Messages[0]));
+  EXPECT_EQ(Stored(*saved->Messages[1]), Stored(*original->Messages[2]));
+  EXPECT_EQ(saved->Header, original->Header);
+  // The message stays in memory, marked.
+  EXPECT_EQ(app.Packet->Messages.size(), 3u);
+  EXPECT_EQ(app.Packet->Messages[1]->Deleted, true);
+}
+
+TEST_F(FileCommandsTest, FailedSaveShowsTheErrorAndLeavesTheFileWhole) {
+  const fs::path p = startOn("netmail.pkt");
+  const auto bytes = testutil::readFile(p);
+  command(cmDelUndel);
+  SetPacketSaveHooks({.beforeWrite = [](packet::FileStream& s) { s.limitSize(100); }});
+  command(kit::cmSave);
+  backend.pushText("y");
+  snap();
+  key(kit::kbEnter);
+  run();
+  EXPECT_TRUE(Contains(snapText(0), "Error saving packet!"));
+  EXPECT_EQ(testutil::readFile(p), bytes);
+  EXPECT_TRUE(app.MsgsModified);
+  EXPECT_EQ(app.Packet->Messages.size(), 3u);
+  // The stream is still on the old file; a later save works.
+  SetPacketSaveHooks({});
+  command(kit::cmSave);
+  backend.pushText("y");
+  run();
+  EXPECT_FALSE(app.MsgsModified);
+  EXPECT_EQ(LoadFile(p)->Messages.size(), 2u);
+}
+
+TEST_F(FileCommandsTest, ReloadDropsUnsavedChangesWithoutAsking) {
+  const fs::path p = startOn("netmail.pkt");
+  const auto bytes = testutil::readFile(p);
+  command(cmDelUndel);
+  command(cmReloadPacket);
+  run();
+  EXPECT_TRUE(backend.snapshots().empty());
+  EXPECT_FALSE(app.MsgsModified);
+  ASSERT_NE(app.Packet, nullptr);
+  EXPECT_EQ(app.Packet->Messages[0]->Deleted, false);
+  EXPECT_EQ(app.PktFileName, p.string());
+  EXPECT_EQ(WindowCount(), 3);
+  EXPECT_EQ(testutil::readFile(p), bytes);
+}
+
+TEST_F(FileCommandsTest, ClosePacketAnsweredNoKeepsThePacket) {
+  startOn("netmail.pkt");
+  command(cmClosePacket);
+  snap();
+  backend.pushText("n");
+  run();
+  EXPECT_TRUE(Contains(snapText(0), "Sure want to close packet?"));
+  EXPECT_NE(app.Packet, nullptr);
+  command(cmClosePacket);
+  backend.pushText("y");
+  run();
+  EXPECT_EQ(app.Packet, nullptr);
+  EXPECT_TRUE(app.PktFileName.empty());
+  for (std::uint16_t c : {32, 33, 149, 150, 153}) EXPECT_FALSE(kit::CommandEnabled(c)) << c;
+}
+
+TEST_F(FileCommandsTest, SaveHeaderWritesOnlyTheFirst58Bytes) {
+  const fs::path p = startOn("netmail.pkt");
+  const auto bytes = testutil::readFile(p);
+  const std::uint64_t pos = app.PktStream->position();
+  app.HeaderData.password = "AB";
+  app.HeaderData.to = "2:5020/201";
+  app.HeaderModified = true;
+  command(kit::cmSave);  // header changed, messages not: the header question
+  snap();
+  backend.pushText("y");
+  run();
+  EXPECT_TRUE(Contains(snapText(0), "Do you want to save changes in")) << snapText(0);
+  EXPECT_FALSE(app.HeaderModified);
+  EXPECT_EQ(app.PktStream->position(), pos);
+  const auto now = testutil::readFile(p);
+  ASSERT_EQ(now.size(), bytes.size());
+  EXPECT_TRUE(std::equal(now.begin() + 58, now.end(), bytes.begin() + 58));
+  const testutil::Bytes password(now.begin() + 26, now.begin() + 34);
+  EXPECT_EQ(password, (testutil::Bytes{'A', 'B', 0, 0, 0, 0, 0, 0}));
+  auto saved = LoadFile(p);
+  EXPECT_EQ(FormatFtnAddr(saved->Header.destAddr()), "2:5020/201");
+  EXPECT_EQ(saved->Messages.size(), 3u);
+}
+
+TEST_F(FileCommandsTest, QuitClosesWindowsFirstThenAsksTheQuestions) {
+  const fs::path p = startOn("netmail.pkt");
+  const auto bytes = testutil::readFile(p);
+  command(cmDelUndel);
+  key(kit::kbAltX);
+  run();
+  EXPECT_EQ(WindowCount(), 1);
+  EXPECT_FALSE(quitRequested());
+  EXPECT_NE(app.Packet, nullptr);
+
+  key(kit::kbAltX);
+  snap();
+  backend.pushText("n");  // do not save
+  snap();
+  backend.pushText("y");  // sure to exit
+  run();
+  ASSERT_EQ(backend.snapshots().size(), 2u);
+  EXPECT_TRUE(Contains(snapText(0), "Do you want to save your changes in"));
+  EXPECT_TRUE(Contains(snapText(1), "Are you sure want to exit?"));
+  EXPECT_TRUE(quitRequested());
+  EXPECT_EQ(app.Packet, nullptr);
+  EXPECT_EQ(testutil::readFile(p), bytes);
+}
+
+TEST_F(FileCommandsTest, QuitWithoutTheExitQuestionStillAsksToSave) {
+  startOn("netmail.pkt");
+  app.Config.options &= ~cfAskForExit;
+  command(cmDelUndel);
+  key(kit::kbEsc);  // the packet window closes
+  run();
+  EXPECT_EQ(WindowCount(), 1);
+  key(kit::kbEsc);  // Esc on the empty desktop quits
+  snap();
+  backend.pushText("n");
+  run();
+  ASSERT_EQ(backend.snapshots().size(), 1u);
+  EXPECT_TRUE(Contains(snapText(0), "Do you want to save your changes in"));
+  EXPECT_TRUE(quitRequested());
+}
+
+TEST_F(FileCommandsTest, ExitQuestionAnsweredNoKeepsRunning) {
+  startOn("netmail.pkt");
+  key(kit::kbEsc);
+  key(kit::kbAltX);
+  snap();
+  backend.pushText("n");
+  run();
+  EXPECT_TRUE(Contains(snapText(0), "Are you sure want to exit?"));
+  EXPECT_FALSE(quitRequested());
+  EXPECT_NE(app.Packet, nullptr);
+}
+
+TEST_F(FileCommandsTest, AltTabSwitchesPanesAsF6Does) {
+  startOn("netmail.pkt");
+  kit::TView* first = kit::deskTop->current;
+  key(kit::kbAltTab);
+  run();
+  kit::TView* second = kit::deskTop->current;
+  EXPECT_NE(second, first);
+  key(kit::kbF6);
+  run();
+  EXPECT_EQ(kit::deskTop->current, first);
+}
