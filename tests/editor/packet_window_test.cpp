@@ -78,6 +78,22 @@ TEST(MsgListModel, SubjectAndAreaStopAtNulAnd72Characters) {
   EXPECT_EQ(editor::MsgAreaText(m), "NET_CHAT");
 }
 
+TEST(HeaderDataBytes, ControlOrderWithLengthBytes) {
+  editor::TPktHeaderData d{"2:5020/100.5", "2:5020/200", "EIGHTCHR", "21/10/2000 00:25:46"};
+  const editor::HeaderDataBytes b = editor::ToBytes(d);
+  EXPECT_EQ(b[0], 12);
+  EXPECT_EQ(std::string(b.begin() + 1, b.begin() + 13), "2:5020/100.5");
+  EXPECT_EQ(b[13], 0);  // NUL after the text
+  EXPECT_EQ(b[33], 10);
+  EXPECT_EQ(b[66], 8);
+  EXPECT_EQ(std::string(b.begin() + 67, b.begin() + 75), "EIGHTCHR");
+  EXPECT_EQ(b[75], 19);
+  EXPECT_EQ(std::string(b.begin() + 76, b.begin() + 95), "21/10/2000 00:25:46");
+  EXPECT_EQ(editor::HeaderDataFromBytes(b), d);
+  d.password = "MUCH TOO LONG";
+  EXPECT_EQ(editor::HeaderDataFromBytes(editor::ToBytes(d)).password, "MUCH TOO");
+}
+
 class PacketWindowTest : public edtest::UiTest {
  protected:
   void open(int messages, int current = 0) {
