@@ -9,7 +9,7 @@
 //   store       TPacket::Store into a new file (FileStream, packet buffer), no sync
 //   safe save   SavePacketSafely over the packet's file with its stream open (temporary
 //               file, sync, rename), as the editor saves
-//   plain read  read() of the same file in 1 MiB pieces, and into fresh memory of its size
+//   plain read  read() of the same file in 1 MiB pieces
 //   plain write write() of as many bytes in 1 MiB pieces, without and with fsync
 // and the growth of the peak resident size during one load against the file size plus
 // 1 KiB per message.
@@ -245,20 +245,6 @@ int main(int argc, char** argv) {
   if (pkt->Messages.size() != count) die("the generated packet lost messages");
 
   const double tRead = bestOf(nullptr, [&] { plainRead(source, buf); });
-  // A second floor: the whole file read into fresh memory of its size, which pays for
-  // taking the memory from the system as a load does.
-  const double tReadFresh = bestOf(nullptr, [&] {
-    std::vector<char> whole(size);
-    const int fd = ::open(source.c_str(), O_RDONLY | O_CLOEXEC);
-    std::uint64_t got = 0;
-    while (fd >= 0 && got < size) {
-      const ssize_t n = ::read(fd, whole.data() + got, size - got);
-      if (n <= 0) break;
-      got += static_cast<std::uint64_t>(n);
-    }
-    if (fd >= 0) ::close(fd);
-    if (got != size) die("cannot read " + source);
-  });
   const double tLoad = bestOf([&] { pkt.reset(); }, [&] { pkt = load(source); });
   const double tWrite = bestOf(nullptr, [&] { plainWrite(plain, buf, size, false); });
   const double tWriteSync = bestOf(nullptr, [&] { plainWrite(plain, buf, size, true); });
@@ -290,17 +276,14 @@ int main(int argc, char** argv) {
     std::printf("\n");
   };
   row("plain read (1 MiB pieces)", tRead, 0);
-  row("read into fresh memory", tReadFresh, 0);
   row("load (FileStream, 49152 buffer)", tLoad, tRead);
   row("plain write", tWrite, 0);
   row("store to a new file", tStore, tWrite);
   row("plain write + fsync", tWriteSync, 0);
   row("SavePacketSafely (sync, rename)", tSave, tWriteSync);
-  std::printf("ratios: load/plain read %.2f (load/read into fresh memory %.2f), "
-              "store/plain write %.2f,\n        safe save/plain write+fsync %.2f, "
-              "safe save/plain write %.2f (goal 2)\n\n",
-              tLoad / tRead, tLoad / tReadFresh, tStore / tWrite, tSave / tWriteSync,
-              tSave / tWrite);
+  std::printf("ratios: load/plain read %.2f, store/plain write %.2f, "
+              "safe save/plain write+fsync %.2f,\n        safe save/plain write %.2f (goal 2)\n\n",
+              tLoad / tRead, tStore / tWrite, tSave / tWriteSync, tSave / tWrite);
 
   const double budgetKiB = size / 1024.0 + static_cast<double>(count);
   const long growth = peak - rssBefore;
