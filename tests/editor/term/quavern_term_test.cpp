@@ -1,0 +1,183 @@
+// QUAVERN in a real terminal (tmux), as a user meets it. Each test runs the
+// built program with QUAVERN_HOME on a temporary directory that holds a copy
+// of PRODCODE.DAT, so nothing is written into the build tree.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+
+#include "packet/file_stream.h"
+#include "packet/memory_stream.h"
+#include "packet/packet.h"
+#include "test_util.h"
+#include "tmux_session.h"
+
+namespace fs = std::filesystem;
+using testsupport::shellQuote;
+using testsupport::TmuxSession;
+
+namespace {
+
+std::unique_ptr<packet::TPacket> LoadFile(const fs::path& p) {
+  packet::FileStream s(p.string(), packet::OpenMode::OpenRead, packet::kPacketBufferSize);
+  auto load = packet::TPacket::Load(s);
+  packet::HdrErrorCode = 0;
+  packet::MsgErrorCode = 0;
+  return std::move(load.packet);
+}
+
+testutil::Bytes Stored(const packet::TPktMsg& m) {
+  packet::MemoryStream s;
+  m.Store(s);
+  return s.data();
+}
+
+class QuavernTerm : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    if (!testsupport::tmuxAvailable()) GTEST_SKIP() << "tmux is not installed";
+    fs::copy_file(fs::path(FTN_BIN_DIR) / "PRODCODE.DAT", dir / "PRODCODE.DAT");
+  }
+
+  fs::path sample(const std::string& name) {
+    const fs::path p = dir / name;
+    fs::copy_file(fs::path(FTN_SAMPLES_DIR) / name, p, fs::copy_options::overwrite_existing);
+    return p;
+  }
+
+  // Runs QUAVERN in the temporary directory with the given arguments.
+  std::unique_ptr<TmuxSession> start(const std::string& args) {
+    const std::string cmd = "cd " + shellQuote(dir.path().string()) + " && exec " +
+                            shellQuote(std::string(FTN_BIN_DIR) + "/quavern") + " " + args;
+    return std::make_unique<TmuxSession>(cmd, 80, 25, std::vector<std::string>{"QUAVERN_HOME=" + dir.path().string()});
+  }
+
+  testutil::TempDir dir;
+};
+
+}  // namespace
+
+TEST_F(QuavernTerm, MarkAMessageSaveAndQuit) {
+  const fs::path p = sample("netmail.pkt");
+  const auto original = LoadFile(p);
+  ASSERT_EQ(original->Messages.size(), 3u);
+  auto t = start("netmail.pkt");
+  ASSERT_TRUE(t->waitForText("Header information")) << t->screen();
+  ASSERT_TRUE(t->waitForText(" 1/3 ")) << t->screen();
+  t->key("Down");
+  ASSERT_TRUE(t->waitForText(" 2/3 ")) << t->screen();
+  t->key("Down");
+  ASSERT_TRUE(t->waitForText(" 3/3 ")) << t->screen();
+  t->key("Up");
+  ASSERT_TRUE(t->waitForText(" 2/3 ")) << t->screen();
+  t->key("DC");  // Del marks the second message
+  ASSERT_TRUE(t->waitForText("*Vasily Pupkin")) << t->screen();
+
+  t->key("M-f");
+  ASSERT_TRUE(t->waitForText("Save Packet")) << t->screen();
+  t->key("p");
+  ASSERT_TRUE(t->waitForText("Do you want to save your changes in")) << t->screen();
+  t->key("y");
+  ASSERT_TRUE(t->waitFor([](const std::string& s) { return s.find("Do you want") == std::string::npos; }))
+      << t->screen();
+
+  t->key("M-x");  // closes the packet window
+  ASSERT_TRUE(t->waitFor([](const std::string& s) { return s.find("Header information") == std::string::npos; }));
+  t->key("M-x");
+  ASSERT_TRUE(t->waitForText("Are you sure want to exit?")) << t->screen();
+  t->key("y");
+  ASSERT_TRUE(t->waitExit()) << t->screen();
+  EXPECT_EQ(t->exitStatus(), 0);
+  EXPECT_TRUE(t->waitForText("Compilled at"));
+
+  const auto saved = LoadFile(p);
+  ASSERT_NE(saved, nullptr);
+  EXPECT_EQ(saved->Header, original->Header);
+  ASSERT_EQ(saved->Messages.size(), 2u);
+  EXPECT_EQ(Stored(*saved->Messages[0]), Stored(*original->Messages[0]));
+  EXPECT_EQ(Stored(*saved->Messages[1]), Stored(*original->Messages[2]));
+  EXPECT_EQ(fs::file_size(dir / "QUAVERN.INI"), 475u);
+}
+
+TEST_F(QuavernTerm, WithoutParametersTheAboutBoxThenTheMenu) {
+  auto t = start("");
+  ASSERT_TRUE(t->waitForText("About information")) << t->screen();
+  EXPECT_TRUE(t->waitForText("fifteenth test edition"));
+  t->key("Enter");
+  ASSERT_TRUE(t->waitFor([](const std::string& s) { return s.find("About information") == std::string::npos; }));
+  // The menu bar has opened by itself: Enter opens the File box.
+  t->key("Enter");
+  ASSERT_TRUE(t->waitForText("Open Packet")) << t->screen();
+  EXPECT_TRUE(t->waitForText("Ctrl+BackSpace"));
+  t->key("Escape");
+  t->key("M-x");
+  ASSERT_TRUE(t->waitForText("Are you sure want to exit?")) << t->screen();
+  t->key("y");
+  ASSERT_TRUE(t->waitExit());
+  EXPECT_EQ(t->exitStatus(), 0);
+}
+
+TEST_F(QuavernTerm, MonochromeSwitch) {
+  auto t = start("/M");
+  ASSERT_TRUE(t->waitForText("QUAVERN Utility, Ver 01h/Win32/fifteenth test edition")) << t->screen();
+  EXPECT_EQ(t->screen().find("About information"), std::string::npos);
+  t->key("M-s");
+  ASSERT_TRUE(t->waitForText("Configuration")) << t->screen();
+  t->key("Enter");  // the Colors entry
+  ASSERT_TRUE(t->waitForText("You can't change palette in the monochrome mode.")) << t->screen();
+  t->key("Escape");
+  t->key("Escape");
+  t->key("M-x");
+  ASSERT_TRUE(t->waitForText("Are you sure want to exit?")) << t->screen();
+  t->key("y");
+  ASSERT_TRUE(t->waitExit());
+  EXPECT_EQ(t->exitStatus(), 0);
+}
+
+TEST_F(QuavernTerm, HelpSwitchShowsTheHelpAndExitsWithZero) {
+  for (const char* sw : {"/?", "-h"}) {
+    SCOPED_TRACE(sw);
+    const fs::path p = sample("netmail.pkt");
+    auto t = start(std::string("netmail.pkt ") + shellQuote(sw));
+    ASSERT_TRUE(t->waitForText("Param String Help")) << t->screen();
+    EXPECT_TRUE(t->waitForText("/? or /H - this helpscreen and exit"));
+    EXPECT_EQ(t->screen().find("Header information"), std::string::npos);
+    t->key("Enter");
+    ASSERT_TRUE(t->waitExit()) << t->screen();
+    EXPECT_EQ(t->exitStatus(), 0);
+    EXPECT_TRUE(t->waitForText("QUAVERN Utility, Ver 01h/Win32/fifteenth test edition"));
+  }
+}
+
+TEST_F(QuavernTerm, MissingFile) {
+  auto t = start("nothere.pkt");
+  ASSERT_TRUE(t->waitForText("Error opening file")) << t->screen();
+  EXPECT_TRUE(t->waitForText("nothere.pkt"));
+  t->key("Enter");
+  t->key("M-x");
+  ASSERT_TRUE(t->waitForText("Are you sure want to exit?")) << t->screen();
+  t->key("y");
+  ASSERT_TRUE(t->waitExit());
+  EXPECT_EQ(t->exitStatus(), 0);
+  EXPECT_FALSE(fs::exists(dir / "nothere.pkt"));
+}
+
+TEST_F(QuavernTerm, DamagedFileIsRepairedAndQuitAsksToSave) {
+  const fs::path p = sample("damaged.pkt");
+  const auto before = testutil::readFile(p);
+  auto t = start("damaged.pkt");
+  ASSERT_TRUE(t->waitForText("Your packet was possible damaged,")) << t->screen();
+  t->key("Enter");
+  ASSERT_TRUE(t->waitForText("Header information")) << t->screen();
+  ASSERT_TRUE(t->waitFor([](const std::string& s) { return s.find("possible damaged") == std::string::npos; }));
+  t->key("M-x");
+  ASSERT_TRUE(t->waitFor([](const std::string& s) { return s.find("Header information") == std::string::npos; }));
+  t->key("M-x");
+  ASSERT_TRUE(t->waitForText("Do you want to save your changes in")) << t->screen();
+  t->key("n");
+  ASSERT_TRUE(t->waitForText("Are you sure want to exit?")) << t->screen();
+  t->key("y");
+  ASSERT_TRUE(t->waitExit());
+  EXPECT_EQ(t->exitStatus(), 0);
+  EXPECT_EQ(testutil::readFile(p), before);
+}
