@@ -115,6 +115,10 @@ class TmuxSession {
                    limit);
   }
 
+  // Any other tmux command for this session ("resize-window -t t -x 100 -y 30",
+  // "display-message -p -t t '#{alternate_on}'"); returns its output.
+  std::string tmux(const std::string& args) { return run(args); }
+
   bool exited() { return run("display-message -p -t t '#{pane_dead}'").rfind("1", 0) == 0; }
   int exitStatus() {
     const std::string s = run("display-message -p -t t '#{pane_dead_status}'");
