@@ -38,7 +38,11 @@ std::string MsgAddressLine(const packet::TPktMsg& msg) {
 
 std::string MsgCounterText(int current, std::size_t count) {
   const int shown = count > 0 ? current + 1 : current;
-  return " " + std::to_string(shown) + "/" + std::to_string(count);
+  std::string text = " ";
+  text += std::to_string(shown);
+  text += '/';
+  text += std::to_string(count);
+  return text;
 }
 
 std::string MsgSubjectText(const packet::TPktMsg& msg) { return fieldText(msg.subject(), kDetailTextMax); }
