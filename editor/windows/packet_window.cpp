@@ -73,6 +73,7 @@ TMsgListDialog* buildMsgPane(const packet::TPacket& pkt) {
   d->listBox = list;
 
   const std::size_t count = pkt.Messages.size();
+  if (count > 0) app.CurrentMsg = list->focused;  // an index past the end names the last
   app.LastMsgIndex = LastMsgIndexFor(count);
   const bool any = count > 0 && app.CurrentMsg >= 0 && static_cast<std::size_t>(app.CurrentMsg) < count;
   const packet::TPktMsg* msg = any ? pkt.Messages[static_cast<std::size_t>(app.CurrentMsg)].get() : nullptr;

@@ -194,6 +194,14 @@ TEST_F(PacketWindowTest, CounterWidensAndNeverNarrows) {
   EXPECT_EQ(attr(71, 8), entry(5));
 }
 
+TEST_F(PacketWindowTest, CurrentIndexPastTheEndNamesTheLastMessage) {
+  open(3, 7);
+  EXPECT_EQ(app.CurrentMsg, 2);
+  EXPECT_EQ(pane()->listBox->focused, 2);
+  EXPECT_EQ(row(8, 65, 70), " 3/3 ");
+  EXPECT_EQ(row(19, 11, 20), "Subject 3");
+}
+
 TEST_F(PacketWindowTest, ListKeysPostCommandsForTheFocusedMessage) {
   open(3);
   const struct {
