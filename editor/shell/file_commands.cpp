@@ -45,7 +45,7 @@ bool WriteHeaderInPlace() {
 
 void OpenPacketDialog() {
   FileNameBuffer() = "*.PKT";
-  if (ExecFileDialog(FileNameBuffer(), "Open Packet", "~P~acket Name", fdOKButton, 1) != cmFileOpen) return;
+  if (ExecFileDialog(FileNameBuffer(), "Open Packet", "~P~acket Name", kit::fdOKButton, 1) != kit::cmFileOpen) return;
   ClosePacket();
   app.PktFileName = FileNameBuffer();
   LoadPacket(app.PktFileName);
@@ -64,7 +64,7 @@ bool AskOverwrite() {
 
 bool AskSaveAs() {
   FileNameBuffer() = app.PktFileName;
-  if (ExecFileDialog("*.*", "Save Packet As", "~F~ile", fdOKButton, 0) != cmFileOpen) return false;
+  if (ExecFileDialog("*.*", "Save Packet As", "~F~ile", kit::fdOKButton, 0) != kit::cmFileOpen) return false;
   const std::string chosen = FileNameBuffer();
   if (chosen.empty()) return false;
   if (packet::FileExists(chosen) && !AskOverwrite()) return false;

@@ -1,18 +1,17 @@
 #include "shell/file_dialog.h"
 
-#include "kit/button.h"
-#include "kit/desktop.h"
+#include <algorithm>
+#include <array>
+
 #include "kit/draw_buffer.h"
+#include "kit/history.h"
 #include "kit/program.h"
+#include "kit/scroll_bar.h"
 #include "kit/static_text.h"
 
 namespace editor {
 
-namespace {
-
-bool HasWildcards(std::string_view s) { return s.find_first_of("*?") != std::string_view::npos; }
-
-}  // namespace
+using kit::TRect;
 
 std::string& FileNameBuffer() {
   static std::string buffer;
@@ -20,77 +19,37 @@ std::string& FileNameBuffer() {
 }
 
 TEditorFileDialog::TEditorFileDialog(std::string_view wildcard, std::string_view title,
-                                     std::string_view inputLabel, std::uint16_t options, std::uint8_t aHistoryId)
-    : kit::TDialog(kit::TRect(10, 1, 80, 20), title), wildCard(wildcard), historyId(aHistoryId) {
-  this->options |= kit::ofCentered;
-
-  fileName = new kit::TInputLine(kit::TRect(3, 3, 51, 4), 79);
-  fileName->data = std::string(wildcard);
+                                     std::string_view inputLabel, std::uint16_t options, std::uint8_t historyId)
+    : kit::TFileDialog(TRect(10, 1, 80, 20), title, wildcard, options) {
+  fileName = new kit::TFileInputLine(TRect(3, 3, 51, 4), 79);
+  fileName->data = std::string(wildcard.substr(0, 79));
   Insert(fileName);
-  Insert(new kit::TLabel(kit::TRect(2, 2, 3 + kit::cstrLen(inputLabel), 3), inputLabel, fileName));
-
-  struct ButtonDef {
-    std::uint16_t option;
-    const char* text;
-    std::uint16_t command;
-  };
-  static constexpr ButtonDef kButtons[] = {
-      {fdOpenButton, "~O~pen", cmFileOpen},
-      {fdOKButton, "O~K~", cmFileOpen},
-      {fdReplaceButton, "~R~eplace", cmFileReplace},
-      {fdClearButton, "~C~lear", cmFileClear},
-  };
-  int y = 3;
-  bool defaultGiven = false;
-  for (const ButtonDef& b : kButtons) {
-    if (!(options & b.option)) continue;
-    Insert(new kit::TButton(kit::TRect(55, y, 66, y + 2), b.text, b.command,
-                            defaultGiven ? kit::bfNormal : kit::bfDefault));
-    defaultGiven = true;
-    y += 3;
-  }
-  Insert(new kit::TButton(kit::TRect(55, y, 66, y + 2), "Cancel", kit::cmCancel, kit::bfNormal));
-  y += 3;
-  if (options & fdHelpButton) Insert(new kit::TButton(kit::TRect(55, y, 66, y + 2), "Help", kit::cmHelp, kit::bfNormal));
-
-  SelectNext(false);
+  Insert(new kit::TLabel(TRect(2, 2, 3 + kit::cstrLen(inputLabel), 3), inputLabel, fileName));
+  Insert(new kit::THistory(TRect(51, 3, 54, 4), fileName, historyId));
+  auto* bar = new kit::TScrollBar(TRect(3, 14, 54, 15));
+  Insert(bar);
+  fileList = new kit::TFileList(TRect(3, 6, 54, 14), bar);
+  Insert(fileList);
+  Insert(new kit::TLabel(TRect(2, 5, 8, 6), "~F~iles", fileList));
+  InsertButtons({55, 3});
+  Insert(new kit::TFileInfoPane(TRect(1, 16, 69, 18)));
+  Finish();
 }
 
-std::string TEditorFileDialog::FileName() const { return fileName ? fileName->data : std::string(); }
-
-void TEditorFileDialog::HandleEvent(kit::TEvent& event) {
-  kit::TDialog::HandleEvent(event);
-  if (event.what == kit::evCommand) {
-    switch (event.message.command) {
-      case cmFileOpen:
-      case cmFileReplace:
-      case cmFileClear:
-        EndModal(event.message.command);
-        ClearEvent(event);
-        break;
-      default:
-        break;
-    }
-  }
-}
-
-bool TEditorFileDialog::Valid(std::uint16_t command) {
-  if (command == kit::cmValid || command == kit::cmCancel) return kit::TDialog::Valid(command);
-  if (!kit::TDialog::Valid(command)) return false;
-  const std::string name = FileName();
-  // A mask is not a file: it stays in the line for another try.
-  return !name.empty() && !HasWildcards(name);
-}
+void TEditorFileDialog::Done() { kit::TFileDialog::Done(); }
 
 std::uint16_t ExecFileDialog(std::string_view wildcard, std::string_view title, std::string_view inputLabel,
                              std::uint16_t options, std::uint8_t historyId) {
   if (!kit::application) return kit::cmCancel;
-  auto* d = new TEditorFileDialog(wildcard, title, inputLabel, options, historyId);
-  if (!kit::application->ValidView(d)) return kit::cmCancel;
-  d->fileName->data = FileNameBuffer().empty() ? std::string(wildcard) : FileNameBuffer();
-  const std::uint16_t result = kit::deskTop ? kit::deskTop->ExecView(d) : kit::application->ExecView(d);
-  if (result != kit::cmCancel) FileNameBuffer() = d->FileName();
-  kit::Destroy(d);
+  // The dialog's data: the name with a length byte in front.
+  std::array<std::uint8_t, 256> rec{};
+  const std::string& name = FileNameBuffer();
+  const std::size_t n = std::min<std::size_t>(name.size(), 255);
+  rec[0] = static_cast<std::uint8_t>(n);
+  std::copy_n(name.begin(), n, rec.begin() + 1);
+  const std::uint16_t result = kit::application->ExecuteDialog(
+      new TEditorFileDialog(wildcard, title, inputLabel, options, historyId), rec.data());
+  if (result != kit::cmCancel) FileNameBuffer().assign(rec.begin() + 1, rec.begin() + 1 + rec[0]);
   return result;
 }
 

@@ -325,3 +325,29 @@ TEST_F(FileCommandsTest, AltTabSwitchesPanesAsF6Does) {
   run();
   EXPECT_EQ(kit::deskTop->current, first);
 }
+
+TEST_F(FileCommandsTest, FileDialogHasTheWideLayout) {
+  startOn("netmail.pkt");
+  command(kit::cmOpen);
+  snap();
+  key(kit::kbEsc);
+  run();
+  ASSERT_EQ(backend.snapshots().size(), 1u);
+  const kit::Screen& s = backend.snapshots()[0];
+  // (10,1)-(80,20) centred in the 80x23 desktop: columns 5-74, rows 3-21.
+  auto at = [&](int x, int y, std::size_t n) { return s.text(y).substr(static_cast<std::size_t>(x), n); };
+  EXPECT_TRUE(Contains(at(5, 3, 70), " Open Packet "));
+  EXPECT_EQ(s.text(3)[5], '\xC9');
+  EXPECT_EQ(s.text(3)[74], '\xBB');
+  EXPECT_EQ(s.text(21)[5], '\xC8');
+  EXPECT_TRUE(Contains(at(7, 5, 14), "Packet Name"));
+  EXPECT_TRUE(Contains(at(8, 6, 48), "*.PKT"));
+  EXPECT_TRUE(Contains(at(7, 8, 6), "Files"));
+  // The information pane names the directory and mask.
+  EXPECT_TRUE(Contains(at(6, 19, 68), "/*.PKT")); 
+  // Buttons from (55,3) downwards, 3 rows apart: OK, then Cancel.
+  EXPECT_TRUE(Contains(at(60, 6, 11), "OK"));
+  EXPECT_TRUE(Contains(at(60, 9, 11), "Cancel"));
+  EXPECT_FALSE(Contains(at(60, 12, 11), "Help"));
+  EXPECT_EQ(app.Packet->Messages.size(), 3u);
+}
