@@ -2,6 +2,7 @@
 // the list keys, the counter, and applying the header pane.
 #include <gtest/gtest.h>
 
+#include "kit/dialog.h"
 #include "kit/input_line.h"
 #include "ui_fixture.h"
 #include "windows/color_text.h"
@@ -253,6 +254,29 @@ TEST_F(PacketWindowTest, OpeningAgainKeepsOpenPanes) {
   editor::OpenPacketWindow();
   EXPECT_NE(app.MsgPane, nullptr);
   EXPECT_EQ(app.HeaderPane, header);
+}
+
+TEST_F(PacketWindowTest, ColorTextKeepsItsAttributeAndPaletteTextMapsThroughTheDialog) {
+  auto* d = new kit::TDialog(kit::TRect(0, 0, 30, 6), "T");
+  auto* color = new editor::TColorText(kit::TRect(1, 1, 11, 2), "abc", editor::AppColor(128));
+  auto* frameText = new editor::TPaletteText(kit::TRect(1, 2, 11, 3), 2, "two");
+  auto* greyText = new editor::TPaletteText(kit::TRect(1, 3, 11, 4), 13, "thirteen");
+  d->Insert(color);
+  d->Insert(frameText);
+  d->Insert(greyText);
+  kit::deskTop->Insert(d);
+  run();
+  EXPECT_EQ(row(2, 1, 11), pad("abc", 10));  // the whole width, text from column 0
+  EXPECT_EQ(attr(1, 2), entry(128));
+  EXPECT_EQ(attr(10, 2), entry(128));
+  EXPECT_EQ(attr(1, 3), entry(33));  // index 2: the active frame
+  EXPECT_EQ(attr(1, 4), entry(44));  // index 13: a disabled button
+  ASSERT_NE(editor::PaletteInUse(editor::PaletteMode::Monochrome)[127], entry(128));
+  program->SetPaletteMode(kit::apMonochrome);
+  EXPECT_EQ(attr(1, 2), entry(128));  // built in colour, stays so
+  EXPECT_EQ(attr(1, 3),
+            editor::PaletteInUse(editor::PaletteMode::Monochrome)[32]);  // follows the mode
+  program->SetPaletteMode(kit::apColor);
 }
 
 class ApplyHeaderTest : public PacketWindowTest {
