@@ -4,7 +4,7 @@
 #include "kit/desktop.h"
 #include "kit/msgbox.h"
 #include "kit/program.h"
-#include "kit/static_text.h"
+#include "kit/terminal.h"
 #include "kit/window.h"
 #include "packet/error_codes.h"
 #include "packet/save.h"
@@ -29,7 +29,10 @@ void SetPacketSaveHooks(packet::SaveHooks hooks) { Hooks() = std::move(hooks); }
 kit::TWindow* OpenStatusWindow(const std::string& text) {
   if (!kit::deskTop || !kit::application) return nullptr;
   auto* w = new kit::TWindow(kit::TRect(0, 20, 80, 23), "Status", kit::wnNoNumber);
-  w->Insert(new kit::TStaticText(kit::TRect(2, 1, 70, 2), text));
+  auto* terminal = new kit::TTerminal(kit::TRect(2, 1, 70, 2), nullptr, nullptr, 512);
+  kit::TTextStream out(*terminal);
+  out << text;
+  w->Insert(terminal);
   if (!kit::application->ValidView(w)) return nullptr;
   kit::deskTop->Insert(w);
   kit::application->FlushScreen();

@@ -195,6 +195,7 @@ TEST_F(FileCommandsTest, FailedSaveShowsTheErrorAndLeavesTheFileWhole) {
   key(kit::kbEnter);
   run();
   EXPECT_TRUE(Contains(snapText(0), "Error saving packet!"));
+  EXPECT_EQ(backend.snapshots()[0].text(22).substr(2, 22), "Saving. Please wait...");
   EXPECT_EQ(testutil::readFile(p), bytes);
   EXPECT_TRUE(app.MsgsModified);
   EXPECT_EQ(app.Packet->Messages.size(), 3u);

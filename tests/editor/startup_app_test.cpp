@@ -112,6 +112,27 @@ TEST_F(ShellTest, MissingPacketShowsErrorOpeningFileWithTheBareName) {
   EXPECT_FALSE(kit::CommandEnabled(kit::cmSave));
 }
 
+TEST_F(ShellTest, TwentyByteFileIsNoPacket) {
+  const fs::path p = dir / "short.pkt";
+  testutil::writeFile(p, testutil::Bytes(20, 0x41));
+  snap();
+  key(kit::kbEnter);
+  ASSERT_TRUE(start({p.string()}));
+  run();
+  ASSERT_EQ(backend.snapshots().size(), 1u);
+  const std::string box = snapText(0);
+  EXPECT_TRUE(Contains(box, "Packet header damaged!"));
+  EXPECT_TRUE(Contains(box, "Or this is not a packet."));
+  EXPECT_TRUE(Contains(box, "short.pkt"));
+  // The box comes while the "Status" window is still up.
+  const kit::Screen& shot = backend.snapshots()[0];
+  EXPECT_EQ(shot.text(21).find(" Status "), 36u);
+  EXPECT_EQ(shot.text(22).substr(2, 30), "Loading packet. Please wait...");
+  EXPECT_EQ(app.Packet, nullptr);
+  EXPECT_FALSE(kit::CommandEnabled(kit::cmSave));
+  EXPECT_EQ(packet::HdrErrorCode, 0);
+}
+
 TEST_F(ShellTest, DamagedPacketShowsTheRepairNoticeAndQuitAsksToSave) {
   const fs::path p = copySample("damaged.pkt");
   const auto before = testutil::readFile(p);
@@ -122,6 +143,7 @@ TEST_F(ShellTest, DamagedPacketShowsTheRepairNoticeAndQuitAsksToSave) {
   ASSERT_EQ(backend.snapshots().size(), 1u);
   EXPECT_TRUE(Contains(snapText(0), "Your packet was possible damaged,"));
   EXPECT_TRUE(Contains(snapText(0), "save the packet."));
+
   EXPECT_TRUE(app.MsgsModified);
   ASSERT_NE(app.Packet, nullptr);
 
@@ -209,4 +231,49 @@ TEST_F(ShellTest, SaveConfigurationAnsweredNoStillSavesInFullAtShutdown) {
   EXPECT_EQ(testutil::readFile(dir / "QUAVERN.INI"), FreshConfigBytes());
   program.reset();
   EXPECT_EQ(testutil::readFile(dir / "QUAVERN.INI").at(158), 4);
+}
+
+TEST_F(ShellTest, CloseFollowsTheSceneFlags) {
+  startOn("netmail.pkt");
+  ASSERT_EQ(WindowCount(), 3);
+  // Without the cascade only the current window closes; the flag comes back.
+  app.CloseCascade = false;
+  key(kit::kbEsc);
+  run();
+  EXPECT_EQ(WindowCount(), 2);
+  EXPECT_TRUE(app.CloseCascade);
+  // The reopen request brings the packet window back after the close.
+  app.ReopenPacketWindow = true;
+  key(kit::kbEsc);
+  run();
+  EXPECT_EQ(WindowCount(), 3);
+  EXPECT_FALSE(app.ReopenPacketWindow);
+  // While the menu bar has the focus the close command does nothing.
+  app.MenuActive = true;
+  command(kit::cmClose);
+  run();
+  EXPECT_EQ(WindowCount(), 3);
+}
+
+TEST_F(ShellTest, MouseInTheTopRightCornerCallsTheHook) {
+  startOn("netmail.pkt");
+  int calls = 0;
+  program->onCornerTouched = [&] { ++calls; };
+  backend.push(kit::TEvent::mouseEvent(kit::evMouseMove, {40, 0}, 0));
+  run();
+  EXPECT_EQ(calls, 0);
+  backend.push(kit::TEvent::mouseEvent(kit::evMouseMove, {79, 0}, 0));
+  run();
+  EXPECT_EQ(calls, 1);
+}
+
+TEST_F(ShellTest, MouseToggleFlipsThePointer) {
+  startOn("netmail.pkt");
+  EXPECT_TRUE(app.MouseShown);
+  command(cmMouseToggle);
+  run();
+  EXPECT_FALSE(app.MouseShown);
+  command(cmMouseToggle);
+  run();
+  EXPECT_TRUE(app.MouseShown);
 }
