@@ -116,7 +116,10 @@ TFtnAddr ParseFtnAddr(std::string_view text) {
 std::string FormatFtnAddr(const TFtnAddr& addr, std::size_t maxLen) {
   std::string text = std::to_string(addr.Zone) + ":" + std::to_string(addr.Net) + "/" +
                      std::to_string(addr.Node);
-  if (addr.Point != 0) text += "." + std::to_string(addr.Point);
+  if (addr.Point != 0) {
+    text += '.';  // appended apart: GCC 12 at -O3 takes "." + string for an overlapping copy
+    text += std::to_string(addr.Point);
+  }
   if (!addr.Domain.empty()) text += "@" + addr.Domain;
   if (text.size() > maxLen) text.resize(maxLen);
   return text;

@@ -110,7 +110,7 @@ void SplitText(TPktMsg& msg, std::string_view text, SplitMode mode) {
   msg.Dest = TFtnAddr{0, msg.destNet(), msg.destNode(), 0, {}};
   msg.AreaName.clear();
   msg.AreaText = {};
-  msg.AreaEnd = "\r";
+  msg.AreaEnd.assign(1, '\r');  // not = "\r": GCC 12 at -O3 warns of an overlapping copy
   msg.Head.clear();
   msg.Body.clear();
   msg.Tail.clear();
