@@ -277,3 +277,28 @@ TEST_F(ShellTest, MouseToggleFlipsThePointer) {
   run();
   EXPECT_TRUE(app.MouseShown);
 }
+
+TEST_F(ShellTest, ConfigurationWithAnotherSignatureIsReportedAndLeftAlone) {
+  auto bytes = FreshConfigBytes();
+  bytes[0] = 'X';
+  testutil::writeFile(dir / "QUAVERN.INI", bytes);
+  snap();
+  key(kit::kbEnter);
+  ASSERT_TRUE(start({"/M"}));
+  ASSERT_FALSE(backend.snapshots().empty());
+  EXPECT_TRUE(Contains(snapText(0), "Invalid QUAVERN.INI"));
+  EXPECT_EQ(testutil::readFile(dir / "QUAVERN.INI"), bytes);
+}
+
+TEST_F(ShellTest, RetrieveConfigurationKeepsAnOpenPacketSavable) {
+  startOn("netmail.pkt");
+  command(cmRetrieveConfig);
+  run();
+  EXPECT_TRUE(kit::CommandEnabled(kit::cmSave));
+  EXPECT_TRUE(kit::CommandEnabled(cmReloadPacket));
+  command(kit::cmSave);  // nothing changed: the question still comes first
+  snap();
+  key(kit::kbEsc);
+  run();
+  EXPECT_TRUE(Contains(snapText(0), "Do you want to save your changes in"));
+}
