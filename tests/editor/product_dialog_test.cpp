@@ -139,6 +139,25 @@ TEST_F(ProductDialogTest, CancelInEitherDialogChangesNothing) {
   EXPECT_FALSE(app.HeaderModified);
 }
 
+TEST_F(ProductDialogTest, IncompleteVersionShowsTheBoxAndStays) {
+  const packet::TPktHeader before = app.Packet->Header;
+  backend.pushKey(kit::kbEnter);
+  backend.pushText("12");  // a second digit asks for ".": not complete
+  backend.pushKey(kit::kbEnter);
+  backend.pushSnapshot();
+  backend.pushKey(kit::kbEsc);  // the box
+  backend.pushSnapshot();
+  backend.pushKey(kit::kbEsc);  // the Version dialog
+  editor::ProductCodesDialog();
+  ASSERT_EQ(backend.snapshots().size(), 2u);
+  std::string box;
+  for (int y = 8; y <= 16; ++y) box += backend.snapshots()[0].text(y);
+  EXPECT_NE(box.find("Incorect data in that field"), std::string::npos);
+  EXPECT_EQ(snapRow(1, 11, 35, 44), pad(" 12", 9));  // still open, text kept
+  EXPECT_EQ(app.Packet->Header, before);
+  EXPECT_FALSE(app.HeaderModified);
+}
+
 TEST_F(ProductDialogTest, DialogStartsOnTheLastFoundRecordAndSearchesAsYouType) {
   app.LastProductIndex = 1;
   backend.pushSnapshot();
