@@ -6,6 +6,7 @@
 // Built with clang and -fsanitize=fuzzer this is a libFuzzer target. Otherwise (the GCC
 // build, FTN_FUZZ_REPLAY) it has its own main that runs every file named on the command
 // line, or found in the directories named there: the CTest replay of the saved corpora.
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
@@ -96,6 +97,23 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   packet::TPacket& pkt = *loaded.packet;
   roundTrip(pkt);
 
+  // A packet that loaded whole, without repair, stores every message byte as it was read,
+  // up to its terminator. Only a name or subject that filled its field may have lost the
+  // byte that stood in place of its NUL.
+  if (!loaded.repaired && loaded.msgError == packet::msgOk) {
+    bool fieldsFilled = false;
+    for (const auto& m : pkt.Messages)
+      fieldsFilled = fieldsFilled || m->toName().size() == packet::kNameField - 1 ||
+                     m->fromName().size() == packet::kNameField - 1 ||
+                     m->subject().size() == packet::kSubjectField - 1;
+    const Bytes stored = store(pkt);
+    if (!fieldsFilled &&
+        (stored.size() > size ||
+         !std::equal(stored.begin() + packet::kPktHeaderSize, stored.end(),
+                     data + packet::kPktHeaderSize)))
+      broken("a packet that loaded whole is not stored with its own message bytes");
+  }
+
   // Deleted marks, chosen by the input's bytes: marked messages are left out, and
   // toggling twice changes nothing.
   const std::size_t count = pkt.Messages.size();
@@ -123,7 +141,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
 #ifdef FTN_FUZZ_REPLAY
 
-#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
