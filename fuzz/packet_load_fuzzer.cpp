@@ -6,6 +6,14 @@
 // Built with clang and -fsanitize=fuzzer this is a libFuzzer target. Otherwise (the GCC
 // build, FTN_FUZZ_REPLAY) it has its own main that runs every file named on the command
 // line, or found in the directories named there: the CTest replay of the saved corpora.
+//
+//   CC=clang CXX=clang++ cmake -S . -B build-fuzz -DFTN_FUZZ=ON
+//   cmake --build build-fuzz --target packet_load_fuzzer
+//   mkdir -p work && cp tests/data/corpus/* work/
+//   build-fuzz/bin/packet_load_fuzzer work -max_total_time=600 -max_len=65536 \
+//       -rss_limit_mb=2048 -malloc_limit_mb=256
+// A crasher goes into tests/data/crashers/ under a name that says what it broke, and
+// stays there; fuzz/make_seeds.py rewrites the handmade seeds of tests/data/corpus/.
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
