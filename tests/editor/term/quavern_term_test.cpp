@@ -105,9 +105,14 @@ TEST_F(QuavernTerm, WithoutParametersTheAboutBoxThenTheMenu) {
   EXPECT_TRUE(t->waitForText("fifteenth test edition"));
   t->key("Enter");
   ASSERT_TRUE(t->waitFor([](const std::string& s) { return s.find("About information") == std::string::npos; }));
-  // The menu bar has opened by itself: Enter opens the File box.
-  t->key("Enter");
-  ASSERT_TRUE(t->waitForText("Open Packet")) << t->screen();
+  // The menu bar opens by itself on the first idle pass; then Enter opens the
+  // File box. A key that comes before that pass reaches the empty desktop.
+  bool opened = false;
+  for (int i = 0; i < 5 && !opened; ++i) {
+    t->key("Enter");
+    opened = t->waitForText("Open Packet", std::chrono::seconds(1));
+  }
+  ASSERT_TRUE(opened) << t->screen();
   EXPECT_TRUE(t->waitForText("Ctrl+BackSpace"));
   t->key("Escape");
   t->key("M-x");
