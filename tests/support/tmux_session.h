@@ -54,7 +54,10 @@ class TmuxSession {
   // environment variables in `env` ("NAME=value") are set for it.
   TmuxSession(const std::string& command, int width = 80, int height = 25,
               const std::vector<std::string>& env = {})
-      : socket_("ftntest-" + std::to_string(::getpid()) + "-" + std::to_string(counter()++)) {
+      // The clock in the name: a server left behind by a killed run of an
+      // earlier process with the same id must never be taken for ours.
+      : socket_("ftntest-" + std::to_string(::getpid()) + "-" + std::to_string(counter()++) + "-" +
+                std::to_string(std::chrono::steady_clock::now().time_since_epoch().count())) {
     std::string envs;
     for (const auto& e : env) envs += "export " + shellQuote(e) + "; ";
     // remain-on-exit keeps the pane (and the exit status) after the program ends.
