@@ -10,8 +10,8 @@
 //   CC=clang CXX=clang++ cmake -S . -B build-fuzz -DFTN_FUZZ=ON
 //   cmake --build build-fuzz --target packet_load_fuzzer
 //   mkdir -p work && cp tests/data/corpus/* work/
-//   build-fuzz/bin/packet_load_fuzzer work -max_total_time=600 -max_len=65536 \
-//       -rss_limit_mb=2048 -malloc_limit_mb=256
+//   build-fuzz/bin/packet_load_fuzzer work -max_total_time=600 -max_len=65536
+//       -rss_limit_mb=2048 -malloc_limit_mb=256        (all on one line)
 // A crasher goes into tests/data/crashers/ under a name that says what it broke, and
 // stays there; fuzz/make_seeds.py rewrites the handmade seeds of tests/data/corpus/.
 #include <algorithm>
