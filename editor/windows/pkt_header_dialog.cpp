@@ -10,10 +10,23 @@ namespace editor {
 TPktHeaderDialog::TPktHeaderDialog(const kit::TRect& bounds, std::string_view title)
     : kit::TDialog(bounds, title) {}
 
+// Save header writes the pane's record, which the pane fills only when it
+// is applied: so the values on screen are checked and applied first, or
+// Save would write what the fields held before they were edited.
+bool TPktHeaderDialog::applyForSave() {
+  if (!Valid(kit::cmOK)) return false;  // the field's box was shown
+  kit::Message(kit::application, kit::evCommand, cmApplyHeader, nullptr);
+  return true;
+}
+
 void TPktHeaderDialog::HandleEvent(kit::TEvent& event) {
   if (event.what == kit::evCommand && event.message.command == kit::cmSave) {
-    kit::Message(kit::application, kit::evCommand, cmSaveHeader, nullptr);
+    if (applyForSave()) kit::Message(kit::application, kit::evCommand, cmSaveHeader, nullptr);
     ClearEvent(event);
+    return;
+  }
+  if (event.what == kit::evCommand && event.message.command == cmSaveHeader && !applyForSave()) {
+    ClearEvent(event);  // the "Save" button: nothing is saved until the fields are complete
     return;
   }
   if (event.what == kit::evBroadcast && event.message.command == cmHeaderPaneOpen) {

@@ -1,6 +1,6 @@
 // TPktHeaderDialog: the "Header information" pane of the packet window. It
-// answers the open-pane probe, asks the application to save the header on
-// the kit's Save, to apply its fields before it closes, and moves between
+// answers the open-pane probe; applies its fields before the header is saved
+// (the kit's Save, its "Save" button) and before it closes; and moves between
 // its fields with Up and Down as with Shift+Tab and Tab.
 #pragma once
 
@@ -14,6 +14,9 @@ class TPktHeaderDialog : public kit::TDialog {
   void HandleEvent(kit::TEvent& event) override;
   // Forgets the application's references to the pane and its product line.
   void Done() override;
+
+ private:
+  bool applyForSave();
 };
 
 }  // namespace editor

@@ -337,12 +337,43 @@ TEST_F(ApplyHeaderTest, PasswordAndAddressesReachTheHeader) {
   EXPECT_EQ(app.Packet->Header.DestNode, 200);
 }
 
-TEST_F(ApplyHeaderTest, HeaderPaneSaveAndUpDown) {
+TEST_F(ApplyHeaderTest, SaveAppliesTheFieldsFirst) {
+  for (std::uint16_t command : {std::uint16_t{kit::cmSave}, editor::cmSaveHeader}) {
+    SCOPED_TRACE(command);
+    open(1);
+    program->commands.clear();
+    editor::TPktHeaderData edit = app.HeaderData;
+    edit.password = "NEWPASS";
+    app.HeaderPane->SetData(editor::ToBytes(edit).data());
+    kit::TEvent save = kit::TEvent::command(command);
+    app.HeaderPane->HandleEvent(save);
+    if (save.what != kit::evNothing) program->HandleEvent(save);  // the button's command goes on
+    run();
+    EXPECT_EQ(program->commands, std::vector<std::uint16_t>{editor::cmSaveHeader});
+    EXPECT_EQ(app.HeaderData.password, "NEWPASS");  // what Save header writes
+    EXPECT_EQ(app.Packet->Header.password(), "NEWPASS");
+    EXPECT_TRUE(app.HeaderModified);
+    kit::Destroy(app.HeaderPane);
+    kit::Destroy(app.MsgPane);
+  }
+}
+
+TEST_F(ApplyHeaderTest, SaveWithAnIncompleteFieldSavesNothing) {
   open(1);
+  editor::TPktHeaderData edit = app.HeaderData;
+  edit.to = "2:";
+  app.HeaderPane->SetData(editor::ToBytes(edit).data());
+  backend.pushSnapshot();
   kit::TEvent save = kit::TEvent::command(kit::cmSave);
   app.HeaderPane->HandleEvent(save);
   run();
-  EXPECT_EQ(program->commands, std::vector<std::uint16_t>{editor::cmSaveHeader});
+  ASSERT_EQ(backend.snapshots().size(), 1u);
+  EXPECT_TRUE(program->commands.empty());
+  EXPECT_FALSE(app.HeaderModified);
+}
+
+TEST_F(ApplyHeaderTest, HeaderPaneUpDown) {
+  open(1);
   // Down moves from the first field to the next one, Up back.
   auto* pane = static_cast<kit::TGroup*>(app.HeaderPane);
   kit::TView* first = pane->current;

@@ -33,7 +33,10 @@ class UiTestApp : public kit::TApplication {
     return palette_;
   }
 
+  // As the classic kit's applications do: the views see a command first
+  // (the header pane turns Save into Save header), then the application.
   void HandleEvent(kit::TEvent& event) override {
+    kit::TApplication::HandleEvent(event);
     if (event.what == kit::evCommand) {
       const std::uint16_t c = event.message.command;
       if (c == editor::cmApplyHeader) {
@@ -53,7 +56,6 @@ class UiTestApp : public kit::TApplication {
         return;
       }
     }
-    kit::TApplication::HandleEvent(event);
   }
 
   std::vector<std::uint16_t> commands;  // program commands that reached the application
