@@ -385,9 +385,6 @@ TEST_F(ApplyHeaderTest, HeaderPaneUpDown) {
   EXPECT_EQ(pane->current, first);
 }
 
-}  // namespace
-
-namespace {
 
 TEST_F(ApplyHeaderTest, IncompleteAddressKeepsThePaneOpenAndTheHeaderWhole) {
   open(1);
