@@ -96,7 +96,12 @@ bool SavePacket() {
   if (!app.PktStream) app.PktStream = std::make_unique<packet::FileStream>();
   const bool ok = !app.PktFileName.empty() &&
                   packet::SavePacketSafely(*app.Packet, app.PktFileName, *app.PktStream, Hooks());
-  if (!ok) kit::MessageBox("\x03" + std::string(kSaveErrorText), kit::mfError | kit::mfOKButton);
+  if (!ok) {
+    // The name follows the file that really holds the packet: a name chosen
+    // by Save As that could not be written is dropped again.
+    app.PktFileName = app.PktStream->isOpen() ? app.PktStream->name() : std::string();
+    kit::MessageBox("\x03" + std::string(kSaveErrorText), kit::mfError | kit::mfOKButton);
+  }
   if (packet::HdrErrorCode != packet::hdrOk) ReportPacketError("", packet::HdrErrorCode);
   if (packet::MsgErrorCode != packet::msgOk) ReportMessageError("", packet::MsgErrorCode);
   CloseStatusWindow(status);

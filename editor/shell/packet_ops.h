@@ -30,8 +30,10 @@ void LoadPacket(const std::string& name);
 
 // Writes the current packet into PktFileName through a file beside it that
 // replaces the old one only when complete: a failed save shows
-// "Error saving packet!" and leaves the old file whole. Afterwards PktStream
-// is open on the saved file. Answers whether the file was written.
+// "Error saving packet!" and leaves the old file whole, and PktFileName then
+// names the file the stream is still on (empty when there is none).
+// After a save PktStream is open on the saved file. Answers whether the
+// file was written.
 bool SavePacket();
 
 // Hooks handed to every save from now on (tests make writes fail with them).

@@ -208,6 +208,31 @@ TEST_F(FileCommandsTest, FailedSaveShowsTheErrorAndLeavesTheFileWhole) {
   EXPECT_EQ(LoadFile(p)->Messages.size(), 2u);
 }
 
+TEST_F(FileCommandsTest, SaveAsThatCannotBeWrittenKeepsTheOldName) {
+  const fs::path p = startOn("netmail.pkt");
+  SetPacketSaveHooks({.beforeWrite = [](packet::FileStream& s) { s.limitSize(10); }});
+  command(kit::cmSaveAs);
+  typeName(dir / "x.pkt");
+  key(kit::kbEnter);
+  snap();
+  key(kit::kbEnter);
+  run();
+  ASSERT_EQ(backend.snapshots().size(), 1u);
+  EXPECT_TRUE(Contains(snapText(0), "Error saving packet!"));
+  EXPECT_EQ(app.PktFileName, p.string());
+  EXPECT_FALSE(fs::exists(dir / "x.pkt"));
+  // A new packet whose first save fails has no name again: the next save asks.
+  command(kit::cmNew);
+  run();
+  command(kit::cmSaveAs);
+  typeName(dir / "y.pkt");
+  key(kit::kbEnter);
+  key(kit::kbEnter);
+  run();
+  EXPECT_TRUE(app.PktFileName.empty());
+  EXPECT_FALSE(fs::exists(dir / "y.pkt"));
+}
+
 TEST_F(FileCommandsTest, ReloadDropsUnsavedChangesWithoutAsking) {
   const fs::path p = startOn("netmail.pkt");
   const auto bytes = testutil::readFile(p);
