@@ -169,8 +169,15 @@ bool TEditorApp::Dispatch(std::uint16_t command) {
   switch (command) {
     case kit::cmNew: NewCommand(); break;
     case kit::cmOpen: OpenCommand(); break;
-    case kit::cmSave: SaveCommand(); break;
-    case kit::cmSaveAs: SaveAsCommand(); break;
+    // What is typed in the header pane goes into the packet before a save.
+    case kit::cmSave:
+      ApplyHeaderPane();
+      SaveCommand();
+      break;
+    case kit::cmSaveAs:
+      ApplyHeaderPane();
+      SaveAsCommand();
+      break;
     case cmReloadPacket: ReloadPacket(); break;
     case cmClosePacket: ClosePacketCommand(); break;
     case cmProductCodes: ProductCodesDialog(); break;
@@ -180,7 +187,10 @@ bool TEditorApp::Dispatch(std::uint16_t command) {
     case cmSaveConfig: SaveConfigurationCommand(); break;
     case cmConfig: ConfigurationDialog(); break;
     case cmRetrieveConfig: RetrieveConfiguration(); break;
-    case cmSaveHeader: AskSaveHeader(); break;
+    case cmSaveHeader:
+      ApplyHeaderPane();
+      AskSaveHeader();
+      break;
     case cmDelUndel: ToggleDeleted(); break;
     case cmApplyHeader: ApplyHeaderPane(); break;
     case cmLoadParamPacket:

@@ -4,6 +4,7 @@
 #include "packet/file_stream.h"
 #include "packet/memory_stream.h"
 #include "packet/pkt_header.h"
+#include "kit/input_line.h"
 #include "shell/file_commands.h"
 #include "shell_app_fixture.h"
 
@@ -34,6 +35,14 @@ testutil::Bytes Stored(packet::TPktMsg& m) {
 class FileCommandsTest : public ShellTest {
  protected:
   void typeName(const fs::path& p) { backend.pushText(p.string()); }
+  // The header pane's input lines, front to back: date, password, to, from.
+  std::vector<kit::TInputLine*> headerLines() {
+    std::vector<kit::TInputLine*> lines;
+    for (kit::TView* v : static_cast<kit::TGroup*>(app.HeaderPane)->views()) {
+      if (auto* l = dynamic_cast<kit::TInputLine*>(v)) lines.push_back(l);
+    }
+    return lines;
+  }
 };
 
 TEST_F(FileCommandsTest, OpenWithUnsavedChangesAsksFirstAndCancelKeepsThePacket) {
@@ -268,9 +277,11 @@ TEST_F(FileCommandsTest, SaveHeaderWritesOnlyTheFirst58Bytes) {
   const fs::path p = startOn("netmail.pkt");
   const auto bytes = testutil::readFile(p);
   const std::uint64_t pos = app.PktStream->position();
-  app.HeaderData.password = "AB";
-  app.HeaderData.to = "2:5020/201";
-  app.HeaderModified = true;
+  // Typed into the pane: the save takes it from there.
+  const auto lines = headerLines();
+  ASSERT_EQ(lines.size(), 4u);
+  lines[1]->data = "AB";
+  lines[2]->data = "2:5020/201";
   command(kit::cmSave);  // header changed, messages not: the header question
   snap();
   backend.pushText("y");
@@ -377,3 +388,15 @@ TEST_F(FileCommandsTest, FileDialogHasTheWideLayout) {
   EXPECT_FALSE(Contains(at(60, 12, 11), "Help"));
   EXPECT_EQ(app.Packet->Messages.size(), 3u);
 }
+
+TEST_F(FileCommandsTest, SavingKeepsTheFocusWhereItWas) {
+  startOn("netmail.pkt");
+  kit::TView* before = kit::deskTop->current;
+  command(cmDelUndel);
+  command(kit::cmSave);
+  backend.pushText("y");
+  run();
+  EXPECT_FALSE(app.MsgsModified);
+  EXPECT_EQ(kit::deskTop->current, before);
+}
+
