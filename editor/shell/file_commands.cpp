@@ -85,6 +85,7 @@ std::uint16_t AskSavePacket() {
   if (app.PktFileName.empty() && !AskSaveAs()) return kit::cmCancel;
   if (!SavePacket()) return kit::cmCancel;
   app.MsgsModified = false;
+  app.HeaderModified = false;  // the header went out with the messages
   return kit::cmYes;
 }
 

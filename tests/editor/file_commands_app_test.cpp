@@ -177,11 +177,13 @@ TEST_F(FileCommandsTest, SaveDropsExactlyTheMarkedMessage) {
   auto original = LoadFile(p);
   app.CurrentMsg = 1;
   command(cmDelUndel);
+  app.HeaderModified = true;
   key(kit::kbCtrlEnter);
   snap();
   backend.pushText("y");
   run();
   EXPECT_FALSE(app.MsgsModified) << snapText(0);
+  EXPECT_FALSE(app.HeaderModified);
   auto saved = LoadFile(p);
   ASSERT_NE(saved, nullptr);
   ASSERT_EQ(saved->Messages.size(), 2u);
