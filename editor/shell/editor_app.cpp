@@ -1,6 +1,7 @@
 #include "shell/editor_app.h"
 
 #include <algorithm>
+#include <cctype>
 #include <iostream>
 
 #include "kit/command_set.h"
