@@ -4,6 +4,7 @@
 #include "packet/file_stream.h"
 #include "packet/memory_stream.h"
 #include "packet/pkt_header.h"
+#include "kit/history.h"
 #include "kit/input_line.h"
 #include "shell/file_commands.h"
 #include "shell_app_fixture.h"
@@ -75,6 +76,9 @@ TEST_F(FileCommandsTest, OpenPicksAnotherPacket) {
   EXPECT_EQ(app.PktFileName, other.string());
   ASSERT_NE(app.Packet, nullptr);
   EXPECT_EQ(WindowCount(), 3);
+  // The name went into the Open dialog's history list (number 1).
+  ASSERT_GE(kit::HistoryCount(1), 1);
+  EXPECT_TRUE(Contains(kit::HistoryStr(1, 0), "echomail.pkt"));
 }
 
 TEST_F(FileCommandsTest, NewWithCancelMakesTheNewPacketWithoutSaving) {
