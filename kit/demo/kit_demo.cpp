@@ -1,0 +1,196 @@
+// kit_demo: a small application on the terminal backend for the terminal
+// tests. It shows what the kit decoded: the "Last" line names every key and
+// mouse event (numbered, so a repeat is seen), the "Command" line the last
+// command that reached the application, the "Screen" line the size.
+//
+//   kit_demo [-c 'shell command']   (File|Shell runs it on the plain terminal)
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <memory>
+#include <string>
+
+#include "key_names.h"
+#include "kit/button.h"
+#include "kit/cluster.h"
+#include "kit/commands.h"
+#include "kit/desktop.h"
+#include "kit/dialog.h"
+#include "kit/input_line.h"
+#include "kit/keys.h"
+#include "kit/menu.h"
+#include "kit/ncurses_backend.h"
+#include "kit/program.h"
+#include "kit/static_text.h"
+#include "kit/status_line.h"
+#include "kit/window.h"
+
+namespace {
+
+enum : std::uint16_t {
+  cmAbout = 1000,
+  cmShell = 1001,
+  cmPress = 1002,
+};
+
+std::string hex4(unsigned v) {
+  char buf[8];
+  std::snprintf(buf, sizeof buf, "%04X", v & 0xFFFF);
+  return buf;
+}
+
+std::string keyText(const kit::TEvent& e) {
+  const std::uint16_t code = e.keyDown.keyCode;
+  std::string s = "key 0x" + hex4(code) + " ";
+  for (const KeyName& k : kKeyNames)
+    if (k.code == code) return s + k.name;
+  const auto ch = static_cast<unsigned char>(code & 0xFF);
+  if (ch >= 0x20 && ch < 0x7F) return s + "'" + static_cast<char>(ch) + "'";
+  return s + "char " + hex4(ch).substr(2);
+}
+
+std::string mouseText(const kit::TEvent& e) {
+  std::string kind;
+  switch (e.what) {
+    case kit::evMouseDown: kind = "down"; break;
+    case kit::evMouseUp: kind = "up"; break;
+    case kit::evMouseMove: kind = "move"; break;
+    default: {
+      const std::uint8_t f = e.mouse.eventFlags;
+      kind = f & kit::meWheelUp ? "wheel up" : f & kit::meWheelDown ? "wheel down"
+           : f & kit::meWheelLeft ? "wheel left" : "wheel right";
+    }
+  }
+  std::string s = "mouse " + kind + " " + std::to_string(e.mouse.where.x) + "," +
+                  std::to_string(e.mouse.where.y) + " buttons " + std::to_string(e.mouse.buttons);
+  if (e.mouse.eventFlags & kit::meDoubleClick) s += " double";
+  return s;
+}
+
+std::string commandName(std::uint16_t c) {
+  switch (c) {
+    case cmAbout: return "About";
+    case cmPress: return "Press";
+    case kit::cmCancel: return "Cancel";
+    case kit::cmOK: return "OK";
+    default: return std::to_string(c);
+  }
+}
+
+class DemoApp : public kit::TApplication {
+ public:
+  DemoApp(kit::Backend& b, std::string shellCommand)
+      : TApplication(b), shellCommand_(std::move(shellCommand)) {}
+
+  void InitMenuBar() override {
+    using kit::MenuItem;
+    kit::menuBar = Insert(std::make_unique<kit::TMenuBar>(
+        kit::TRect(0, 0, size.x, 1),
+        std::vector<kit::TMenuItem>{
+            kit::SubMenu("~F~ile", kit::hcNoContext,
+                         {MenuItem("~A~bout", cmAbout), MenuItem("~S~hell", cmShell), kit::NewLine(),
+                          MenuItem("E~x~it", kit::cmQuit, kit::kbAltX, kit::hcNoContext, "Alt+X")}),
+            kit::SubMenu("~W~indow", kit::hcNoContext, {MenuItem("~N~ext", kit::cmNext)}),
+        }));
+  }
+
+  void InitStatusLine() override {
+    kit::statusLine = Insert(std::make_unique<kit::TStatusLine>(
+        kit::TRect(0, size.y - 1, size.x, size.y),
+        std::vector<kit::TStatusDef>{
+            kit::TStatusDef(0, 0xFFFF, {{"~Alt+X~ Exit", kit::kbAltX, kit::cmQuit}})}));
+  }
+
+  void build() {
+    Init();
+    auto events = std::make_unique<kit::TWindow>(kit::TRect(0, 0, 64, 6), "Events", 1);
+    last_ = events->Insert(std::make_unique<kit::TStaticText>(kit::TRect(2, 1, 62, 2), "Last: none"));
+    command_ = events->Insert(std::make_unique<kit::TStaticText>(kit::TRect(2, 2, 62, 3), "Command: none"));
+    screen_ = events->Insert(std::make_unique<kit::TStaticText>(kit::TRect(2, 3, 62, 4), ""));
+    events->growMode = 0;   // keeps its place when the terminal grows, so screens compare
+    InsertWindow(events.release());
+
+    auto d = std::make_unique<kit::TDialog>(kit::TRect(0, 7, 50, 16), "Demo dialog");
+    auto* input = d->Insert(std::make_unique<kit::TInputLine>(kit::TRect(10, 2, 40, 3), 40));
+    d->Insert(std::make_unique<kit::TLabel>(kit::TRect(2, 2, 9, 3), "~N~ame", input));
+    d->Insert(std::make_unique<kit::TCheckBoxes>(kit::TRect(2, 4, 20, 6),
+                                                 std::vector<std::string>{"~B~old", "~I~talic"}));
+    d->Insert(std::make_unique<kit::TButton>(kit::TRect(30, 4, 42, 6), "~P~ress", cmPress, kit::bfNormal));
+    d->SelectNext(false);
+    InsertWindow(d.release());
+    showSize();
+  }
+
+  void GetEvent(kit::TEvent& event) override {
+    TApplication::GetEvent(event);
+    if (event.what == kit::evKeyDown) {
+      setLine(last_, "Last: #" + std::to_string(++count_) + " " + keyText(event));
+    } else if (event.what & (kit::evMouseDown | kit::evMouseUp | kit::evMouseMove | kit::evMouseWheel)) {
+      setLine(last_, "Last: #" + std::to_string(++count_) + " " + mouseText(event));
+    }
+    if (size.x != shownSize_.x || size.y != shownSize_.y) showSize();
+  }
+
+  void HandleEvent(kit::TEvent& event) override {
+    if (event.what == kit::evCommand && event.message.command == cmShell) {
+      runShell();
+      ClearEvent(event);
+      return;
+    }
+    TApplication::HandleEvent(event);
+    if (event.what == kit::evCommand) {
+      setLine(command_, "Command: " + commandName(event.message.command));
+      ClearEvent(event);
+    }
+  }
+
+ private:
+  void setLine(kit::TStaticText* v, std::string text) {
+    v->text = std::move(text);
+    v->DrawView();
+  }
+
+  void showSize() {
+    shownSize_ = size;
+    setLine(screen_, "Screen " + std::to_string(size.x) + "x" + std::to_string(size.y));
+  }
+
+  // Gives the terminal back, runs the command there and takes it again.
+  void runShell() {
+    Suspend();
+    const int rc = std::system(shellCommand_.c_str());
+    Resume();
+    setLine(command_, "Command: Shell " + std::to_string(rc));
+  }
+
+  std::string shellCommand_;
+  kit::TStaticText* last_ = nullptr;
+  kit::TStaticText* command_ = nullptr;
+  kit::TStaticText* screen_ = nullptr;
+  kit::TPoint shownSize_;
+  long count_ = 0;
+};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  std::string shell = "echo 'Press Enter to return'; read line";
+  for (int i = 1; i < argc; ++i) {
+    if (std::strcmp(argv[i], "-c") == 0 && i + 1 < argc) {
+      shell = argv[++i];
+    } else {
+      std::fprintf(stderr, "usage: kit_demo [-c 'shell command']\n");
+      return 2;
+    }
+  }
+  kit::NcursesBackend backend;
+  if (!backend.start()) {
+    std::fputs("kit_demo needs a terminal.\n", stderr);
+    return 1;
+  }
+  DemoApp app(backend, shell);
+  app.build();
+  app.Run();
+  app.Done();
+  return 0;
+}
