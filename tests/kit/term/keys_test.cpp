@@ -1,0 +1,105 @@
+// Keys on a real terminal: what tmux sends for its key names, and the raw
+// sequences of other terminals, must reach the views as the PC key codes.
+#include <string>
+
+#include "demo_session.h"
+
+namespace {
+
+using kitterm::bytes;
+using kitterm::DemoTest;
+
+struct KeyCase {
+  const char* send;      // a tmux key name, or (raw) the bytes to write
+  const char* expected;  // as the demo shows it
+};
+
+constexpr KeyCase kTmuxKeys[] = {
+    {"F1", "key 0x3B00 F1"},
+    {"F12", "key 0x8600 F12"},
+    {"S-F3", "key 0x5600 ShiftF3"},
+    {"C-F5", "key 0x6200 CtrlF5"},
+    {"M-F10", "key 0x7100 AltF10"},
+    {"C-F12", "key 0x8A00 CtrlF12"},
+    {"M-q", "key 0x1000 AltQ"},
+    {"M-z", "key 0x2C00 AltZ"},
+    {"C-r", "key 0x1312 CtrlR"},
+    {"Up", "key 0x4800 Up"},
+    {"Down", "key 0x5000 Down"},
+    {"Left", "key 0x4B00 Left"},
+    {"Right", "key 0x4D00 Right"},
+    {"Home", "key 0x4700 Home"},
+    {"End", "key 0x4F00 End"},
+    {"PPage", "key 0x4900 PgUp"},
+    {"NPage", "key 0x5100 PgDn"},
+    {"IC", "key 0x5200 Ins"},
+    {"DC", "key 0x5300 Del"},
+    {"C-IC", "key 0x0400 CtrlIns"},
+    {"M-IC", "key 0xA200 AltIns"},
+    {"S-IC", "key 0x0500 ShiftIns"},
+    {"S-DC", "key 0x0700 ShiftDel"},
+    {"C-PPage", "key 0x8400 CtrlPgUp"},
+    {"C-NPage", "key 0x7600 CtrlPgDn"},
+    {"C-Left", "key 0x7300 CtrlLeft"},
+    {"M-Up", "key 0x9800 AltUp"},
+    {"C-Home", "key 0x7700 CtrlHome"},
+    {"BSpace", "key 0x0E08 Back"},
+    {"BTab", "key 0x0F00 ShiftTab"},
+};
+
+TEST_F(DemoTest, TmuxKeyNamesDecodeToPcKeyCodes) {
+  start();
+  for (const KeyCase& k : kTmuxKeys) EXPECT_TRUE(decodes([&] { tmux->key(k.send); }, k.expected)) << k.send;
+}
+
+constexpr KeyCase kRawKeys[] = {
+    {"\x1b[15;5~", "key 0x6200 CtrlF5"},          // xterm
+    {"\x1b[2;3~", "key 0xA200 AltIns"},
+    {"\x1b[2;5~", "key 0x0400 CtrlIns"},
+    {"\x1b[5;5~", "key 0x8400 CtrlPgUp"},
+    {"\x1b[6;5~", "key 0x7600 CtrlPgDn"},
+    {"\x1b[1;2P", "key 0x5400 ShiftF1"},
+    {"\x1b[24;3~", "key 0x8C00 AltF12"},
+    {"\x1b[1;3H", "key 0x9700 AltHome"},
+    {"\x1b[1;5F", "key 0x7500 CtrlEnd"},
+    {"\x1bOP", "key 0x3B00 F1"},
+    {"\x1b[13;5u", "key 0x1C0A CtrlEnter"},       // CSI u (kitty, foot, WezTerm)
+    {"\x1b[127;5u", "key 0x0E7F CtrlBack"},
+    {"\x1b[9;5u", "key 0x9400 CtrlTab"},
+    {"\x1b[27;5;13~", "key 0x1C0A CtrlEnter"},    // xterm modifyOtherKeys
+    {"\x1b[27;3;127~", "key 0x0E00 AltBack"},
+    {"\x1b[27;5;9~", "key 0x9400 CtrlTab"},
+    {"\x1b\x1b[A", "key 0x9800 AltUp"},           // rxvt: ESC before the sequence
+    {"\x1b[2^", "key 0x0400 CtrlIns"},
+    {"\x1b[[A", "key 0x3B00 F1"},                 // the Linux console
+    {"\x1b[25~", "key 0x5600 ShiftF3"},
+};
+
+TEST_F(DemoTest, RawTerminalSequencesDecodeToPcKeyCodes) {
+  start();
+  for (const KeyCase& k : kRawKeys)
+    EXPECT_TRUE(decodes([&] { tmux->hex(bytes(k.send)); }, k.expected)) << kitterm::printable(k.send);
+}
+
+TEST_F(DemoTest, EscAloneIsEscOnceItsDelayPassed) {
+  start();
+  EXPECT_TRUE(decodes([&] { tmux->key("Escape"); }, "key 0x011B Esc"));
+  // And an Esc followed at once by a letter is Alt+letter.
+  EXPECT_TRUE(decodes([&] { tmux->hex(bytes("\x1bq")); }, "key 0x1000 AltQ"));
+}
+
+TEST_F(DemoTest, Utf8TypingBecomesCodePageBytesAndShowsAsUnicode) {
+  start();
+  EXPECT_TRUE(decodes([&] { tmux->text("\xc3\xbc"); }, "key 0x0081 char 81"));  // ü, CP437 0x81
+  tmux->text("Gr\xc3\xbc\xc3\x9f" "e \xe2\x94\x80");  // "Grüße ─" into the input line
+  EXPECT_TRUE(tmux->waitForText("\xc3\xbcGr\xc3\xbc\xc3\x9f" "e \xe2\x94\x80")) << tmux->screen();
+}
+
+TEST_F(DemoTest, AltXEndsTheProgram) {
+  start();
+  tmux->key("M-x");
+  ASSERT_TRUE(tmux->waitExit()) << tmux->screen();
+  EXPECT_EQ(tmux->exitStatus(), 0);
+}
+
+}  // namespace
