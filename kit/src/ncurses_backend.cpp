@@ -79,6 +79,7 @@ struct NcursesBackend::Impl {
   TPoint mouseWhere;
   bool fullRedraw = true;
   std::chrono::steady_clock::time_point lastTick = std::chrono::steady_clock::now();
+  std::chrono::steady_clock::time_point lastInput = lastTick;   // bytes last read
 
   explicit Impl(std::string name) : codePageName(std::move(name)), codePage(codePageName) {}
 
@@ -215,7 +216,13 @@ bool NcursesBackend::getEvent(TEvent& event, int timeoutMs) {
     if (gResized) return false;   // the program asks takeResize first
     auto now = clock::now();
     int wait = static_cast<int>(std::chrono::duration_cast<std::chrono::milliseconds>(deadline - now).count());
-    if (m.input.waiting()) wait = std::max(0, std::min(wait, TermInput::kDefaultEscDelay));
+    if (m.input.waiting()) {
+      // Sleep until the rest of the sequence or the end of the Esc delay,
+      // whichever comes first; the caller's deadline may be past already and
+      // must not turn this into a busy loop.
+      const auto since = std::chrono::duration_cast<std::chrono::milliseconds>(now - m.lastInput).count();
+      wait = std::max(1, TermInput::kDefaultEscDelay - static_cast<int>(since));
+    }
     struct pollfd p {STDIN_FILENO, POLLIN, 0};
     const int r = poll(&p, 1, std::max(wait, 0));
     now = clock::now();
@@ -224,7 +231,10 @@ bool NcursesBackend::getEvent(TEvent& event, int timeoutMs) {
     if (r > 0 && (p.revents & POLLIN)) {
       char buf[512];
       const ssize_t n = ::read(STDIN_FILENO, buf, sizeof buf);
-      if (n > 0) m.input.feed(std::string_view(buf, static_cast<std::size_t>(n)));
+      if (n > 0) {
+        m.input.feed(std::string_view(buf, static_cast<std::size_t>(n)));
+        m.lastInput = now;
+      }
     }
     if (m.input.getEvent(event)) {
       if (event.what & evMouse) {
