@@ -5,7 +5,8 @@
 //
 // A packet of about 1 KB messages (netmail with kludges, echomail with SEEN-BY and PATH)
 // is generated into a temporary directory, then timed, best of three runs each:
-//   load        TPacket::Load from a FileStream with the packet buffer (49152 bytes)
+//   load        TPacket::Load from a FileStream with the packet buffer (49152 bytes); the
+//               first load, which takes its memory from the system, is shown apart
 //   store       TPacket::Store into a new file (FileStream, packet buffer), no sync
 //   safe save   SavePacketSafely over the packet's file with its stream open (temporary
 //               file, sync, rename), as the editor saves
@@ -239,7 +240,8 @@ int main(int argc, char** argv) {
   // Memory of one load: peak resident growth while loading.
   const bool peakReset = resetPeak();
   const long rssBefore = statusKiB("VmRSS");
-  auto pkt = load(source);
+  std::unique_ptr<packet::TPacket> pkt;
+  const double tFirstLoad = seconds([&] { pkt = load(source); });
   const long peak = statusKiB("VmHWM");
   const long rssAfter = statusKiB("VmRSS");
   if (pkt->Messages.size() != count) die("the generated packet lost messages");
@@ -269,13 +271,14 @@ int main(int argc, char** argv) {
   if (std::filesystem::file_size(stored) != size || std::filesystem::file_size(saved) != size)
     die("a saved packet differs in size from the generated one");
 
-  std::printf("%-34s %8s %10s %8s\n", "", "seconds", "MB/s", "ratio");
+  std::printf("%-40s %8s %10s %8s\n", "", "seconds", "MB/s", "ratio");
   auto row = [&](const char* what, double t, double floor) {
-    std::printf("%-34s %8.3f %10.1f", what, t, mbps(size, t));
+    std::printf("%-40s %8.3f %10.1f", what, t, mbps(size, t));
     if (floor > 0) std::printf(" %7.2fx", t / floor);
     std::printf("\n");
   };
   row("plain read (1 MiB pieces)", tRead, 0);
+  row("first load (memory new to the process)", tFirstLoad, tRead);
   row("load (FileStream, 49152 buffer)", tLoad, tRead);
   row("plain write", tWrite, 0);
   row("store to a new file", tStore, tWrite);
