@@ -34,6 +34,7 @@ constexpr char kMouseOff[] = "\x1b[?1003l\x1b[?1006l";
 
 std::atomic<bool> gResized{false};
 std::atomic<bool> gActive{false};   // the terminal is in our modes
+std::atomic<bool> gMouseOn{false};  // mouse reporting asked for (while active)
 
 void writeAll(const char* s) {
   std::size_t n = std::strlen(s);
@@ -52,6 +53,33 @@ void restoreTerminal() {
 }
 
 void onWinch(int) { gResized = true; }
+
+// Ctrl+Z from the shell's job control (or kill -TSTP): give the terminal back
+// whole (mouse reporting too, which curses knows nothing of) before stopping,
+// and take it again when continued; the size may have changed meanwhile, so
+// the program redraws everything as after a resize.
+void onStop(int sig) {
+  const bool active = gActive.load();
+  if (active) {
+    writeAll(kMouseOff);
+    endwin();
+  }
+  struct sigaction dfl {}, mine {};
+  dfl.sa_handler = SIG_DFL;
+  sigemptyset(&dfl.sa_mask);
+  sigaction(sig, &dfl, &mine);
+  sigset_t stop;
+  sigemptyset(&stop);
+  sigaddset(&stop, sig);
+  sigprocmask(SIG_UNBLOCK, &stop, nullptr);
+  std::raise(sig);   // stops here until SIGCONT
+  sigaction(sig, &mine, nullptr);
+  if (active && gActive.load()) {
+    reset_prog_mode();
+    if (gMouseOn) writeAll(kMouseOn);
+    gResized = true;
+  }
+}
 
 void onFatal(int sig) {
   restoreTerminal();
@@ -158,8 +186,11 @@ bool NcursesBackend::start() {
   sa.sa_handler = onWinch;
   sigemptyset(&sa.sa_mask);
   sigaction(SIGWINCH, &sa, nullptr);
+  sa.sa_handler = onStop;
+  sigaction(SIGTSTP, &sa, nullptr);
   for (int sig : {SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT})
     std::signal(sig, onFatal);
+  gMouseOn = impl_->mouseShown;
   if (impl_->mouseShown) writeAll(kMouseOn);
   impl_->fullRedraw = true;
   return true;
@@ -272,6 +303,7 @@ void NcursesBackend::resume() {
   impl_->suspended = false;
   gActive = true;
   reset_prog_mode();
+  gMouseOn = impl_->mouseShown;
   if (impl_->mouseShown) writeAll(kMouseOn);
   impl_->applyResize();
   refresh();
@@ -285,6 +317,7 @@ std::uint16_t NcursesBackend::modifiers() { return heldModifiers(STDIN_FILENO); 
 
 void NcursesBackend::showMouse(bool on) {
   impl_->mouseShown = on;
+  gMouseOn = on;
   if (impl_->started && !impl_->suspended) writeAll(on ? kMouseOn : kMouseOff);
 }
 
