@@ -21,6 +21,7 @@
 #include "kit/menu.h"
 #include "kit/ncurses_backend.h"
 #include "kit/program.h"
+#include "kit/scroll_bar.h"
 #include "kit/static_text.h"
 #include "kit/status_line.h"
 #include "kit/window.h"
@@ -107,6 +108,7 @@ class DemoApp : public kit::TApplication {
     last_ = events->Insert(std::make_unique<kit::TStaticText>(kit::TRect(2, 1, 62, 2), "Last: none"));
     command_ = events->Insert(std::make_unique<kit::TStaticText>(kit::TRect(2, 2, 62, 3), "Command: none"));
     screen_ = events->Insert(std::make_unique<kit::TStaticText>(kit::TRect(2, 3, 62, 4), ""));
+    events->StandardScrollBar(kit::sbVertical)->SetParams(0, 0, 10, 1, 1);   // ▲▒■▼ on the frame
     events->growMode = 0;   // keeps its place when the terminal grows, so screens compare
     InsertWindow(events.release());
 
