@@ -93,6 +93,10 @@ TEST_F(DemoTest, Utf8TypingBecomesCodePageBytesAndShowsAsUnicode) {
   EXPECT_TRUE(decodes([&] { tmux->text("\xc3\xbc"); }, "key 0x0081 char 81"));  // ü, CP437 0x81
   tmux->text("Gr\xc3\xbc\xc3\x9f" "e \xe2\x94\x80");  // "Grüße ─" into the input line
   EXPECT_TRUE(tmux->waitForText("\xc3\xbcGr\xc3\xbc\xc3\x9f" "e \xe2\x94\x80")) << tmux->screen();
+  // Text longer than the line scrolls it; the arrow on the left is CP437's 0x11.
+  tmux->text("abcdefghijklmnopqrstuvwxyz");
+  EXPECT_TRUE(tmux->waitForText("uvwxyz")) << tmux->screen();
+  EXPECT_TRUE(tmux->waitForText("Name   \xe2\x97\x84")) << tmux->screen();
 }
 
 TEST_F(DemoTest, AltXEndsTheProgram) {

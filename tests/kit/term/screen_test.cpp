@@ -20,6 +20,11 @@ TEST_F(DemoTest, FramesMenuBarAndDesktopUseUnicodeGlyphs) {
   EXPECT_NE(rows[1].find(" Events ───"), std::string::npos) << rows[1];
   EXPECT_NE(rows[1].find("─1─────┐░"), std::string::npos) << rows[1];
   EXPECT_TRUE(startsWith(rows[2], "│ Last: none")) << rows[2];
+  // Its scroll bar on the right frame line: arrows, thumb, track.
+  EXPECT_NE(rows[2].find(" ▲░"), std::string::npos) << rows[2];
+  EXPECT_NE(rows[3].find(" ■░"), std::string::npos) << rows[3];
+  EXPECT_NE(rows[4].find(" ▒░"), std::string::npos) << rows[4];
+  EXPECT_NE(rows[5].find(" ▼░"), std::string::npos) << rows[5];
   EXPECT_TRUE(startsWith(rows[6], "└───")) << rows[6];
   EXPECT_NE(rows[6].find("┘░░"), std::string::npos) << rows[6];
   // The active dialog: double lines and the close box.
