@@ -43,6 +43,13 @@ constexpr KeyCase kTmuxKeys[] = {
     {"C-Left", "key 0x7300 CtrlLeft"},
     {"M-Up", "key 0x9800 AltUp"},
     {"C-Home", "key 0x7700 CtrlHome"},
+    {"C-Up", "key 0x8D00 CtrlUp"},
+    {"C-DC", "key 0x0600 CtrlDel"},
+    {"M-DC", "key 0xA300 AltDel"},
+    {"S-F12", "key 0x8800 ShiftF12"},
+    {"M-BSpace", "key 0x0E00 AltBack"},
+    {"M-Enter", "key 0x1C00 AltEnter"},
+    {"M-Tab", "key 0xA500 AltTab"},
     {"BSpace", "key 0x0E08 Back"},
     {"BTab", "key 0x0F00 ShiftTab"},
 };
@@ -63,6 +70,7 @@ constexpr KeyCase kRawKeys[] = {
     {"\x1b[1;3H", "key 0x9700 AltHome"},
     {"\x1b[1;5F", "key 0x7500 CtrlEnd"},
     {"\x1bOP", "key 0x3B00 F1"},
+    {"\x1bOA", "key 0x4800 Up"},                 // cursor keys in application mode
     {"\x1b[13;5u", "key 0x1C0A CtrlEnter"},       // CSI u (kitty, foot, WezTerm)
     {"\x1b[127;5u", "key 0x0E7F CtrlBack"},
     {"\x1b[9;5u", "key 0x9400 CtrlTab"},
@@ -86,6 +94,18 @@ TEST_F(DemoTest, EscAloneIsEscOnceItsDelayPassed) {
   EXPECT_TRUE(decodes([&] { tmux->key("Escape"); }, "key 0x011B Esc"));
   // And an Esc followed at once by a letter is Alt+letter.
   EXPECT_TRUE(decodes([&] { tmux->hex(bytes("\x1bq")); }, "key 0x1000 AltQ"));
+}
+
+// Sequences cut short or out of range are dropped whole, and what follows
+// them decodes as usual.
+TEST_F(DemoTest, BrokenSequencesAreDroppedAndTheNextKeyDecodes) {
+  start();
+  for (const char* junk : {"\x1b[1;5", "\x1b[<0;1;", "\x1b[99999999999999999999~", "\x1b[?1;2c"}) {
+    const long n = lastNumber();
+    tmux->hex(bytes(junk));
+    EXPECT_TRUE(decodes([&] { tmux->key("F3"); }, "key 0x3D00 F3")) << kitterm::printable(junk);
+    EXPECT_EQ(lastNumber(), n + 1) << kitterm::printable(junk);
+  }
 }
 
 TEST_F(DemoTest, Utf8TypingBecomesCodePageBytesAndShowsAsUnicode) {

@@ -79,6 +79,19 @@ TEST_F(DemoTest, ShellRunsOnThePlainTerminalAndTheScreenComesBackWhole) {
   EXPECT_TRUE(decodes([&] { tmux->key("F3"); }, "key 0x3D00 F3"));
 }
 
+TEST_F(DemoTest, SizeChangedWhileInTheShellIsFollowedOnReturn) {
+  start(shellQuote(kitterm::demoPath()) + " -c " + shellQuote("echo SHELL-MARK; read line"));
+  tmux->key("M-f");
+  ASSERT_TRUE(tmux->waitForText("Shell")) << tmux->screen();
+  tmux->key("s");
+  ASSERT_TRUE(tmux->waitForText("SHELL-MARK")) << tmux->screen();
+  tmux->tmux("resize-window -t t -x 100 -y 30");
+  tmux->key("Enter");
+  ASSERT_TRUE(tmux->waitForText("Screen 100x30")) << tmux->screen();
+  EXPECT_TRUE(tmux->waitFor([&](const std::string&) { return fills(tmux->lines(), 100, 30); }))
+      << fills(tmux->lines(), 100, 30) << "\n" << tmux->screen();
+}
+
 // The shell around the demo notes the terminal's modes before and after it,
 // then stays (tmux tells a dead pane's modes differently).
 std::string wrapped(const std::string& demo) {
