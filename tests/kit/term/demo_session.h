@@ -47,7 +47,7 @@ inline std::string printable(const std::string& s) {
 
 inline std::vector<unsigned char> bytes(const std::string& s) { return {s.begin(), s.end()}; }
 
-class DemoTest : public ::testing::Test {
+class KitTermTest : public ::testing::Test {
  protected:
   void SetUp() override {
     if (!testsupport::tmuxAvailable()) GTEST_SKIP() << "tmux is not installed";

@@ -7,7 +7,7 @@
 namespace {
 
 using kitterm::bytes;
-using kitterm::DemoTest;
+using kitterm::KitTermTest;
 
 struct KeyCase {
   const char* send;      // a tmux key name, or (raw) the bytes to write
@@ -54,7 +54,7 @@ constexpr KeyCase kTmuxKeys[] = {
     {"BTab", "key 0x0F00 ShiftTab"},
 };
 
-TEST_F(DemoTest, TmuxKeyNamesDecodeToPcKeyCodes) {
+TEST_F(KitTermTest, TmuxKeyNamesDecodeToPcKeyCodes) {
   start();
   for (const KeyCase& k : kTmuxKeys) EXPECT_TRUE(decodes([&] { tmux->key(k.send); }, k.expected)) << k.send;
 }
@@ -83,13 +83,13 @@ constexpr KeyCase kRawKeys[] = {
     {"\x1b[25~", "key 0x5600 ShiftF3"},
 };
 
-TEST_F(DemoTest, RawTerminalSequencesDecodeToPcKeyCodes) {
+TEST_F(KitTermTest, RawTerminalSequencesDecodeToPcKeyCodes) {
   start();
   for (const KeyCase& k : kRawKeys)
     EXPECT_TRUE(decodes([&] { tmux->hex(bytes(k.send)); }, k.expected)) << kitterm::printable(k.send);
 }
 
-TEST_F(DemoTest, EscAloneIsEscOnceItsDelayPassed) {
+TEST_F(KitTermTest, EscAloneIsEscOnceItsDelayPassed) {
   start();
   EXPECT_TRUE(decodes([&] { tmux->key("Escape"); }, "key 0x011B Esc"));
   // And an Esc followed at once by a letter is Alt+letter.
@@ -98,7 +98,7 @@ TEST_F(DemoTest, EscAloneIsEscOnceItsDelayPassed) {
 
 // Sequences cut short or out of range are dropped whole, and what follows
 // them decodes as usual.
-TEST_F(DemoTest, BrokenSequencesAreDroppedAndTheNextKeyDecodes) {
+TEST_F(KitTermTest, BrokenSequencesAreDroppedAndTheNextKeyDecodes) {
   start();
   for (const char* junk : {"\x1b[1;5", "\x1b[<0;1;", "\x1b[99999999999999999999~", "\x1b[?1;2c"}) {
     const long n = lastNumber();
@@ -108,7 +108,7 @@ TEST_F(DemoTest, BrokenSequencesAreDroppedAndTheNextKeyDecodes) {
   }
 }
 
-TEST_F(DemoTest, Utf8TypingBecomesCodePageBytesAndShowsAsUnicode) {
+TEST_F(KitTermTest, Utf8TypingBecomesCodePageBytesAndShowsAsUnicode) {
   start();
   EXPECT_TRUE(decodes([&] { tmux->text("\xc3\xbc"); }, "key 0x0081 char 81"));  // ü, CP437 0x81
   tmux->text("Gr\xc3\xbc\xc3\x9f" "e \xe2\x94\x80");  // "Grüße ─" into the input line
@@ -119,7 +119,7 @@ TEST_F(DemoTest, Utf8TypingBecomesCodePageBytesAndShowsAsUnicode) {
   EXPECT_TRUE(tmux->waitForText("Name   \xe2\x97\x84")) << tmux->screen();
 }
 
-TEST_F(DemoTest, AltXEndsTheProgram) {
+TEST_F(KitTermTest, AltXEndsTheProgram) {
   start();
   tmux->key("M-x");
   ASSERT_TRUE(tmux->waitExit()) << tmux->screen();

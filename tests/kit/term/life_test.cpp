@@ -8,7 +8,7 @@
 namespace {
 
 using kitterm::cells;
-using kitterm::DemoTest;
+using kitterm::KitTermTest;
 using testsupport::shellQuote;
 
 // The menu bar and the status line are on the top and bottom rows; the
@@ -25,7 +25,7 @@ using testsupport::shellQuote;
   return ::testing::AssertionSuccess();
 }
 
-TEST_F(DemoTest, ResizingTheTerminalResizesTheDesktop) {
+TEST_F(KitTermTest, ResizingTheTerminalResizesTheDesktop) {
   start();
   const std::string before = tmux->screen();
   ASSERT_TRUE(fills(tmux->lines(), 80, 25)) << before;
@@ -54,7 +54,7 @@ TEST_F(DemoTest, ResizingTheTerminalResizesTheDesktop) {
   EXPECT_TRUE(decodes([&] { tmux->key("F3"); }, "key 0x3D00 F3"));
 }
 
-TEST_F(DemoTest, ShellRunsOnThePlainTerminalAndTheScreenComesBackWhole) {
+TEST_F(KitTermTest, ShellRunsOnThePlainTerminalAndTheScreenComesBackWhole) {
   start(shellQuote(kitterm::demoPath()) + " -c " + shellQuote("echo SHELL-MARK; read line; echo after $line"));
   const std::vector<std::string> was = tmux->lines();
   tmux->key("M-f");
@@ -79,7 +79,7 @@ TEST_F(DemoTest, ShellRunsOnThePlainTerminalAndTheScreenComesBackWhole) {
   EXPECT_TRUE(decodes([&] { tmux->key("F3"); }, "key 0x3D00 F3"));
 }
 
-TEST_F(DemoTest, SizeChangedWhileInTheShellIsFollowedOnReturn) {
+TEST_F(KitTermTest, SizeChangedWhileInTheShellIsFollowedOnReturn) {
   start(shellQuote(kitterm::demoPath()) + " -c " + shellQuote("echo SHELL-MARK; read line"));
   tmux->key("M-f");
   ASSERT_TRUE(tmux->waitForText("Shell")) << tmux->screen();
@@ -106,7 +106,7 @@ void openMenu(testsupport::TmuxSession& tmux) {
   ASSERT_TRUE(tmux.waitForText("Alt+X │")) << tmux.screen();
 }
 
-TEST_F(DemoTest, AltXGivesTheTerminalBackAsItWas) {
+TEST_F(KitTermTest, AltXGivesTheTerminalBackAsItWas) {
   start(wrapped(shellQuote(kitterm::demoPath())));
   openMenu(*tmux);
   tmux->key("M-x");
@@ -115,23 +115,29 @@ TEST_F(DemoTest, AltXGivesTheTerminalBackAsItWas) {
   EXPECT_EQ(format("#{alternate_on}#{mouse_any_flag}#{mouse_sgr_flag}#{cursor_flag}"), "0001");
 }
 
-TEST_F(DemoTest, SigtermGivesTheTerminalBackAsItWas) {
-  testutil::TempDir dir;
-  const std::string pidFile = (dir.path() / "pid").string();
-  start(wrapped("sh -c " + shellQuote("echo $$ > " + shellQuote(pidFile) + "; exec " +
-                                      shellQuote(kitterm::demoPath()))));
-  openMenu(*tmux);
-  const std::string pid = testsupport::runCapture("cat " + shellQuote(pidFile));
-  ASSERT_FALSE(pid.empty());
-  testsupport::runCapture("kill -TERM " + pid);
-  ASSERT_TRUE(tmux->waitForText("done 143")) << tmux->screen();
-  EXPECT_NE(tmux->screen().find("TTY-SAME"), std::string::npos) << tmux->screen();
-  EXPECT_EQ(format("#{alternate_on}#{mouse_any_flag}#{mouse_sgr_flag}#{cursor_flag}"), "0001");
+TEST_F(KitTermTest, FatalSignalsGiveTheTerminalBackAsItWas) {
+  struct Case {
+    const char* name;
+    const char* done;   // the shell's $? for a death by that signal
+  };
+  for (const Case c : {Case{"TERM", "done 143"}, Case{"HUP", "done 129"}, Case{"INT", "done 130"}}) {
+    testutil::TempDir dir;
+    const std::string pidFile = (dir.path() / "pid").string();
+    start(wrapped("sh -c " + shellQuote("echo $$ > " + shellQuote(pidFile) + "; exec " +
+                                        shellQuote(kitterm::demoPath()))));
+    openMenu(*tmux);
+    const std::string pid = testsupport::runCapture("cat " + shellQuote(pidFile));
+    ASSERT_FALSE(pid.empty());
+    testsupport::runCapture("kill -" + std::string(c.name) + " " + pid);
+    ASSERT_TRUE(tmux->waitForText(c.done)) << c.name << "\n" << tmux->screen();
+    EXPECT_NE(tmux->screen().find("TTY-SAME"), std::string::npos) << c.name << "\n" << tmux->screen();
+    EXPECT_EQ(format("#{alternate_on}#{mouse_any_flag}#{mouse_sgr_flag}#{cursor_flag}"), "0001") << c.name;
+  }
 }
 
 // Job control: Ctrl+Z in the shell stops the program with the terminal
 // given back (mouse reporting off too), and fg brings the screen back whole.
-TEST_F(DemoTest, StoppedByJobControlTheTerminalIsTheShellsUntilFg) {
+TEST_F(KitTermTest, StoppedByJobControlTheTerminalIsTheShellsUntilFg) {
   int status = 0;
   testsupport::runCapture("command -v bash >/dev/null 2>&1", &status);
   if (status != 0) GTEST_SKIP() << "no bash for job control";

@@ -4,15 +4,15 @@
 
 namespace {
 
-using kitterm::DemoTest;
+using kitterm::KitTermTest;
 using kitterm::sgr;
 
-TEST_F(DemoTest, TheBackendTurnsOnAnyMotionSgrReporting) {
+TEST_F(KitTermTest, TheBackendTurnsOnAnyMotionSgrReporting) {
   start();
   EXPECT_EQ(format("#{mouse_any_flag}#{mouse_sgr_flag}"), "11");
 }
 
-TEST_F(DemoTest, ClickingAButtonRunsItsCommand) {
+TEST_F(KitTermTest, ClickingAButtonRunsItsCommand) {
   start();
   const auto at = find("Press");
   ASSERT_TRUE(at) << tmux->screen();
@@ -20,7 +20,7 @@ TEST_F(DemoTest, ClickingAButtonRunsItsCommand) {
   EXPECT_TRUE(tmux->waitForText("Command: Press ")) << tmux->screen();
 }
 
-TEST_F(DemoTest, ClickingAMenuEntryRunsItsCommand) {
+TEST_F(KitTermTest, ClickingAMenuEntryRunsItsCommand) {
   start();
   const auto file = find("File");
   ASSERT_TRUE(file) << tmux->screen();
@@ -33,7 +33,7 @@ TEST_F(DemoTest, ClickingAMenuEntryRunsItsCommand) {
   EXPECT_FALSE(find("│ About")) << "the menu box closed\n" << tmux->screen();
 }
 
-TEST_F(DemoTest, ReportsBecomeMouseEvents) {
+TEST_F(KitTermTest, ReportsBecomeMouseEvents) {
   start();
   struct Case {
     std::vector<unsigned char> report;
@@ -54,7 +54,7 @@ TEST_F(DemoTest, ReportsBecomeMouseEvents) {
   for (const Case& c : cases) EXPECT_TRUE(decodes([&] { tmux->hex(c.report); }, c.expected)) << c.expected;
 }
 
-TEST_F(DemoTest, TwoQuickClicksOnOneCellAreADoubleClick) {
+TEST_F(KitTermTest, TwoQuickClicksOnOneCellAreADoubleClick) {
   start();
   std::vector<unsigned char> b;
   for (const auto& r : {sgr(0, 70, 20), sgr(0, 70, 20, true), sgr(0, 70, 20)}) b.insert(b.end(), r.begin(), r.end());
@@ -65,7 +65,7 @@ TEST_F(DemoTest, TwoQuickClicksOnOneCellAreADoubleClick) {
   tmux->hex(sgr(0, 70, 20, true));
 }
 
-TEST_F(DemoTest, DraggingATitleMovesTheWindow) {
+TEST_F(KitTermTest, DraggingATitleMovesTheWindow) {
   start();
   const auto title = find("Demo dialog");
   ASSERT_TRUE(title) << tmux->screen();

@@ -6,11 +6,11 @@
 
 namespace {
 
-using kitterm::DemoTest;
+using kitterm::KitTermTest;
 
 bool startsWith(const std::string& s, const std::string& prefix) { return s.rfind(prefix, 0) == 0; }
 
-TEST_F(DemoTest, FramesMenuBarAndDesktopUseUnicodeGlyphs) {
+TEST_F(KitTermTest, FramesMenuBarAndDesktopUseUnicodeGlyphs) {
   start();
   const std::vector<std::string> rows = tmux->lines();
   ASSERT_EQ(rows.size(), 25u) << tmux->screen();
@@ -42,7 +42,7 @@ TEST_F(DemoTest, FramesMenuBarAndDesktopUseUnicodeGlyphs) {
   EXPECT_EQ(tmux->screen().find('?'), std::string::npos) << "no unmapped cell\n" << tmux->screen();
 }
 
-TEST_F(DemoTest, MenuBoxUsesUnicodeGlyphs) {
+TEST_F(KitTermTest, MenuBoxUsesUnicodeGlyphs) {
   start();
   tmux->key("M-f");
   ASSERT_TRUE(tmux->waitForText("Alt+X")) << tmux->screen();
