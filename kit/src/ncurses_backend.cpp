@@ -31,6 +31,13 @@ namespace {
 // xterm mouse reporting: any motion (1003) in SGR form (1006).
 constexpr char kMouseOn[] = "\x1b[?1003h\x1b[?1006h";
 constexpr char kMouseOff[] = "\x1b[?1003l\x1b[?1006l";
+// xterm modifyOtherKeys level 1: keys that would otherwise arrive as their
+// unmodified selves (Ctrl+Enter, Ctrl+Backspace, Ctrl+Tab) come as
+// CSI 27;m;code~. tmux with extended-keys on forwards them only to programs
+// that ask this way. The Linux console would take it for underline and bold.
+constexpr char kKeysOn[] = "\x1b[>4;1m";
+constexpr char kKeysOff[] = "\x1b[>4;0m";
+std::atomic<bool> gKeysAsked{false};
 
 std::atomic<bool> gResized{false};
 std::atomic<bool> gActive{false};   // the terminal is in our modes
@@ -49,6 +56,7 @@ void writeAll(const char* s) {
 void restoreTerminal() {
   if (!gActive.exchange(false)) return;
   writeAll(kMouseOff);
+  if (gKeysAsked) writeAll(kKeysOff);
   endwin();
 }
 
@@ -62,6 +70,7 @@ void onStop(int sig) {
   const bool active = gActive.load();
   if (active) {
     writeAll(kMouseOff);
+    if (gKeysAsked) writeAll(kKeysOff);
     endwin();
   }
   struct sigaction dfl {}, mine {};
@@ -77,6 +86,7 @@ void onStop(int sig) {
   if (active && gActive.load()) {
     reset_prog_mode();
     if (gMouseOn) writeAll(kMouseOn);
+    if (gKeysAsked) writeAll(kKeysOn);
     gResized = true;
   }
 }
@@ -192,6 +202,9 @@ bool NcursesBackend::start() {
     std::signal(sig, onFatal);
   gMouseOn = impl_->mouseShown;
   if (impl_->mouseShown) writeAll(kMouseOn);
+  const char* term = std::getenv("TERM");
+  gKeysAsked = !(term && std::strncmp(term, "linux", 5) == 0);
+  if (gKeysAsked) writeAll(kKeysOn);
   impl_->fullRedraw = true;
   return true;
 }
@@ -305,6 +318,7 @@ void NcursesBackend::resume() {
   reset_prog_mode();
   gMouseOn = impl_->mouseShown;
   if (impl_->mouseShown) writeAll(kMouseOn);
+  if (gKeysAsked) writeAll(kKeysOn);
   impl_->applyResize();
   refresh();
 }
