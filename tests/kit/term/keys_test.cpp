@@ -89,6 +89,28 @@ TEST_F(KitTermTest, RawTerminalSequencesDecodeToPcKeyCodes) {
     EXPECT_TRUE(decodes([&] { tmux->hex(bytes(k.send)); }, k.expected)) << kitterm::printable(k.send);
 }
 
+// tmux with extended-keys on sends Ctrl+Enter, Ctrl+Backspace and Ctrl+Tab
+// only to a program that asked for modified keys, and the kit asks. On exit
+// it takes the request back: the shell gets nothing for Ctrl+Enter again.
+TEST_F(KitTermTest, CtrlEnterBackspaceTabArriveThroughTmuxExtendedKeys) {
+  tmux = std::make_unique<testsupport::TmuxSession>(
+      "read go; " + testsupport::shellQuote(kitterm::demoPath()) + "; stty raw -echo; exec od -An -c");
+  tmux->tmux("set-option -s extended-keys on");
+  tmux->key("Enter");
+  ASSERT_TRUE(tmux->waitForText("Screen 80x25")) << tmux->screen();
+  EXPECT_TRUE(decodes([&] { tmux->key("C-Enter"); }, "key 0x1C0A CtrlEnter"));
+  EXPECT_TRUE(decodes([&] { tmux->key("C-BSpace"); }, "key 0x0E7F CtrlBack"));
+  EXPECT_TRUE(decodes([&] { tmux->key("C-Tab"); }, "key 0x9400 CtrlTab"));
+  EXPECT_TRUE(decodes([&] { tmux->key("C-i"); }, "key 0x0F09 Tab"));
+  tmux->key("M-x");
+  ASSERT_TRUE(tmux->waitFor([&](const std::string& s) { return s.find("Screen 80x25") == std::string::npos; }))
+      << tmux->screen();
+  tmux->key("C-Enter");
+  tmux->text("xxxxxxxxxxxxxxxx");   // od shows a line per 16 bytes
+  ASSERT_TRUE(tmux->waitForText("x   x   x")) << tmux->screen();
+  EXPECT_EQ(tmux->screen().find("033"), std::string::npos) << tmux->screen();
+}
+
 TEST_F(KitTermTest, EscAloneIsEscOnceItsDelayPassed) {
   start();
   EXPECT_TRUE(decodes([&] { tmux->key("Escape"); }, "key 0x011B Esc"));
