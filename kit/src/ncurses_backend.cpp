@@ -11,12 +11,15 @@
 #include <curses.h>
 // Curses defines these as macros; the decoder has members of the same names.
 #undef timeout
+#include <langinfo.h>
 #include <poll.h>
 #include <sys/ioctl.h>
 #include <termios.h>
 #include <unistd.h>
 
 #include <atomic>
+#include <climits>
+#include <cwchar>
 #include <chrono>
 #include <clocale>
 #include <csignal>
@@ -97,6 +100,40 @@ void onFatal(int sig) {
   std::raise(sig);
 }
 
+// Outside a UTF-8 locale curses cannot write the box-drawing characters; the
+// terminal's line-drawing set stands in for them (double lines as single),
+// so frames stay frames. Null for characters it has nothing for.
+const cchar_t* lineDrawing(char32_t u) {
+  switch (u) {
+    case U'\u2500': case U'\u2550': return WACS_HLINE;
+    case U'\u2502': case U'\u2551': return WACS_VLINE;
+    case U'\u250C': case U'\u2554': case U'\u2552': case U'\u2553': return WACS_ULCORNER;
+    case U'\u2510': case U'\u2557': case U'\u2555': case U'\u2556': return WACS_URCORNER;
+    case U'\u2514': case U'\u255A': case U'\u2558': case U'\u2559': return WACS_LLCORNER;
+    case U'\u2518': case U'\u255D': case U'\u255B': case U'\u255C': return WACS_LRCORNER;
+    case U'\u251C': case U'\u2560': case U'\u255E': case U'\u255F': return WACS_LTEE;
+    case U'\u2524': case U'\u2563': case U'\u2561': case U'\u2562': return WACS_RTEE;
+    case U'\u252C': case U'\u2566': case U'\u2564': case U'\u2565': return WACS_TTEE;
+    case U'\u2534': case U'\u2569': case U'\u2567': case U'\u2568': return WACS_BTEE;
+    case U'\u253C': case U'\u256C': case U'\u256A': case U'\u256B': return WACS_PLUS;
+    case U'\u2591': case U'\u2592': case U'\u2593': return WACS_CKBOARD;
+    case U'\u2588': case U'\u25A0': case U'\u2584': case U'\u2580': case U'\u258C': case U'\u2590': return WACS_BLOCK;
+    case U'\u25B2': return WACS_UARROW;
+    case U'\u25BC': return WACS_DARROW;
+    case U'\u25C4': case U'\u25C0': return WACS_LARROW;
+    case U'\u25BA': case U'\u25B6': return WACS_RARROW;
+    case U'\u00B7': case U'\u2219': return WACS_BULLET;
+    case U'\u00B0': return WACS_DEGREE;
+    case U'\u00B1': return WACS_PLMINUS;
+    case U'\u2264': return WACS_LEQUAL;
+    case U'\u2265': return WACS_GEQUAL;
+    case U'\u03C0': return WACS_PI;
+    case U'\u00A3': return WACS_STERLING;
+    case U'\u2666': return WACS_DIAMOND;
+    default: return nullptr;
+  }
+}
+
 // DOS colour number -> curses colour number.
 constexpr short kDosToCurses[8] = {COLOR_BLACK, COLOR_BLUE, COLOR_GREEN, COLOR_CYAN,
                                    COLOR_RED,   COLOR_MAGENTA, COLOR_YELLOW, COLOR_WHITE};
@@ -111,6 +148,7 @@ struct NcursesBackend::Impl {
   bool suspended = false;
   bool mouseShown = true;
   bool wideColors = false;       // 16 colours and 256 pairs
+  bool utf8 = true;              // the locale writes any character
   std::vector<bool> pairReady;
   Screen last;                   // what the terminal shows
   std::uint8_t heldButtons = 0;  // mouse buttons down, for evMouseAuto
@@ -153,7 +191,22 @@ struct NcursesBackend::Impl {
     int pair = pairFor(c.attr, extra);
     char32_t u = codePage.toUnicode(c.ch);
     if (u == CodePage::kUnmapped || u < 0x20) u = (c.ch == 0) ? U' ' : U'?';
-    wchar_t wc[2] = {static_cast<wchar_t>(u), L'\0'};
+    wchar_t wc[CCHARW_MAX + 1] = {static_cast<wchar_t>(u), L'\0'};
+    if (!utf8 && u >= 0x80) {
+      if (const cchar_t* line = lineDrawing(u)) {
+        attr_t lineAttr = A_NORMAL;
+        short linePair = 0;
+        getcchar(line, wc, &lineAttr, &linePair, nullptr);
+        extra |= lineAttr;
+      } else {
+        char mb[MB_LEN_MAX];
+        std::mbstate_t state{};
+        if (std::wcrtomb(mb, static_cast<wchar_t>(u), &state) == static_cast<std::size_t>(-1)) {
+          wc[0] = L'?';   // the locale has no way to write it
+          wc[1] = L'\0';
+        }
+      }
+    }
     cchar_t cc;
     setcchar(&cc, wc, extra, static_cast<short>(pair <= 32767 ? pair : 0), &pair);
     mvadd_wch(y, x, &cc);
@@ -177,6 +230,8 @@ bool NcursesBackend::start() {
   if (impl_->started) return true;
   if (!isatty(STDIN_FILENO) || !isatty(STDOUT_FILENO)) return false;
   std::setlocale(LC_ALL, "");
+  const char* codeset = nl_langinfo(CODESET);
+  impl_->utf8 = codeset && (std::strcmp(codeset, "UTF-8") == 0 || std::strcmp(codeset, "utf8") == 0);
   if (!newterm(nullptr, stdout, stdin)) return false;
   impl_->started = true;
   gActive = true;
