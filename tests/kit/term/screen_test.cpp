@@ -59,4 +59,16 @@ TEST_F(KitTermTest, MenuBoxUsesUnicodeGlyphs) {
       << tmux->screen();
 }
 
+// Without a UTF-8 locale the frames use the terminal's line-drawing set
+// (tmux shows it as the VT100 letters between SO and SI), never blanks.
+TEST_F(KitTermTest, OutsideUtf8FramesUseTheLineDrawingSet) {
+  start("LANG=C LC_ALL=C exec " + testsupport::shellQuote(kitterm::demoPath()));
+  const std::string raw = tmux->tmux("capture-pane -p -e -t t");
+  EXPECT_NE(raw.find("\x0elqqqqqqqqqq"), std::string::npos) << raw;   // ┌──
+  EXPECT_NE(raw.find("qqqqqk"), std::string::npos) << raw;              // ──┐
+  EXPECT_NE(raw.find("x\x0f "), std::string::npos) << raw;   // │
+  EXPECT_NE(raw.find("mqqqqqqqqqq"), std::string::npos) << raw;   // └──
+  EXPECT_NE(raw.find("aaaaaaaaaa"), std::string::npos) << raw;          // ░░ desktop
+}
+
 }  // namespace
