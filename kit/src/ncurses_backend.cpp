@@ -134,6 +134,17 @@ const cchar_t* lineDrawing(char32_t u) {
   }
 }
 
+// Continued after a stop the program could not see (SIGSTOP): the shell
+// may have changed the terminal modes and written over the screen, so the
+// modes come back and the program redraws everything.
+void onContinue(int) {
+  if (!gActive.load()) return;
+  reset_prog_mode();
+  if (gMouseOn) writeAll(kMouseOn);
+  if (gKeysAsked) writeAll(kKeysOn);
+  gResized = true;
+}
+
 // DOS colour number -> curses colour number.
 constexpr short kDosToCurses[8] = {COLOR_BLACK, COLOR_BLUE, COLOR_GREEN, COLOR_CYAN,
                                    COLOR_RED,   COLOR_MAGENTA, COLOR_YELLOW, COLOR_WHITE};
@@ -253,6 +264,8 @@ bool NcursesBackend::start() {
   sigaction(SIGWINCH, &sa, nullptr);
   sa.sa_handler = onStop;
   sigaction(SIGTSTP, &sa, nullptr);
+  sa.sa_handler = onContinue;
+  sigaction(SIGCONT, &sa, nullptr);
   for (int sig : {SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT})
     std::signal(sig, onFatal);
   gMouseOn = impl_->mouseShown;
