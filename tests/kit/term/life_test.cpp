@@ -137,28 +137,34 @@ TEST_F(KitTermTest, FatalSignalsGiveTheTerminalBackAsItWas) {
 
 // Job control: Ctrl+Z in the shell stops the program with the terminal
 // given back (mouse reporting off too), and fg brings the screen back whole.
+// SIGSTOP cannot be caught: the shell writes over the screen and resets the
+// modes, and on fg the program takes the terminal again and redraws.
 TEST_F(KitTermTest, StoppedByJobControlTheTerminalIsTheShellsUntilFg) {
   int status = 0;
   testsupport::runCapture("command -v bash >/dev/null 2>&1", &status);
   if (status != 0) GTEST_SKIP() << "no bash for job control";
-  testutil::TempDir dir;
-  const std::string pidFile = (dir.path() / "pid").string();
-  start("exec env PS1='PROMPT$ ' bash --norc --noprofile -i", "PROMPT$");
-  tmux->text("sh -c " + shellQuote("echo $$ > " + shellQuote(pidFile) + "; exec " + shellQuote(kitterm::demoPath())));
-  tmux->key("Enter");
-  ASSERT_TRUE(tmux->waitForText("Screen 80x25")) << tmux->screen();
-  const std::string before = tmux->screen();
-  const std::string pid = testsupport::runCapture("cat " + shellQuote(pidFile));
-  ASSERT_FALSE(pid.empty());
-  testsupport::runCapture("kill -TSTP " + pid);
-  ASSERT_TRUE(tmux->waitForText("Stopped")) << tmux->screen();
-  EXPECT_EQ(format("#{alternate_on}#{mouse_any_flag}#{mouse_sgr_flag}#{cursor_flag}"), "0001");
-  tmux->text("fg");
-  tmux->key("Enter");
-  EXPECT_TRUE(tmux->waitFor([&](const std::string& s) { return s == before; }))
-      << "before:\n" << before << "after:\n" << tmux->screen();
-  EXPECT_EQ(format("#{alternate_on}#{mouse_any_flag}#{mouse_sgr_flag}"), "111");
-  EXPECT_TRUE(decodes([&] { tmux->key("F3"); }, "key 0x3D00 F3"));
+  for (const std::string sig : {"TSTP", "STOP"}) {
+    testutil::TempDir dir;
+    const std::string pidFile = (dir.path() / "pid").string();
+    start("exec env PS1='PROMPT$ ' bash --norc --noprofile -i", "PROMPT$");
+    tmux->text("sh -c " + shellQuote("echo $$ > " + shellQuote(pidFile) + "; exec " + shellQuote(kitterm::demoPath())));
+    tmux->key("Enter");
+    ASSERT_TRUE(tmux->waitForText("Screen 80x25")) << tmux->screen();
+    const std::string before = tmux->screen();
+    const std::string pid = testsupport::runCapture("cat " + shellQuote(pidFile));
+    ASSERT_FALSE(pid.empty());
+    testsupport::runCapture("kill -" + sig + " " + pid);
+    ASSERT_TRUE(tmux->waitForText("Stopped")) << sig << "\n" << tmux->screen();
+    if (sig == "TSTP") {
+      EXPECT_EQ(format("#{alternate_on}#{mouse_any_flag}#{mouse_sgr_flag}#{cursor_flag}"), "0001");
+    }
+    tmux->text("fg");
+    tmux->key("Enter");
+    EXPECT_TRUE(tmux->waitFor([&](const std::string& s) { return s == before; }))
+        << sig << "\nbefore:\n" << before << "after:\n" << tmux->screen();
+    EXPECT_EQ(format("#{alternate_on}#{mouse_any_flag}#{mouse_sgr_flag}"), "111") << sig;
+    EXPECT_TRUE(decodes([&] { tmux->key("F3"); }, "key 0x3D00 F3")) << sig;
+  }
 }
 
 }  // namespace
