@@ -170,18 +170,18 @@ void TFileDialog::splitWildCard(std::string_view aWildCard) {
 }
 
 void TFileDialog::InsertButtons(TPoint at) {
-  struct Spec {
+  struct ButtonDef {
     std::uint16_t option;
     const char* title;
     std::uint16_t command;
   };
-  const Spec specs[] = {
+  const ButtonDef defs[] = {
       {fdOpenButton, "~O~pen", cmFileOpen}, {fdOKButton, "O~K~", cmFileOpen},
       {fdReplaceButton, "~R~eplace", cmFileReplace}, {fdClearButton, "~C~lear", cmFileClear},
   };
   bool haveDefault = false;
   TRect r(at.x, at.y, at.x + 11, at.y + 2);
-  for (const Spec& s : specs) {
+  for (const ButtonDef& s : defs) {
     if (!(fdOptions & s.option)) continue;
     Insert(new TButton(r, s.title, s.command, haveDefault ? bfNormal : bfDefault));
     haveDefault = true;
