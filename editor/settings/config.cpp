@@ -66,10 +66,12 @@ bool writeAt(const std::string& path, long offset, const std::uint8_t* data, std
 
 std::vector<std::uint8_t> fileImage(const TConfigRecord& record,
                                     std::span<const std::uint8_t> palette) {
-  std::vector<std::uint8_t> image(kConfigSignature.begin(), kConfigSignature.end());
-  image.insert(image.end(), palette.begin(), palette.end());
+  std::vector<std::uint8_t> image(kConfigFileSize, 0);
+  std::copy(kConfigSignature.begin(), kConfigSignature.end(), image.begin());
+  std::copy_n(palette.begin(), std::min(palette.size(), kAppPaletteSize),
+              image.begin() + kConfigPaletteOffset);
   const auto rec = record.toBytes();
-  image.insert(image.end(), rec.begin(), rec.end());
+  std::copy(rec.begin(), rec.end(), image.begin() + kConfigRecordOffset);
   return image;
 }
 

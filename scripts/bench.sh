@@ -1,0 +1,14 @@
+#!/usr/bin/env bash
+# Builds the benchmarks in a Release build and runs them; each prints its figures.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+scripts/setup.sh
+cmake -S . -B build-release -DCMAKE_BUILD_TYPE=Release >/dev/null
+cmake --build build-release -j"$(nproc)" --target packet_bench kit_bench kit_list_bench \
+  packet_window_bench mossgate codemill
+for b in packet_bench kit_bench kit_list_bench packet_window_bench; do
+  echo "== $b"
+  build-release/bin/$b
+done
+echo "== mossgate_bench.sh"
+bench/mossgate_bench.sh build-release/bin/mossgate
