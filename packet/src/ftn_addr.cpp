@@ -18,12 +18,6 @@ std::string_view copyOf(std::string_view text, long index, long count) {
   return text.substr(from, static_cast<std::size_t>(count));
 }
 
-// 1-based position of the first ch, 0 when absent.
-long posOf(std::string_view text, char ch) {
-  const auto at = text.find(ch);
-  return at == std::string_view::npos ? 0 : static_cast<long>(at) + 1;
-}
-
 std::uint16_t num16(std::string_view text) {
   return static_cast<std::uint16_t>(static_cast<std::uint32_t>(StrToNum(text)) & 0xFFFF);
 }
@@ -73,11 +67,21 @@ std::int32_t StrToNum(std::string_view text) {
 TFtnAddr ParseFtnAddr(std::string_view text) {
   if (text.size() > 255) text = text.substr(0, 255);
   TFtnAddr addr;
-  const long c = posOf(text, ':');
-  const long s = posOf(text, '/');
-  const long d = posOf(text, '.');
-  const long a = posOf(text, '@');
-  const long b = posOf(text, ' ');
+  // 1-based positions of the first ':', '/', '.', '@' and blank, 0 when absent; one pass
+  // from the end leaves the first of each.
+  long c = 0, s = 0, d = 0, a = 0, b = 0;
+  for (long i = static_cast<long>(text.size()); i >= 1; --i) {
+    const char ch = text[static_cast<std::size_t>(i - 1)];
+    if (ch >= '0' && ch <= '9') continue;  // most of an address
+    switch (ch) {
+      case ':': c = i; break;
+      case '/': s = i; break;
+      case '.': d = i; break;
+      case '@': a = i; break;
+      case ' ': b = i; break;
+      default: break;
+    }
+  }
   const long len = static_cast<long>(text.size());
 
   addr.Zone = num16(copyOf(text, 1, c - 1));

@@ -1,7 +1,9 @@
 // Attribute names, date texts and number-to-text helpers.
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <cstdint>
+#include <cstring>
 #include <string>
 #include <string_view>
 
@@ -145,7 +147,9 @@ std::string AsciizText(std::span<const char> field) {
 }
 
 void SetAsciiz(std::span<char> field, std::string_view text) {
-  for (std::size_t i = 0; i < field.size(); ++i) field[i] = i < text.size() ? text[i] : '\0';
+  const std::size_t n = std::min(text.size(), field.size());
+  if (n > 0) std::memmove(field.data(), text.data(), n);  // text may lie in the field
+  std::fill(field.begin() + static_cast<std::ptrdiff_t>(n), field.end(), '\0');
 }
 
 }  // namespace packet

@@ -30,17 +30,31 @@ bool startsWith(std::string_view text, std::string_view prefix) {
 }
 
 // The length CutLine(255, CR, no wrap, line feeds taken) gives for a line buffer filled
-// with the avail (<= 255) bytes at p, the rest of the buffer cleared.
-std::size_t runLength(const char* p, std::size_t avail) {
+// with the avail (<= 255) bytes at p, the rest of the buffer cleared. nulAt is where the
+// text's only NUL stands, counted from p (past the end when there is none).
+std::size_t runLength(const char* p, std::size_t avail, std::size_t nulAt) {
   const std::size_t tested = std::min<std::size_t>(avail, kLineMax - 1);
   std::size_t stop = tested;
   if (const void* cr = std::memchr(p, '\r', tested))
     stop = static_cast<std::size_t>(static_cast<const char*>(cr) - p);
-  if (const void* nul = std::memchr(p, '\0', stop))
-    stop = static_cast<std::size_t>(static_cast<const char*>(nul) - p);
+  stop = std::min(stop, nulAt);
   std::size_t i = stop < tested ? stop + 1 : std::min<std::size_t>(avail + 1, kLineMax);
   if (i < avail && p[i] == '\n') ++i;  // the character after the line, when filled
   return i;
+}
+
+// Applies the head line of len characters at p (a trailing LF left out). withNul: the cut
+// took the NUL that follows a built text, which the line then keeps.
+void parseHeadLine(TPktMsg& msg, const char* p, std::size_t len, bool withNul) {
+  if (withNul) {
+    std::string line{p, len};
+    line += '\0';
+    ParseKludge(msg, line);
+    return;
+  }
+  std::string_view line{p, len};
+  if (line.back() == '\n') line.remove_suffix(1);
+  ParseKludge(msg, line);
 }
 
 }  // namespace
@@ -69,30 +83,47 @@ std::size_t CutLine(std::string& line, std::size_t maxLen, char delimiter, bool 
 }
 
 void ParseKludge(TPktMsg& msg, std::string_view line) {
+  if (line.size() < 2 || line[0] != kKludgeMark) return;
   const long len = static_cast<long>(line.size());
-  if (startsWith(line, "\x01INTL ")) {
-    const std::string_view s = line.substr(6);
-    const long sl = static_cast<long>(s.size());
-    const long b = posOf(s, ' ');
-    msg.Dest = ParseFtnAddr(copyOf(s, 1, b));
-    msg.Orig = ParseFtnAddr(copyOf(s, b + 1, sl - b - 1));
-  } else if (startsWith(line, "\x01" "FMPT ")) {
-    msg.Orig.Point = num16(copyOf(line, 7, len - 7));
-  } else if (startsWith(line, "\x01TOPT ")) {
-    msg.Dest.Point = num16(copyOf(line, 7, len - 7));
-  } else if (startsWith(line, "\x01MSGID: ")) {
-    const std::string_view s = line.substr(8);
-    msg.Orig = ParseFtnAddr(copyOf(s, 1, posOf(s, ' ') - 1));
-  } else if (startsWith(line, "\x01REPLY: ")) {
-    const std::string_view s = line.substr(8);
-    if (!s.empty() && static_cast<unsigned char>(s[0]) <= '9')
-      msg.Dest = ParseFtnAddr(copyOf(s, 1, posOf(s, ' ') - 1));
-  } else if (startsWith(line, "\x01" "FLAGS: ")) {
-    msg.FlagsArray = {};
-    for (std::size_t i = 0; i < kAttrCount; ++i) {
-      const char* word = kAttrTable[i].flagWord;
-      if (word != nullptr && line.find(word) != std::string_view::npos) msg.FlagsArray[i] = 1;
-    }
+  switch (line[1]) {  // only FMPT and FLAGS share their first letter
+    case 'I':
+      if (startsWith(line, "\x01INTL ")) {
+        const std::string_view s = line.substr(6);
+        const long sl = static_cast<long>(s.size());
+        const long b = posOf(s, ' ');
+        msg.Dest = ParseFtnAddr(copyOf(s, 1, b));
+        msg.Orig = ParseFtnAddr(copyOf(s, b + 1, sl - b - 1));
+      }
+      break;
+    case 'F':
+      if (startsWith(line, "\x01" "FMPT ")) {
+        msg.Orig.Point = num16(copyOf(line, 7, len - 7));
+      } else if (startsWith(line, "\x01" "FLAGS: ")) {
+        msg.FlagsArray = {};
+        for (std::size_t i = 0; i < kAttrCount; ++i) {
+          const char* word = kAttrTable[i].flagWord;
+          if (word != nullptr && line.find(word) != std::string_view::npos) msg.FlagsArray[i] = 1;
+        }
+      }
+      break;
+    case 'T':
+      if (startsWith(line, "\x01TOPT ")) msg.Dest.Point = num16(copyOf(line, 7, len - 7));
+      break;
+    case 'M':
+      if (startsWith(line, "\x01MSGID: ")) {
+        const std::string_view s = line.substr(8);
+        msg.Orig = ParseFtnAddr(copyOf(s, 1, posOf(s, ' ') - 1));
+      }
+      break;
+    case 'R':
+      if (startsWith(line, "\x01REPLY: ")) {
+        const std::string_view s = line.substr(8);
+        if (!s.empty() && static_cast<unsigned char>(s[0]) <= '9')
+          msg.Dest = ParseFtnAddr(copyOf(s, 1, posOf(s, ' ') - 1));
+      }
+      break;
+    default:
+      break;
   }
 }
 
@@ -116,16 +147,20 @@ void SplitText(TPktMsg& msg, std::string_view text, SplitMode mode) {
   msg.Tail.clear();
 
   const std::size_t n = text.size();
+  // Cut at its first NUL, the text holds at most one, as its last character when reading.
+  const std::size_t nulAt = reading ? n - 1 : n;
   std::size_t offset = 0, head = 0, body = 0, tail = 0, areaLen = 0;
   bool inBody = false;
   while (offset < n) {
     const std::size_t avail = std::min(kLineMax, n - offset);
     const char* p = text.data() + offset;
-    const std::size_t cut = runLength(p, avail);  // may count the NUL after a built text
+    // The cut may count the NUL after a built text.
+    const std::size_t cut = runLength(p, avail, nulAt - offset);
     const std::size_t len = std::min(cut, n - offset);
     const std::string_view run{p, avail};
-    const bool area = offset == 0 && startsWith(run, "AREA:");
-    if (area || startsWith(run, "\x01") || startsWith(run, "SEEN-BY: ")) {
+    // The first character decides before any longer compare.
+    const bool area = offset == 0 && p[0] == 'A' && startsWith(run, "AREA:");
+    if (area || p[0] == kKludgeMark || (p[0] == 'S' && startsWith(run, "SEEN-BY: "))) {
       if (area && cut > 6) {
         // The name runs from the sixth character up to, not including, the line's last.
         msg.AreaName.assign(p + 5, cut - 6);
@@ -136,12 +171,7 @@ void SplitText(TPktMsg& msg, std::string_view text, SplitMode mode) {
       }
       if (!inBody) {
         head += len;
-        if (!area) {
-          std::string line{p, len};
-          if (cut > len) line += '\0';
-          if (!line.empty() && line.back() == '\n') line.pop_back();
-          ParseKludge(msg, line);
-        }
+        if (!area) parseHeadLine(msg, p, len, cut > len);
       } else {
         tail += len;
       }

@@ -30,8 +30,10 @@ bool readName(Stream& s, std::span<char> field) {
   const std::size_t take = left < field.size() ? static_cast<std::size_t>(left) : field.size();
   char scratch[kSubjectField] = {};
   if (!s.read(scratch, take)) return false;
-  std::size_t copied = 0;
-  while (copied < take && scratch[copied] != '\0' && copied < field.size() - 1) ++copied;
+  const std::size_t limit = take < field.size() - 1 ? take : field.size() - 1;
+  const void* nul = std::memchr(scratch, '\0', limit);
+  const std::size_t copied =
+      nul == nullptr ? limit : static_cast<std::size_t>(static_cast<const char*>(nul) - scratch);
   SetAsciiz(field, std::string_view{scratch, copied});
   return s.seek(start + copied + 1);
 }
