@@ -188,23 +188,10 @@ TermInput::Used TermInput::parseCsi(std::string_view s, std::size_t p, unsigned 
   if (prefix != 0) return used;  // replies to queries we never make
 
   const unsigned m = mods | modsFromParam(param(p2, 1, 1));
+  // rxvt sends Shift with the arrows as lower-case finals.
+  if (letterKey(final, m) || rxvtArrow(final, mods | mShift)) return used;
   switch (final) {
-    case 'A': key(Key::Up, m); break;
-    case 'B': key(Key::Down, m); break;
-    case 'C': key(Key::Right, m); break;
-    case 'D': key(Key::Left, m); break;
-    case 'H': key(Key::Home, m); break;
-    case 'F': key(Key::End, m); break;
-    case 'P': key(Key::F1, m); break;
-    case 'Q': key(Key::F2, m); break;
-    case 'R': key(Key::F3, m); break;
-    case 'S': key(Key::F4, m); break;
     case 'Z': key(Key::Tab, m | mShift); break;
-    // rxvt: Shift with the arrows.
-    case 'a': key(Key::Up, mods | mShift); break;
-    case 'b': key(Key::Down, mods | mShift); break;
-    case 'c': key(Key::Right, mods | mShift); break;
-    case 'd': key(Key::Left, mods | mShift); break;
     case '~':
       if (param(p2, 0, 0) == 27) {  // xterm modifyOtherKeys: 27;mods;code~
         codePoint(static_cast<std::uint32_t>(param(p2, 2, 0)), mods | modsFromParam(param(p2, 1, 1)));
@@ -240,22 +227,9 @@ TermInput::Used TermInput::parseSs3(std::string_view s, std::size_t p, unsigned 
   if (q >= s.size()) return flush ? s.size() : 0;
   const unsigned m = mods | modsFromParam(modParam);
   const char f = s[q];
+  // rxvt sends Ctrl with the arrows as lower-case finals.
+  if (letterKey(f, m) || rxvtArrow(f, m | mCtrl)) return q + 1;
   switch (f) {
-    case 'P': key(Key::F1, m); break;
-    case 'Q': key(Key::F2, m); break;
-    case 'R': key(Key::F3, m); break;
-    case 'S': key(Key::F4, m); break;
-    case 'A': key(Key::Up, m); break;
-    case 'B': key(Key::Down, m); break;
-    case 'C': key(Key::Right, m); break;
-    case 'D': key(Key::Left, m); break;
-    case 'H': key(Key::Home, m); break;
-    case 'F': key(Key::End, m); break;
-    // rxvt: Ctrl with the arrows.
-    case 'a': key(Key::Up, m | mCtrl); break;
-    case 'b': key(Key::Down, m | mCtrl); break;
-    case 'c': key(Key::Right, m | mCtrl); break;
-    case 'd': key(Key::Left, m | mCtrl); break;
     // The keypad in application mode.
     case 'M': key(Key::Enter, m); break;
     case 'j': charKey('*', m); break;
@@ -269,6 +243,34 @@ TermInput::Used TermInput::parseSs3(std::string_view s, std::size_t p, unsigned 
       break;  // anything else is dropped
   }
   return q + 1;
+}
+
+// The keys that CSI and SS3 sequences both name by their final letter.
+bool TermInput::letterKey(char f, unsigned m) {
+  switch (f) {
+    case 'A': key(Key::Up, m); return true;
+    case 'B': key(Key::Down, m); return true;
+    case 'C': key(Key::Right, m); return true;
+    case 'D': key(Key::Left, m); return true;
+    case 'H': key(Key::Home, m); return true;
+    case 'F': key(Key::End, m); return true;
+    case 'P': key(Key::F1, m); return true;
+    case 'Q': key(Key::F2, m); return true;
+    case 'R': key(Key::F3, m); return true;
+    case 'S': key(Key::F4, m); return true;
+    default: return false;
+  }
+}
+
+// rxvt's modified arrows: the same letters in lower case.
+bool TermInput::rxvtArrow(char f, unsigned m) {
+  switch (f) {
+    case 'a': key(Key::Up, m); return true;
+    case 'b': key(Key::Down, m); return true;
+    case 'c': key(Key::Right, m); return true;
+    case 'd': key(Key::Left, m); return true;
+    default: return false;
+  }
 }
 
 }  // namespace kit

@@ -90,6 +90,8 @@ class TermInput {
   Used parseSs3(std::string_view s, std::size_t p, unsigned mods, bool flush);
   Used parseUtf8(std::string_view s, std::size_t p, unsigned mods, bool flush);
   void tilde(int n, unsigned mods);
+  bool letterKey(char f, unsigned mods);
+  bool rxvtArrow(char f, unsigned mods);
   void codePoint(std::uint32_t code, unsigned mods);
   void sgrMouse(int b, int x, int y, bool release);
   void x10Mouse(int b, int x, int y);
