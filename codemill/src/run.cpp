@@ -1,5 +1,7 @@
 #include "codemill/run.h"
 
+#include "packet/save.h"
+
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -48,40 +50,6 @@ std::string upper(std::string s) {
 
 std::string errorText(int error) { return std::strerror(error); }
 
-// Writes the database under a temporary name in its directory and renames it over the
-// old one; a failure removes the temporary file and leaves the old database as it was.
-bool writeDatabase(const std::filesystem::path& target, const std::vector<std::uint8_t>& bytes,
-                   std::string& why) {
-  std::string temp = (target.parent_path() / ".PRODCODE.DAT.XXXXXX").string();
-  const int fd = ::mkstemp(temp.data());
-  if (fd < 0) {
-    why = errorText(errno);
-    return false;
-  }
-  const mode_t mask = ::umask(0);
-  ::umask(mask);
-  bool ok = ::fchmod(fd, 0666 & ~mask) == 0;
-  std::size_t done = 0;
-  while (ok && done < bytes.size()) {
-    const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) break;
-    done += static_cast<std::size_t>(n);
-  }
-  ok = ok && done == bytes.size() && ::fsync(fd) == 0;
-  if (!ok) why = errorText(errno);
-  if (::close(fd) != 0 && ok) {
-    ok = false;
-    why = errorText(errno);
-  }
-  if (ok && std::rename(temp.c_str(), target.c_str()) != 0) {
-    ok = false;
-    why = errorText(errno);
-  }
-  if (!ok) ::unlink(temp.c_str());
-  return ok;
-}
-
 }  // namespace
 
 int run(const std::vector<std::string>& args, const std::filesystem::path& outDir,
@@ -127,7 +95,7 @@ int run(const std::vector<std::string>& args, const std::filesystem::path& outDi
 
   int code = compiler.succeeded() ? kExitOk : kExitSourceErrors;
   std::string why;
-  if (compiler.succeeded() && !writeDatabase(target, compiler.database(), why)) {
+  if (compiler.succeeded() && !packet::ReplaceFileBytes(target.string(), compiler.database(), &why)) {
     say("\nError! can't write " + target.string() + " (" + why + ")\n");
     code = kExitFileError;
   }

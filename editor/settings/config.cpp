@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "packet/byte_io.h"
+#include "packet/save.h"
 
 namespace editor {
 namespace {
@@ -39,21 +40,6 @@ bool writeAll(int fd, const std::uint8_t* data, std::size_t size) {
     size -= static_cast<std::size_t>(n);
   }
   return true;
-}
-
-// Writes `bytes` into a new file beside `path` and renames it over `path`,
-// keeping the old file's permission bits. The old file survives any failure.
-bool replaceFile(const std::string& path, const std::vector<std::uint8_t>& bytes) {
-  struct stat st {};
-  const mode_t mode = ::stat(path.c_str(), &st) == 0 ? (st.st_mode & 07777) : 0644;
-  std::string tmp = path + ".XXXXXX";
-  const int fd = ::mkstemp(tmp.data());
-  if (fd < 0) return false;
-  bool ok = ::fchmod(fd, mode) == 0 && writeAll(fd, bytes.data(), bytes.size()) && ::fsync(fd) == 0;
-  ok = (::close(fd) == 0) && ok;
-  if (ok) ok = ::rename(tmp.c_str(), path.c_str()) == 0;
-  if (!ok) ::unlink(tmp.c_str());
-  return ok;
 }
 
 bool writeAt(const std::string& path, long offset, const std::uint8_t* data, std::size_t size) {
@@ -156,7 +142,7 @@ bool SaveConfiguration(const std::string& path, const TConfigRecord& record,
     const std::size_t have = std::min(kAppPaletteSize, old.size() - kConfigPaletteOffset);
     std::copy_n(old.begin() + kConfigPaletteOffset, have, stored.begin());
   }
-  return replaceFile(path, fileImage(record, stored));
+  return packet::ReplaceFileBytes(path, fileImage(record, stored));
 }
 
 std::string ConfigInvalidText() {

@@ -39,8 +39,8 @@ mode_t currentUmask() {
 
 }  // namespace
 
-bool SavePacketSafely(TPacket& packet, const std::string& path, FileStream& stream,
-                      const SaveHooks& hooks, std::string* why) {
+bool ReplaceFile(const std::string& path, const std::function<bool(FileStream&)>& write,
+                 std::size_t bufferSize, FileStream* keep, std::string* why) {
   // Follow a symbolic link so the link itself survives.
   std::string target = path;
   struct stat linkInfo {};
@@ -63,18 +63,15 @@ bool SavePacketSafely(TPacket& packet, const std::string& path, FileStream& stre
   if (tempFd < 0) return failed(why, "Cannot create a file in " + dir, errno);
   ::close(tempFd);
 
-  const std::size_t buffer = stream.isOpen() ? stream.bufferSize() : kFileBufferSize;
-  FileStream out(tempName, OpenMode::OpenReadWrite, buffer);
+  FileStream out(tempName, OpenMode::OpenReadWrite, bufferSize);
   auto discard = [&](const std::string& step, int err) {
     out.close();
     ::unlink(tempName.c_str());
     return failed(why, step, err);
   };
   if (out.status() != stOk) return discard("Cannot open " + tempName, out.systemError());
-  if (hooks.beforeWrite) hooks.beforeWrite(out);
 
-  if (!packet.Store(out) || !out.sync())
-    return discard("Cannot write " + tempName, out.systemError());
+  if (!write(out) || !out.sync()) return discard("Cannot write " + tempName, out.systemError());
   if (::fchmod(out.fd(), mode) != 0) return discard("Cannot set the permissions", errno);
   if (exists && (original.st_uid != ::geteuid() || original.st_gid != ::getegid())) {
     // Keep the owner where we may; an ordinary user cannot, and that is no failure.
@@ -89,8 +86,33 @@ bool SavePacketSafely(TPacket& packet, const std::string& path, FileStream& stre
     ::fsync(dirFd);
     ::close(dirFd);
   }
-  stream = std::move(out);
+  if (keep != nullptr)
+    *keep = std::move(out);
+  else if (!out.close())
+    return failed(why, "Cannot close " + target, out.systemError());
   return true;
+}
+
+bool ReplaceFileBytes(const std::string& path, std::span<const std::uint8_t> bytes,
+                      std::string* why) {
+  return ReplaceFile(
+      path, [&](FileStream& out) { return out.write(bytes.data(), bytes.size()); },
+      kFileBufferSize, nullptr, why);
+}
+
+bool SavePacketSafely(TPacket& packet, const std::string& path, FileStream& stream,
+                      const SaveHooks& hooks, std::string* why) {
+  const std::size_t buffer = stream.isOpen() ? stream.bufferSize() : kFileBufferSize;
+  FileStream saved;
+  const bool ok = ReplaceFile(
+      path,
+      [&](FileStream& out) {
+        if (hooks.beforeWrite) hooks.beforeWrite(out);
+        return packet.Store(out);
+      },
+      buffer, &saved, why);
+  if (ok) stream = std::move(saved);
+  return ok;
 }
 
 }  // namespace packet

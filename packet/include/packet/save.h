@@ -2,7 +2,9 @@
 // new file beside it, forced to the disk, and only then put in the old file's place.
 #pragma once
 
+#include <cstdint>
 #include <functional>
+#include <span>
 #include <string>
 
 #include "packet/file_stream.h"
@@ -28,5 +30,18 @@ struct SaveHooks {
 // A symbolic link at path is followed: its target is replaced, the link kept.
 bool SavePacketSafely(TPacket& packet, const std::string& path, FileStream& stream,
                       const SaveHooks& hooks = {}, std::string* why = nullptr);
+
+// The mechanism under SavePacketSafely, for any file that must never be left half
+// written: `write` fills a new file beside path (a stream with bufferSize), which is
+// forced to the disk, given the old file's permissions (a new file the usual ones) and
+// renamed over path (a symbolic link is followed). On failure the new file is removed,
+// path is left as it was and *why names the step. On success the new file's stream is
+// moved into *keep when given, else closed.
+bool ReplaceFile(const std::string& path, const std::function<bool(FileStream&)>& write,
+                 std::size_t bufferSize, FileStream* keep = nullptr, std::string* why = nullptr);
+
+// ReplaceFile with the given bytes as the new content.
+bool ReplaceFileBytes(const std::string& path, std::span<const std::uint8_t> bytes,
+                      std::string* why = nullptr);
 
 }  // namespace packet
