@@ -34,6 +34,14 @@ testutil::Bytes Stored(const packet::TPktMsg& m) {
 
 class QuavernTerm : public ::testing::Test {
  protected:
+  // Answers "Are you sure want to exit?" with Yes and expects a clean end.
+  static void confirmExit(testsupport::TmuxSession& t) {
+    ASSERT_TRUE(t.waitForText("Are you sure want to exit?")) << t.screen();
+    t.key("y");
+    ASSERT_TRUE(t.waitExit()) << t.screen();
+    EXPECT_EQ(t.exitStatus(), 0);
+  }
+
   void SetUp() override {
     if (!testsupport::tmuxAvailable()) GTEST_SKIP() << "tmux is not installed";
     fs::copy_file(fs::path(FTN_BIN_DIR) / "PRODCODE.DAT", dir / "PRODCODE.DAT");
@@ -84,10 +92,7 @@ TEST_F(QuavernTerm, MarkAMessageSaveAndQuit) {
   t->key("M-x");  // closes the packet window
   ASSERT_TRUE(t->waitFor([](const std::string& s) { return s.find("Header information") == std::string::npos; }));
   t->key("M-x");
-  ASSERT_TRUE(t->waitForText("Are you sure want to exit?")) << t->screen();
-  t->key("y");
-  ASSERT_TRUE(t->waitExit()) << t->screen();
-  EXPECT_EQ(t->exitStatus(), 0);
+  confirmExit(*t);
   EXPECT_TRUE(t->waitForText("Compilled at"));
 
   const auto saved = LoadFile(p);
@@ -116,10 +121,7 @@ TEST_F(QuavernTerm, WithoutParametersTheAboutBoxThenTheMenu) {
   EXPECT_TRUE(t->waitForText("Ctrl+BackSpace"));
   t->key("Escape");
   t->key("M-x");
-  ASSERT_TRUE(t->waitForText("Are you sure want to exit?")) << t->screen();
-  t->key("y");
-  ASSERT_TRUE(t->waitExit());
-  EXPECT_EQ(t->exitStatus(), 0);
+  confirmExit(*t);
 }
 
 TEST_F(QuavernTerm, MonochromeSwitch) {
@@ -133,10 +135,7 @@ TEST_F(QuavernTerm, MonochromeSwitch) {
   t->key("Escape");
   t->key("Escape");
   t->key("M-x");
-  ASSERT_TRUE(t->waitForText("Are you sure want to exit?")) << t->screen();
-  t->key("y");
-  ASSERT_TRUE(t->waitExit());
-  EXPECT_EQ(t->exitStatus(), 0);
+  confirmExit(*t);
 }
 
 TEST_F(QuavernTerm, HelpSwitchShowsTheHelpAndExitsWithZero) {
@@ -160,10 +159,7 @@ TEST_F(QuavernTerm, MissingFile) {
   EXPECT_TRUE(t->waitForText("nothere.pkt"));
   t->key("Enter");
   t->key("M-x");
-  ASSERT_TRUE(t->waitForText("Are you sure want to exit?")) << t->screen();
-  t->key("y");
-  ASSERT_TRUE(t->waitExit());
-  EXPECT_EQ(t->exitStatus(), 0);
+  confirmExit(*t);
   EXPECT_FALSE(fs::exists(dir / "nothere.pkt"));
 }
 
@@ -180,9 +176,6 @@ TEST_F(QuavernTerm, DamagedFileIsRepairedAndQuitAsksToSave) {
   t->key("M-x");
   ASSERT_TRUE(t->waitForText("Do you want to save your changes in")) << t->screen();
   t->key("n");
-  ASSERT_TRUE(t->waitForText("Are you sure want to exit?")) << t->screen();
-  t->key("y");
-  ASSERT_TRUE(t->waitExit());
-  EXPECT_EQ(t->exitStatus(), 0);
+  confirmExit(*t);
   EXPECT_EQ(testutil::readFile(p), before);
 }
