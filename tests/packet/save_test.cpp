@@ -1,10 +1,14 @@
 #include "packet/save.h"
 
+#include <grp.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
 
 #include "packet/memory_stream.h"
 #include "packet/msg_text.h"
@@ -132,6 +136,253 @@ TEST(SavePacketSafely, NewFileAndSymbolicLink) {
   ASSERT_TRUE(SavePacketSafely(*other, link, stream));
   EXPECT_TRUE(std::filesystem::is_symlink(link));
   EXPECT_EQ(testutil::readFile(fresh), bytesOf(*other));
+}
+
+mode_t modeOf(const std::string& path) {
+  struct stat st {};
+  return ::stat(path.c_str(), &st) == 0 ? st.st_mode & 07777 : 0;
+}
+
+ino_t inodeOf(const std::string& path) {
+  struct stat st {};
+  return ::stat(path.c_str(), &st) == 0 ? st.st_ino : 0;
+}
+
+// Runs fn in a child process as an ordinary user and answers its exit code (-1 when it
+// did not end normally); what fn puts into its text comes back in *text. The superuser
+// passes every permission check, so when the tests run as root the child becomes the
+// unprivileged user 65534 first: then a directory of mode 0555 refuses new files and a
+// file of another user refuses writing, as they do for the program's users.
+int asOrdinaryUser(const std::function<int(std::string&)>& fn, std::string* text = nullptr) {
+  int pipeFds[2];
+  if (::pipe(pipeFds) != 0) return -1;
+  const pid_t pid = ::fork();
+  if (pid == 0) {
+    ::close(pipeFds[0]);
+    if (::geteuid() == 0 && (::setgroups(0, nullptr) != 0 || ::setgid(65534) != 0 || ::setuid(65534) != 0))
+      ::_exit(99);
+    std::string said;
+    const int code = fn(said);
+    [[maybe_unused]] const auto n = ::write(pipeFds[1], said.data(), said.size());
+    ::_exit(code);
+  }
+  ::close(pipeFds[1]);
+  std::string said;
+  char buf[512];
+  for (ssize_t n; (n = ::read(pipeFds[0], buf, sizeof buf)) > 0;) said.append(buf, static_cast<std::size_t>(n));
+  ::close(pipeFds[0]);
+  int status = 0;
+  if (pid < 0 || ::waitpid(pid, &status, 0) != pid || !WIFEXITED(status)) return -1;
+  if (text != nullptr) *text = said;
+  return WEXITSTATUS(status);
+}
+
+// A directory the ordinary user may enter but not write, holding one file that user may
+// write: the program directory of an installation where only QUAVERN.INI is writable.
+struct ReadOnlyDirectory {
+  TempDir top;
+  std::filesystem::path dir = top / "program";
+  std::string file = (dir / "QUAVERN.INI").string();
+
+  explicit ReadOnlyDirectory(const Bytes& content, mode_t fileMode = 0666) {
+    std::filesystem::create_directory(dir);
+    testutil::writeFile(file, content);
+    ::chmod(file.c_str(), fileMode);
+    ::chmod(top.path().c_str(), 0755);
+    ::chmod(dir.c_str(), 0555);
+  }
+  ~ReadOnlyDirectory() { ::chmod(dir.c_str(), 0755); }  // so that it can be removed
+};
+
+TEST(ReplaceFile, RefusesAWriteProtectedFileAndLeavesItAsItWas) {
+  TempDir dir;
+  const Bytes old = testutil::bytesOf("old content");
+  const Bytes fresh = testutil::bytesOf("new");
+  for (const mode_t mode : {0444, 0400, 0000, 0555}) {
+    SCOPED_TRACE(mode);
+    const auto path = (dir / "PRODCODE.DAT").string();
+    std::filesystem::remove(path);
+    testutil::writeFile(path, old);
+    ASSERT_EQ(::chmod(path.c_str(), mode), 0);
+    std::string why, probe;
+    EXPECT_TRUE(IsWriteProtected(path, &probe));
+    EXPECT_FALSE(ReplaceFileBytes(path, fresh, &why));
+    EXPECT_EQ(why, path + " is write-protected");
+    EXPECT_EQ(probe, why);
+    EXPECT_EQ(testutil::readFile(path), old);
+    EXPECT_EQ(modeOf(path), mode);
+    EXPECT_EQ(entriesIn(dir.path()), 1u);
+  }
+  // A write bit for anyone, a missing file: not protected.
+  const auto path = (dir / "PRODCODE.DAT").string();
+  for (const mode_t mode : {0640, 0604, 0200}) {
+    SCOPED_TRACE(mode);
+    ASSERT_EQ(::chmod(path.c_str(), mode), 0);
+    std::string why;
+    EXPECT_FALSE(IsWriteProtected(path));
+    ASSERT_TRUE(ReplaceFileBytes(path, fresh, &why)) << why;
+    EXPECT_EQ(testutil::readFile(path), fresh);
+    EXPECT_EQ(modeOf(path), mode);  // the replacement keeps the mode
+  }
+  EXPECT_FALSE(IsWriteProtected((dir / "none").string()));
+}
+
+TEST(ReplaceFile, RefusesAnotherUsersFileEvenInAWritableDirectory) {
+  if (::geteuid() != 0) GTEST_SKIP() << "needs a second user: run as root";
+  TempDir top;
+  const auto dir = top / "shared";
+  std::filesystem::create_directory(dir);
+  ::chmod(top.path().c_str(), 0755);
+  ::chmod(dir.c_str(), 0777);
+  const auto path = (dir / "OTHER.PKT").string();
+  const Bytes old = testutil::bytesOf("root's packet");
+  testutil::writeFile(path, old);
+  ::chmod(path.c_str(), 0644);
+
+  std::string why;
+  EXPECT_EQ(asOrdinaryUser([&](std::string& out) {
+              auto pkt = makePacket(1);
+              FileStream stream;
+              return SavePacketSafely(*pkt, path, stream, {}, &out) ? 1 : 0;
+            }, &why), 0);
+  EXPECT_EQ(why, path + " is write-protected: Permission denied");
+  EXPECT_EQ(testutil::readFile(path), old);
+  EXPECT_EQ(entriesIn(dir), 1u);
+}
+
+TEST(SavePacketSafely, RefusesAReadOnlyPacketAndKeepsTheStream) {
+  TempDir dir;
+  const auto path = (dir / "IN.PKT").string();
+  auto old = makePacket(2);
+  const Bytes oldBytes = bytesOf(*old);
+  testutil::writeFile(path, oldBytes);
+  ASSERT_EQ(::chmod(path.c_str(), 0444), 0);
+  FileStream stream(path, OpenMode::OpenRead, kPacketBufferSize);
+
+  auto pkt = makePacket(3);
+  std::string why;
+  EXPECT_FALSE(SavePacketSafely(*pkt, path, stream, {}, &why));
+  EXPECT_EQ(why, path + " is write-protected");
+  EXPECT_EQ(testutil::readFile(path), oldBytes);
+  EXPECT_EQ(modeOf(path), 0444u);
+  EXPECT_EQ(stream.status(), stOk);
+  EXPECT_EQ(testutil::firstDiff(readAll(stream), oldBytes), "");
+  EXPECT_EQ(entriesIn(dir.path()), 1u);
+}
+
+TEST(ReplaceFile, AnAnswerOfFailureAlwaysLeavesTheOldFile) {
+  // Every step that can fail runs before the new file takes the old one's place: the
+  // flush and sync, the permissions and the final close of a stream that is not kept.
+  TempDir dir;
+  const auto path = (dir / "QUAVERN.INI").string();
+  const Bytes old = testutil::bytesOf("old settings");
+  const Bytes fresh(5000, 0x41);
+  testutil::writeFile(path, old);
+  const struct {
+    const char* name;
+    std::function<bool(FileStream&)> write;
+  } cases[] = {
+      {"write refused", [&](FileStream& out) { return out.write(fresh.data(), fresh.size()) && false; }},
+      {"disk full at the flush",
+       [&](FileStream& out) {
+         out.limitSize(100);
+         return out.write(fresh.data(), fresh.size());  // buffered: fails only when flushed
+       }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    for (FileStream* keep : {static_cast<FileStream*>(nullptr), new FileStream}) {
+      std::string why;
+      EXPECT_FALSE(ReplaceFile(path, c.write, kFileBufferSize, keep, &why));
+      EXPECT_NE(why, "");
+      EXPECT_EQ(testutil::readFile(path), old);
+      EXPECT_EQ(entriesIn(dir.path()), 1u);
+      if (keep != nullptr) {
+        EXPECT_FALSE(keep->isOpen());
+        delete keep;
+      }
+    }
+  }
+  // And success means the new content is there, with the stream closed or kept on it.
+  std::string why;
+  ASSERT_TRUE(ReplaceFileBytes(path, fresh, &why)) << why;
+  EXPECT_EQ(testutil::readFile(path), fresh);
+  EXPECT_EQ(entriesIn(dir.path()), 1u);
+}
+
+TEST(ReplaceFile, WritesInPlaceOnlyWhenAskedAndNoFileCanBeMadeBeside) {
+  const Bytes old = testutil::bytesOf("the old settings, longer than the new ones");
+  const struct {
+    const char* name;
+    Bytes content;
+  } contents[] = {
+      {"shorter", testutil::bytesOf("new")},
+      {"longer", Bytes(20000, 0x5A)},  // more than one buffer
+      {"empty", {}},
+  };
+  for (const auto& c : contents) {
+    SCOPED_TRACE(c.name);
+    ReadOnlyDirectory ro(old);
+    const ino_t inode = inodeOf(ro.file);
+
+    std::string why;
+    EXPECT_EQ(asOrdinaryUser([&](std::string& out) {
+                return ReplaceFileBytes(ro.file, c.content, &out) ? 1 : 0;
+              }, &why), 0);
+    EXPECT_EQ(why, "Cannot create a file in " + ro.dir.string() + ": Permission denied");
+    EXPECT_EQ(testutil::readFile(ro.file), old);
+
+    EXPECT_EQ(asOrdinaryUser([&](std::string& out) {
+                return ReplaceFileBytes(ro.file, c.content, &out, InPlace::WhenNoTempFile) ? 0 : 1;
+              }, &why), 0) << why;
+    EXPECT_EQ(testutil::firstDiff(testutil::readFile(ro.file), c.content), "");
+    EXPECT_EQ(inodeOf(ro.file), inode);
+    EXPECT_EQ(modeOf(ro.file), 0666u);
+    EXPECT_EQ(entriesIn(ro.dir), 1u);
+  }
+}
+
+TEST(ReplaceFile, InPlaceKeepsTheStreamAndStillRefusesWhatItMustNotWrite) {
+  ReadOnlyDirectory ro(testutil::bytesOf("old"));
+  const Bytes fresh = testutil::bytesOf("fresh bytes");
+  // The stream kept is open, read-write, on the file itself.
+  EXPECT_EQ(asOrdinaryUser([&](std::string& out) {
+              FileStream kept;
+              if (!ReplaceFile(
+                      ro.file, [&](FileStream& s) { return s.write(fresh.data(), fresh.size()); },
+                      kPacketBufferSize, &kept, &out, InPlace::WhenNoTempFile))
+                return 1;
+              const std::uint8_t mark = 'g';
+              if (!kept.isOpen() || kept.bufferSize() != kPacketBufferSize || kept.size() != fresh.size())
+                return 2;
+              return kept.seek(0) && kept.write(&mark, 1) && kept.flush() ? 0 : 3;
+            }), 0);
+  EXPECT_EQ(testutil::readFile(ro.file), testutil::bytesOf("gresh bytes"));
+
+  // A write-protected file, a missing one, a write that fails: each answered as such.
+  ReadOnlyDirectory locked(testutil::bytesOf("locked"), 0444);
+  std::string why;
+  EXPECT_EQ(asOrdinaryUser([&](std::string& out) {
+              return ReplaceFileBytes(locked.file, fresh, &out, InPlace::WhenNoTempFile) ? 1 : 0;
+            }, &why), 0);
+  EXPECT_EQ(why.rfind(locked.file + " is write-protected", 0), 0u) << why;
+  EXPECT_EQ(testutil::readFile(locked.file), testutil::bytesOf("locked"));
+
+  const std::string missing = (ro.dir / "NEW.INI").string();
+  EXPECT_EQ(asOrdinaryUser([&](std::string& out) {
+              return ReplaceFileBytes(missing, fresh, &out, InPlace::WhenNoTempFile) ? 1 : 0;
+            }, &why), 0);
+  EXPECT_EQ(why, "Cannot create a file in " + ro.dir.string() + ": Permission denied");
+  EXPECT_FALSE(std::filesystem::exists(missing));
+
+  EXPECT_EQ(asOrdinaryUser([&](std::string& out) {
+              return ReplaceFile(
+                         ro.file, [](FileStream&) { return false; }, kFileBufferSize, nullptr, &out,
+                         InPlace::WhenNoTempFile)
+                         ? 1
+                         : 0;
+            }, &why), 0);
+  EXPECT_EQ(why, "Cannot write " + ro.file + " in place");
 }
 
 }  // namespace

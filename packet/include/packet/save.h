@@ -27,21 +27,43 @@ struct SaveHooks {
 // On any failure the temporary file is removed, the file at path and stream are left as
 // they were, and false is answered; HdrErrorCode / MsgErrorCode tell about a failed
 // write, and *why (when given) names the failing step and the system's reason.
-// A symbolic link at path is followed: its target is replaced, the link kept.
+// A symbolic link at path is followed: its target is replaced, the link kept. A
+// write-protected file is refused (*why says so) and left as it was.
 bool SavePacketSafely(TPacket& packet, const std::string& path, FileStream& stream,
                       const SaveHooks& hooks = {}, std::string* why = nullptr);
+
+// What ReplaceFile may do when no new file can be made beside the target (a directory the
+// program may not write, holding a file it may write).
+enum class InPlace {
+  Never,           // fail: the old file is never touched
+  WhenNoTempFile,  // write over the old file itself; a failure then may leave it damaged
+};
+
+// True when the file at path exists and must not be written: no write bit is set for
+// anyone (a file marked read-only, which binds the superuser here too, as a safeguard),
+// or the system refuses this process write access (another user's file, a read-only
+// file system). *why (when given) then names the file and the reason. A file that does
+// not exist is not write-protected.
+bool IsWriteProtected(const std::string& path, std::string* why = nullptr);
 
 // The mechanism under SavePacketSafely, for any file that must never be left half
 // written: `write` fills a new file beside path (a stream with bufferSize), which is
 // forced to the disk, given the old file's permissions (a new file the usual ones) and
-// renamed over path (a symbolic link is followed). On failure the new file is removed,
-// path is left as it was and *why names the step. On success the new file's stream is
-// moved into *keep when given, else closed.
+// renamed over path (a symbolic link is followed). A write-protected file (see
+// IsWriteProtected) is refused before anything is written. On failure the new file is
+// removed, path is left as it was and *why names the step; once the new file has taken
+// path's place, the answer is true. On success the new file's stream is moved into *keep
+// when given, else closed.
+// With InPlace::WhenNoTempFile, when the directory refuses a new file (permission) and
+// the file at path exists, `write` writes over that file from its start instead; the file
+// is cut where the stream stands when `write` returns, forced to the disk, and keeps its
+// inode, owner and permissions. A failure after the first write may leave it damaged.
 bool ReplaceFile(const std::string& path, const std::function<bool(FileStream&)>& write,
-                 std::size_t bufferSize, FileStream* keep = nullptr, std::string* why = nullptr);
+                 std::size_t bufferSize, FileStream* keep = nullptr, std::string* why = nullptr,
+                 InPlace inPlace = InPlace::Never);
 
 // ReplaceFile with the given bytes as the new content.
 bool ReplaceFileBytes(const std::string& path, std::span<const std::uint8_t> bytes,
-                      std::string* why = nullptr);
+                      std::string* why = nullptr, InPlace inPlace = InPlace::Never);
 
 }  // namespace packet
