@@ -23,13 +23,17 @@ bool isDirectory(const std::string& path) {
 }
 
 // "-x" and "/x" are options. An absolute path also starts with "/": one whose first
-// component is an existing directory ("/home/me/*.txt") is taken as a name instead.
+// component is an existing directory ("/home/me/*.txt") is taken as a name instead, and
+// so is one whose last component holds a wildcard ("/nonexist/*.txt"), a mask whatever
+// its directory (the run then says that directory does not exist).
 bool isOption(std::string_view arg) {
   if (arg.empty()) return false;
   if (arg.front() == '-') return true;
   if (arg.front() != '/') return false;
   const std::size_t next = arg.find('/', 1);
-  return next == std::string_view::npos || !isDirectory(std::string{arg.substr(0, next)});
+  if (next == std::string_view::npos) return true;
+  if (arg.substr(arg.rfind('/') + 1).find_first_of("*?") != std::string_view::npos) return false;
+  return !isDirectory(std::string{arg.substr(0, next)});
 }
 
 bool isRegularFile(const std::string& name) {
@@ -43,7 +47,69 @@ constexpr std::string_view kQuoteHint =
     " Hint: put the file mask first and in quotes (for ex : \"*.txt\"), so that the shell"
     " does not expand it";
 
+// The hint for a name that stands where only files may: says what it is when it exists.
+std::string hintFor(const std::string& name) {
+  struct stat st {};
+  if (::stat(name.c_str(), &st) != 0 || S_ISREG(st.st_mode)) return std::string{kQuoteHint};
+  const std::string what = S_ISDIR(st.st_mode) ? "a directory" : "not a regular file";
+  return " Hint: " + quoted(name) + " is " + what +
+         "; only regular files are converted. Put the file mask first and in quotes"
+         " (for ex : \"*.txt\")";
+}
+
+// Reads n decimal digits (at least one) as a number up to 65535.
+bool readNumber(std::string_view& text) {
+  std::size_t n = 0;
+  unsigned value = 0;
+  while (n < text.size() && text[n] >= '0' && text[n] <= '9') {
+    value = value * 10 + static_cast<unsigned>(text[n] - '0');
+    if (value > 65535) return false;
+    ++n;
+  }
+  text.remove_prefix(n);
+  return n > 0;
+}
+
+bool readChar(std::string_view& text, char c) {
+  if (text.empty() || text.front() != c) return false;
+  text.remove_prefix(1);
+  return true;
+}
+
+// A dotted name: labels of letters, digits, "-" and "_", the first one at most 8 long.
+bool isDomain(std::string_view text) {
+  std::size_t label = 0;
+  bool first = true;
+  for (const char c : text) {
+    if (c == '.') {
+      if (label == 0) return false;
+      first = false;
+      label = 0;
+      continue;
+    }
+    if (!std::isalnum(static_cast<unsigned char>(c)) && c != '-' && c != '_') return false;
+    if (++label > 8 && first) return false;
+  }
+  return label > 0;
+}
+
+void warnAbout(const char* option, const std::string& given, const packet::TFtnAddr& addr,
+               std::vector<std::string>& warnings) {
+  if (!given.empty() && !isCompleteAddress(given))
+    warnings.push_back(std::string{"warning: "} + option + " " + quoted(given) + " is read as " +
+                       packet::FormatFtnAddr(addr));
+}
+
 }  // namespace
+
+bool isCompleteAddress(std::string_view text) {
+  if (!readNumber(text) || !readChar(text, ':') || !readNumber(text) || !readChar(text, '/') ||
+      !readNumber(text))
+    return false;
+  if (readChar(text, '.') && !readNumber(text)) return false;
+  if (readChar(text, '@')) return isDomain(text);
+  return text.empty();
+}
 
 std::string bannerText() {
   std::string out{kCrLf};
@@ -81,6 +147,9 @@ std::string helpText() {
       " An argument like /home/me/*.txt, whose first part is an existing directory,",
       " is a name, not an option.",
       " NUL bytes of a file are dropped from its message (the console says so).",
+      " A packet is never written over one of its input files nor over a",
+      " write-protected file. An address that is not complete (zone:net/node[.point]",
+      " [@domain], numbers 0 to 65535) gets a warning that shows how it was read.",
       " Exit codes : 0 done, 1 done but no file matched (the packet has no message),",
       "              2 wrong command line, 3 a file could not be read or written",
   };
@@ -113,6 +182,7 @@ CommandLine parseCommandLine(const std::vector<std::string>& rawArgs) {
     return result;
   };
 
+  std::string origGiven, destGiven;  // the address texts in effect, for the warnings
   std::vector<std::string> args;
   args.reserve(rawArgs.size());
   for (const auto& a : rawArgs) args.push_back(cut(a, kArgumentMax));
@@ -122,9 +192,14 @@ CommandLine parseCommandLine(const std::vector<std::string>& rawArgs) {
   std::size_t leading = 0;
   while (leading < args.size() && !isOption(args[leading])) ++leading;
   if (leading > 1) {
-    bool allFiles = true;
-    for (std::size_t i = 0; i < leading && allFiles; ++i) allFiles = isRegularFile(rawArgs[i]);
-    if (!allFiles) return fail("unknown command line option - " + quoted(args[1]), kQuoteHint);
+    // Name the entry at fault: the first of the later names that is no regular file, else
+    // the first name (a mask that matched nothing, or a directory).
+    std::size_t fault = leading;
+    for (std::size_t i = 1; i < leading && fault == leading; ++i)
+      if (!isRegularFile(rawArgs[i])) fault = i;
+    if (fault == leading && !isRegularFile(rawArgs[0])) fault = 0;
+    if (fault != leading)
+      return fail("unknown command line option - " + quoted(args[fault]), hintFor(rawArgs[fault]));
     for (std::size_t i = 0; i < leading; ++i) {
       if (rawArgs[i].size() > kArgumentMax)
         return fail("file name longer than 255 characters - " + quoted(args[i]));
@@ -135,7 +210,7 @@ CommandLine parseCommandLine(const std::vector<std::string>& rawArgs) {
   for (std::size_t i = 0; i < args.size(); ++i) {
     const std::string& arg = args[i];
     if (!isOption(arg)) {
-      if (i >= leading) return fail("unknown command line option - " + quoted(arg), kQuoteHint);
+      if (i >= leading) return fail("unknown command line option - " + quoted(arg), hintFor(arg));
       if (i == 0 && s.inputFiles.empty()) {
         if (rawArgs[0].size() > kArgumentMax)
           return fail("file mask longer than 255 characters - " + quoted(arg));
@@ -176,15 +251,33 @@ CommandLine parseCommandLine(const std::vector<std::string>& rawArgs) {
         if (valueCut) return fail("packet name longer than 255 characters - " + quoted(s.packetName));
         break;
       case 'Z': s.originText = blanksForUnderscores(value()); break;
-      case 'O': s.origAddr = packet::ParseFtnAddr(value()); break;
-      case 'D': s.destAddr = packet::ParseFtnAddr(value()); break;
+      case 'O':
+        origGiven = value();
+        s.origAddr = packet::ParseFtnAddr(origGiven);
+        break;
+      case 'D':
+        destGiven = value();
+        s.destAddr = packet::ParseFtnAddr(destGiven);
+        break;
       case 'I': break;
       default:
         return fail("unknown command. - " + quoted(arg));
     }
   }
 
-  if (s.fileMask.empty() && s.inputFiles.empty()) return fail("input file(s) expected.");
+  if (s.fileMask.empty() && s.inputFiles.empty()) {
+    // "/nonexist/note.txt" first was read as the option /n: say why. (An address such as
+    // "/o2:5020/1" is an option meant as one.)
+    const std::string first = args.empty() ? std::string{} : args.front();
+    const std::size_t slash = first.find('/', 1);
+    if (first.starts_with("/") && slash != std::string::npos && first.find(':') == std::string::npos)
+      return fail("input file(s) expected.",
+                  " Hint: " + quoted(first) + " was read as the option " + first.substr(0, 2) +
+                      ": the directory " + first.substr(0, slash) + " does not exist");
+    return fail("input file(s) expected.");
+  }
+  warnAbout("-o", origGiven, s.origAddr, result.warnings);
+  warnAbout("-d", destGiven, s.destAddr, result.warnings);
   if (s.origAddr.Zone == 0) return fail("requiered field 'Origination Address' expected.");
   if (s.destAddr.Zone == 0) return fail("requiered field 'Destination Address' expected.");
 

@@ -7,8 +7,10 @@
 #include <csignal>
 #include <cstdio>
 #include <cstring>
+#include <iterator>
 
 #include "packet/file_stream.h"
+#include "packet/save.h"
 
 namespace mossgate {
 namespace {
@@ -25,8 +27,9 @@ bool exists(const std::string& path) {
 
 std::string directoryOf(const std::string& path) { return splitMask(path).directory; }
 
-// While the packet is being written, Ctrl+C, a hang-up or a kill removes the temporary
-// file before the program ends, so no half-written packet stays behind.
+// While the packet is being written, Ctrl+C, Ctrl+\, a hang-up or a kill removes the
+// temporary file before the program ends, so no half-written packet stays behind.
+constexpr int kCleanupSignals[] = {SIGINT, SIGTERM, SIGHUP, SIGQUIT};
 char gTempPath[4096];
 volatile std::sig_atomic_t gTempSet = 0;
 
@@ -36,26 +39,46 @@ extern "C" void removeTempAndDie(int sig) {
   std::raise(sig);
 }
 
+// From its making until watch() names the temporary file, the signals wait (blocked), so
+// none can end the program between the file's creation and its cleanup being armed.
 class TempGuard {
  public:
-  explicit TempGuard(const std::string& path) {
-    if (path.size() >= sizeof gTempPath) return;
-    std::memcpy(gTempPath, path.c_str(), path.size() + 1);
-    gTempSet = 1;
-    for (int i = 0; i < 3; ++i) old_[i] = std::signal(kSignals[i], removeTempAndDie);
+  TempGuard() {
+    sigset_t cleanup;
+    sigemptyset(&cleanup);
+    for (const int sig : kCleanupSignals) sigaddset(&cleanup, sig);
+    ::sigprocmask(SIG_BLOCK, &cleanup, &oldMask_);
+    for (std::size_t i = 0; i < std::size(kCleanupSignals); ++i)
+      oldHandlers_[i] = std::signal(kCleanupSignals[i], removeTempAndDie);
+  }
+  void watch(const std::string& path) {
+    if (path.size() < sizeof gTempPath) {
+      std::memcpy(gTempPath, path.c_str(), path.size() + 1);
+      gTempSet = 1;
+    }
+    ::sigprocmask(SIG_SETMASK, &oldMask_, nullptr);
   }
   ~TempGuard() {
-    if (!gTempSet) return;
-    for (int i = 0; i < 3; ++i) std::signal(kSignals[i], old_[i]);
+    sigset_t all;
+    sigfillset(&all);
+    ::sigprocmask(SIG_BLOCK, &all, nullptr);
     gTempSet = 0;
+    for (std::size_t i = 0; i < std::size(kCleanupSignals); ++i)
+      std::signal(kCleanupSignals[i], oldHandlers_[i]);
+    ::sigprocmask(SIG_SETMASK, &oldMask_, nullptr);
   }
   TempGuard(const TempGuard&) = delete;
   TempGuard& operator=(const TempGuard&) = delete;
 
  private:
-  static constexpr int kSignals[3] = {SIGINT, SIGTERM, SIGHUP};
-  void (*old_[3])(int) = {};
+  sigset_t oldMask_{};
+  void (*oldHandlers_[std::size(kCleanupSignals)])(int) = {};
 };
+
+bool sameFile(const struct stat& a, const std::string& path) {
+  struct stat b {};
+  return ::stat(path.c_str(), &b) == 0 && a.st_dev == b.st_dev && a.st_ino == b.st_ino;
+}
 
 }  // namespace
 
@@ -73,6 +96,7 @@ int run(const std::vector<std::string>& args, const Console& console) {
     say(helpText());
     return kExitOk;
   }
+  for (const std::string& warning : cl.warnings) say(line(" " + warning));
   if (cl.outcome == CommandLine::Outcome::Error) {
     say(line(" Error! " + cl.error));
     if (!cl.hint.empty()) say(line(cl.hint));
@@ -83,60 +107,65 @@ int run(const std::vector<std::string>& args, const Console& console) {
   for (int tries = 0; s.packetNameDrawn && exists(s.packetName) && tries < 1000; ++tries)
     s.packetName = packet::NewMsgSerial() + ".PKT";
 
-  // The inputs are fixed before the packet exists, and a packet being replaced is never
-  // read as input.
-  FileId packetId;
-  const FileId* skip = nullptr;
-  struct stat st {};
-  if (::stat(s.packetName.c_str(), &st) == 0) {
-    packetId = {st.st_dev, st.st_ino};
-    skip = &packetId;
-  }
+  // The inputs are fixed before the packet exists.
   int dirError = 0;
   const std::vector<InputFile> files =
-      s.inputFiles.empty() ? findMatches(s.fileMask, skip, &dirError) : listedFiles(s.inputFiles, skip);
+      s.inputFiles.empty() ? findMatches(s.fileMask, nullptr, &dirError) : listedFiles(s.inputFiles, nullptr);
+  if (dirError == ENOENT || dirError == ENOTDIR) {
+    say(line(" Error! directory does not exist - \"" + directoryOf(s.fileMask) + "\""));
+    return kExitFileError;
+  }
   if (dirError != 0) {
     const std::string dir = directoryOf(s.fileMask);
     say(line(" Error! can't read the directory " + dir + " of the file mask (" + std::strerror(dirError) + ")"));
     return kExitFileError;
   }
+  // The packet never replaces one of its own inputs: that would lose the user's text.
+  struct stat packetInfo {};
+  if (::stat(s.packetName.c_str(), &packetInfo) == 0) {
+    for (const InputFile& file : files) {
+      if (!sameFile(packetInfo, file.path)) continue;
+      say(line(" Error! the packet would replace an input file - \"" + file.path + "\""));
+      say(line(" Hint: give the packet (-n) a name the file mask does not match"));
+      return kExitBadCommand;
+    }
+  }
+  // As cp does, a write-protected file is not replaced.
+  std::string why;
+  if (packet::IsWriteProtected(s.packetName, &why)) {
+    say(line(" Error! " + why));
+    return kExitFileError;
+  }
 
   say(creatingText(s));
-  auto failed = [&](const std::string& why) {
+  auto failed = [&](const std::string& reason) {
     say(line(" Error! Something went wrong."));
-    say(line(" " + why));
+    say(line(" " + reason));
     return kExitFileError;
   };
 
-  std::string temp = directoryOf(s.packetName) + ".mossgate-XXXXXX";
-  const int fd = ::mkstemp(temp.data());
-  if (fd < 0) return failed("can't create a packet in " + (directoryOf(s.packetName).empty() ? std::string{"."} : directoryOf(s.packetName)) + " (" + std::strerror(errno) + ")");
-  const TempGuard guard{temp};
-  const mode_t mask = ::umask(0);
-  ::umask(mask);
-  const bool modeSet = ::fchmod(fd, 0666 & ~mask) == 0;
-  ::close(fd);
-
-  packet::FileStream out{temp, packet::OpenMode::OpenReadWrite, kPacketBuffer};
-  BuildResult built = buildPacket(s, files, out, console);
-  std::string why = built.failure;
-  if (built.ok && !modeSet) why = "can't set the packet's permissions";
-  if (out.systemError() != 0) why += std::string{" ("} + std::strerror(out.systemError()) + ")";
-  bool ok = built.ok && modeSet;
-  if (ok && !out.sync()) {
-    ok = false;
-    why = std::string{"writing the packet failed ("} + std::strerror(out.systemError()) + ")";
-  }
-  if (!out.close() && ok) {
-    ok = false;
-    why = "writing the packet failed";
-  }
-  if (ok && std::rename(temp.c_str(), s.packetName.c_str()) != 0) {
-    ok = false;
-    why = "can't name the packet " + s.packetName + " (" + std::strerror(errno) + ")";
+  // The library writes the packet beside its name, forces it to the disk, gives it the
+  // mode of the packet it replaces and renames it into place; on failure it removes it.
+  BuildResult built;
+  int buildError = 0;
+  bool ok = false;
+  {
+    TempGuard guard;
+    ok = packet::ReplaceFile(
+        s.packetName,
+        [&](packet::FileStream& out) {
+          guard.watch(out.name());
+          built = buildPacket(s, files, out, console);
+          buildError = out.systemError();
+          return built.ok;
+        },
+        kPacketBuffer, nullptr, &why);
   }
   if (!ok) {
-    ::unlink(temp.c_str());
+    if (!built.failure.empty()) {
+      why = built.failure;
+      if (buildError != 0) why += std::string{" ("} + std::strerror(buildError) + ")";
+    }
     return failed(why);
   }
 

@@ -118,6 +118,85 @@ TEST(MossgateCommandLine, ShellExpandedMaskBecomesTheFileList) {
   EXPECT_NE(missing.hint.find("quotes"), std::string::npos);
 }
 
+TEST(MossgateCommandLine, TheEntryAtFaultIsNamed) {
+  testrun::TempDir dir;
+  const std::string a = (dir / "a.txt").string(), b = (dir / "b.txt").string(), sub = (dir / "sub").string();
+  testrun::writeFile(a, "x");
+  testrun::writeFile(b, "y");
+  std::filesystem::create_directory(sub);
+  const struct { const char* name; Args names; std::string fault; const char* hint; } cases[] = {
+      {"directory in the middle", {a, sub, b}, sub, " is a directory;"},
+      {"directory last", {a, b, sub}, sub, " is a directory;"},
+      {"directory first", {sub, a, b}, sub, " is a directory;"},
+      {"missing name after files", {a, b, (dir / "gone.txt").string()}, (dir / "gone.txt").string(), "in quotes"},
+      {"device", {a, "/dev/null"}, "/dev/null", "not a regular file"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const auto cl = parseCommandLine(with(c.names));
+    EXPECT_EQ(cl.outcome, CommandLine::Outcome::Error);
+    EXPECT_EQ(cl.error, "unknown command line option - \"" + c.fault + "\"");
+    EXPECT_NE(cl.hint.find(c.hint), std::string::npos) << cl.hint;
+  }
+}
+
+TEST(MossgateCommandLine, AnAbsoluteMaskIsANameEvenInAMissingDirectory) {
+  const auto mask = parseCommandLine(with({"/nonexist/*.txt"}));
+  ASSERT_EQ(mask.outcome, CommandLine::Outcome::Run) << mask.error;
+  EXPECT_EQ(mask.settings.fileMask, "/nonexist/*.txt");
+  EXPECT_EQ(mask.settings.packetName.size(), 12u);  // not taken as -n
+
+  // Without a wildcard it stays the option it looks like, and the error says why.
+  const auto name = parseCommandLine(with({"/nonexist/note.txt"}));
+  EXPECT_EQ(name.outcome, CommandLine::Outcome::Error);
+  EXPECT_EQ(name.error, "input file(s) expected.");
+  EXPECT_EQ(name.hint, " Hint: \"/nonexist/note.txt\" was read as the option /n: the directory /nonexist does not exist");
+  // A glued address first is an option meant as one: no such hint.
+  EXPECT_EQ(parseCommandLine({"/o2:5020/1", "-d", "2:5020/2"}).hint, "");
+}
+
+TEST(MossgateCommandLine, CompleteAddresses) {
+  const struct { const char* text; bool complete; } cases[] = {
+      {"2:5020/100", true},         {"2:5020/100.5", true},       {"2:5020/100@fidonet", true},
+      {"2:5020/100.5@fidonet.org", true}, {"65535:65535/65535.65535", true}, {"0:0/0", true},
+      {"02:05020/0100", true},      {"2:5020", false},            {"2:5020/", false},
+      {"2:5020/1 junk", false},     {"2:5020/1 ", false},         {"99999:1/1", false},
+      {"2:65536/1", false},         {"2:5020/1.-5", false},       {"2:5020/1.", false},
+      {"2:+5020/1", false},         {"$2:5020/1", false},         {"5020/1", false},
+      {"2:5020/1@", false},         {"2:5020/1@toolongdomain", false}, {"2:5020/1@fido..net", false},
+      {"2:5020/1@fido net", false}, {"2:5020/1.5.6", false},      {"", false},
+      {"2:5020/99999999999999999999", false},
+  };
+  for (const auto& c : cases) EXPECT_EQ(mossgate::isCompleteAddress(c.text), c.complete) << c.text;
+}
+
+TEST(MossgateCommandLine, IncompleteAddressesAreWarnedAboutAndKept) {
+  const struct { const char* name; Args args; std::vector<std::string> warnings; std::string orig; } cases[] = {
+      {"complete", {"x.txt", "-o", "2:5020/1.5@fidonet", "-d", "1:2/3"}, {}, "2:5020/1.5@fidonet"},
+      {"no node", {"x.txt", "-o", "2:5020", "-d", "1:2/3"}, {"warning: -o \"2:5020\" is read as 2:0/0"}, "2:0/0"},
+      {"junk after", {"x.txt", "-o", "2:5020/1 junk", "-d", "1:2/3"},
+       {"warning: -o \"2:5020/1 junk\" is read as 2:5020/0"}, "2:5020/0"},
+      {"zone out of range", {"x.txt", "-o", "99999:1/1", "-d", "1:2/3"},
+       {"warning: -o \"99999:1/1\" is read as 34463:1/1"}, "34463:1/1"},
+      {"negative point", {"x.txt", "-o", "2:5020/1.-5", "-d", "1:2/3"},
+       {"warning: -o \"2:5020/1.-5\" is read as 2:5020/1.65531"}, "2:5020/1.65531"},
+      {"both, glued", {"x.txt", "-o2:5020", "/D1:2/3x"},
+       {"warning: -o \"2:5020\" is read as 2:0/0", "warning: -d \"1:2/3x\" is read as 1:2/0"}, "2:0/0"},
+      {"only the address in effect", {"x.txt", "-o", "2:5020", "-o", "2:5020/1", "-d", "1:2/3"}, {}, "2:5020/1"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const auto cl = parseCommandLine(c.args);
+    ASSERT_EQ(cl.outcome, CommandLine::Outcome::Run) << cl.error;
+    EXPECT_EQ(cl.warnings, c.warnings);
+    EXPECT_EQ(cl.settings.origAddrText, c.orig);
+  }
+  // An address read without a zone is still refused, with the warning that says why.
+  const auto noZone = parseCommandLine({"x.txt", "-o", "5020/1", "-d", "1:2/3"});
+  EXPECT_EQ(noZone.outcome, CommandLine::Outcome::Error);
+  EXPECT_EQ(noZone.warnings, std::vector<std::string>{"warning: -o \"5020/1\" is read as 0:5020/1"});
+}
+
 TEST(MossgateCommandLine, HelpTextKeepsItsLinesAndAddsOurs) {
   const std::string help = mossgate::helpText();
   const std::string head =

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
 
 #include "mossgate/builder.h"
 #include "mossgate/run.h"
@@ -155,14 +156,61 @@ TEST_F(MossgatePacket, NulBytesAreDroppedAndNamed) {
   EXPECT_NE(console.find(" n.txt - %100 (3 NUL bytes dropped)\r\n"), std::string::npos);
 }
 
-TEST_F(MossgatePacket, TheReplacedPacketIsNeverReadAsInput) {
+TEST_F(MossgatePacket, APacketNameTheMaskMatchesIsRefused) {
+  // The packet would replace one of its own inputs: with it the user's text would be gone.
   testrun::writeFile(dir / "a.txt", "x");
   testrun::writeFile(dir / "out.pkt", "old packet");
   const std::string pkt = runIn({"-o", "2:5020/100", "-d", "2:5020/200"}, "*");
-  EXPECT_EQ(code, mossgate::kExitOk);
-  EXPECT_EQ(console.find("out.pkt - %"), std::string::npos);
-  EXPECT_EQ(pkt.find("old packet"), std::string::npos);
-  EXPECT_NE(pkt.find("\rx\r--- "), std::string::npos);
+  EXPECT_EQ(code, mossgate::kExitBadCommand);
+  EXPECT_NE(console.find(" Error! the packet would replace an input file - \"" + (dir / "out.pkt").string() + "\"\r\n"),
+            std::string::npos) << console;
+  EXPECT_EQ(pkt, "old packet");
+  EXPECT_EQ(console.find("Creating packet"), std::string::npos);
+  EXPECT_TRUE(leftovers().empty());
+
+  // The only file that matches is the one named as the packet; relative names, a link.
+  testrun::TempDir work;
+  std::filesystem::create_directory(work / "self");
+  testrun::writeFile(work / "self" / "note.txt", "the user's text");
+  std::filesystem::create_symlink(work / "self" / "note.txt", work / "link.pkt");
+  for (const Args& args : {Args{"self/*.txt", "-n", "self/note.txt"}, Args{"self/note.txt", "-n", "./self/note.txt"},
+                           Args{"self/*", "-n", "link.pkt"}}) {
+    SCOPED_TRACE(args[2]);
+    const auto r = testrun::run(MOSSGATE_EXE, {args[0], "-o", "2:5020/1", "-d", "2:5020/2", args[1], args[2]}, work.path());
+    EXPECT_EQ(r.exitCode, mossgate::kExitBadCommand) << r.output;
+    EXPECT_EQ(testrun::readFile(work / "self" / "note.txt"), "the user's text");
+  }
+}
+
+TEST_F(MossgatePacket, AWriteProtectedPacketIsRefusedAndAnotherKeepsItsMode) {
+  testrun::writeFile(dir / "a.txt", "x");
+  for (const mode_t mode : {0444, 0400, 0000}) {
+    SCOPED_TRACE(mode);
+    testrun::writeFile(dir / "out.pkt", "old packet");
+    ASSERT_EQ(::chmod((dir / "out.pkt").c_str(), mode), 0);
+    EXPECT_EQ(runIn({"-o", "2:5020/100", "-d", "2:5020/200"}), "old packet");
+    EXPECT_EQ(code, mossgate::kExitFileError);
+    EXPECT_NE(console.find(" Error! " + (dir / "out.pkt").string() + " is write-protected\r\n"), std::string::npos)
+        << console;
+    EXPECT_EQ(console.find("Creating packet"), std::string::npos);
+    struct stat st {};
+    ASSERT_EQ(::stat((dir / "out.pkt").c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 07777, mode);
+    EXPECT_TRUE(leftovers().empty());
+  }
+  // A packet that may be replaced keeps its mode; a new one gets the usual mode.
+  ASSERT_EQ(::chmod((dir / "out.pkt").c_str(), 0640), 0);
+  EXPECT_NE(runIn({"-o", "2:5020/100", "-d", "2:5020/200"}).find("\rx\r--- "), std::string::npos);
+  EXPECT_EQ(code, mossgate::kExitOk) << console;
+  struct stat st {};
+  ASSERT_EQ(::stat((dir / "out.pkt").c_str(), &st), 0);
+  EXPECT_EQ(st.st_mode & 07777, 0640u);
+  std::filesystem::remove(dir / "out.pkt");
+  const mode_t mask = ::umask(022);
+  runIn({"-o", "2:5020/100", "-d", "2:5020/200"});
+  ::umask(mask);
+  ASSERT_EQ(::stat((dir / "out.pkt").c_str(), &st), 0);
+  EXPECT_EQ(st.st_mode & 07777, 0644u);
 }
 
 TEST_F(MossgatePacket, FailuresLeaveNothingBehind) {
@@ -172,7 +220,9 @@ TEST_F(MossgatePacket, FailuresLeaveNothingBehind) {
   mossgate::Console c{[this](std::string_view t) { console.append(t); }, false};
   code = mossgate::run({(dir / "*.txt").string(), "-o", "2:1/1", "-d", "2:1/2", "-n", (dir / "no" / "p.pkt").string()}, c);
   EXPECT_EQ(code, mossgate::kExitFileError);
-  EXPECT_NE(console.find(" Error! Something went wrong.\r\n can't create a packet in "), std::string::npos) << console;
+  EXPECT_NE(console.find(" Error! Something went wrong.\r\n Cannot create a file in " + (dir / "no").string() +
+                         ": No such file or directory\r\n"),
+            std::string::npos) << console;
 
   // A disk that fills up in the middle of a file: no packet, no temporary file.
   testrun::writeFile(dir / "big.txt", std::string(50000, 'b'));

@@ -38,7 +38,16 @@ TEST(MossgateProgram, ExitCodesAndWhatIsLeftOnDisk) {
        " b.txt - %100\r\n a.txt - %100\r\n"},
       {"no match", {"*.none", "-o", "2:5020/1", "-d", "2:5020/2"}, 1, 3, "no file matches *.none"},
       {"mask in a missing directory", {"nodir/*.txt", "-o", "2:5020/1", "-d", "2:5020/2"}, 3, 3,
-       " Error! can't read the directory nodir/ of the file mask (No such file or directory)\r\n"},
+       " Error! directory does not exist - \"nodir/\"\r\n"},
+      {"quoted absolute mask in a missing directory", {"/nonexist/*.txt", "-o", "2:5020/1", "-d", "2:5020/2"}, 3, 3,
+       " Error! directory does not exist - \"/nonexist/\"\r\n"},
+      {"absolute name in a missing directory", {"/nonexist/a.txt", "-o", "2:5020/1", "-d", "2:5020/2"}, 2, 3,
+       " Error! input file(s) expected.\r\n Hint: \"/nonexist/a.txt\" was read as the option /n: the directory"
+       " /nonexist does not exist\r\n"},
+      {"directory in the list", {"a.txt", ".", "b.txt", "-o", "2:5020/1", "-d", "2:5020/2"}, 2, 3,
+       " Error! unknown command line option - \".\"\r\n Hint: \".\" is a directory;"},
+      {"incomplete addresses warned", {"a.txt", "-o", "2:5020", "-d", "2:5020/2 junk"}, 0, 4,
+       " warning: -o \"2:5020\" is read as 2:0/0\r\n warning: -d \"2:5020/2 junk\" is read as 2:5020/0\r\n"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);

@@ -48,7 +48,15 @@ struct CommandLine {
   Settings settings;
   std::string error;  // the text after " Error! "
   std::string hint;   // an extra line that tells how to get it right, may be empty
+  // One line for each address in effect that is not a complete address in range, naming
+  // what it was read as: the run goes on with it, but the user should see it first.
+  std::vector<std::string> warnings;
 };
+
+// True for a complete FTN address in range: zone:net/node, an optional .point and an
+// optional @domain (at most 8 characters before any dotted suffix), each number 0 to
+// 65535 in decimal digits, nothing after it.
+bool isCompleteAddress(std::string_view text);
 
 // Reads the arguments after the program name. Defaults are applied (the packet name is
 // drawn from the packet library's random source), so a Run outcome is ready to build.
