@@ -1,8 +1,13 @@
 #!/usr/bin/env bash
 # Writes codemill/prodcode.src from the public FTN product-code list (CSV: code,name).
 # Usage: codemill/make_prodcode_src.sh [product-codes.csv] > codemill/prodcode.src
+# Without an argument it reads the copy of the list kept beside this script.
 set -euo pipefail
-csv=${1:-/work/shared/data/product-codes.csv}
+csv=${1:-$(dirname "$0")/product-codes.csv}
+if [[ $# -gt 1 || ! -r $csv || -d $csv ]]; then
+  echo "usage: $0 [product-codes.csv] > prodcode.src  (cannot read '$csv')" >&2
+  exit 2
+fi
 printf '%s\r\n' \
   "// FTN product codes and names for PRODCODE.DAT, compiled with: codemill prodcode.src" \
   "// Made from the public FTSC product code list by make_prodcode_src.sh." \

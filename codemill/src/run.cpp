@@ -95,9 +95,16 @@ int run(const std::vector<std::string>& args, const std::filesystem::path& outDi
 
   int code = compiler.succeeded() ? kExitOk : kExitSourceErrors;
   std::string why;
-  if (compiler.succeeded() && !packet::ReplaceFileBytes(target.string(), compiler.database(), &why)) {
-    say("\nError! can't write " + target.string() + " (" + why + ")\n");
-    code = kExitFileError;
+  if (compiler.succeeded()) {
+    // As cp does, a write-protected database is not replaced; any other kind is, with
+    // its mode kept.
+    if (packet::IsWriteProtected(target.string(), &why)) {
+      say("\nError! " + why + "\n");
+      code = kExitFileError;
+    } else if (!packet::ReplaceFileBytes(target.string(), compiler.database(), &why)) {
+      say("\nError! can't write " + target.string() + " (" + why + ")\n");
+      code = kExitFileError;
+    }
   }
 
   say("\n\n Items processed : " + std::to_string(compiler.items()) + "\n");

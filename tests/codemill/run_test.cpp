@@ -121,6 +121,29 @@ TEST_F(CodemillRun, DatabaseThatCannotBeWrittenIsAnError) {
   EXPECT_EQ(filesInDir(), (std::vector<std::string>{"a.src"}));
 }
 
+TEST_F(CodemillRun, AWriteProtectedDatabaseIsRefusedAndAnotherKeepsItsMode) {
+  writeFile(dir / "a.src", kGood);
+  for (const mode_t mode : {0444, 0400, 0000}) {
+    SCOPED_TRACE(mode);
+    writeFile(dat(), kOldDat);
+    ASSERT_EQ(::chmod(dat().c_str(), mode), 0);
+    EXPECT_EQ(run({(dir / "a.src").string()}), codemill::kExitFileError);
+    EXPECT_EQ(console, kBanner + "\n\nError! " + dat().string() +
+                           " is write-protected\n\n\n Items processed : 1\n  Error messages : 0\n\n Done.\n");
+    EXPECT_EQ(readFile(dat()), kOldDat);
+    struct stat st {};
+    ASSERT_EQ(::stat(dat().c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 07777, mode);
+    EXPECT_EQ(filesInDir(), (std::vector<std::string>{"PRODCODE.DAT", "a.src"}));
+  }
+  ASSERT_EQ(::chmod(dat().c_str(), 0640), 0);
+  EXPECT_EQ(run({(dir / "a.src").string()}), codemill::kExitOk);
+  EXPECT_EQ(readFile(dat()), kGoodDat);
+  struct stat st {};
+  ASSERT_EQ(::stat(dat().c_str(), &st), 0);
+  EXPECT_EQ(st.st_mode & 07777, 0640u);
+}
+
 // The real program, spawned in a directory of its own.
 TEST(CodemillProgram, WritesIntoTheCurrentDirectoryAndReportsByExitCode) {
   testrun::TempDir dir;

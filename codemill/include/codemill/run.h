@@ -21,7 +21,8 @@ enum ExitCode : int {
 // Runs one compilation. args are the command-line arguments after the program name; the
 // first one names the source (relative names are taken from the current directory). The
 // database is written as outDir / PRODCODE.DAT: built under a temporary name beside it and
-// renamed over the old one only when the source compiled cleanly.
+// renamed over the old one only when the source compiled cleanly. A write-protected
+// database is refused (kExitFileError); a database that is replaced keeps its mode.
 int run(const std::vector<std::string>& args, const std::filesystem::path& outDir,
         const Compiler::Sink& console, bool terminal);
 
