@@ -54,7 +54,10 @@ TEST(MossgateSignals, EndingTheRunRemovesTheTemporaryFile) {
     {
       const int fd = ::open((dir / "big.txt").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
       ASSERT_GE(fd, 0);
-      ASSERT_EQ(::ftruncate(fd, off_t{1} << 40), 0);
+      // As large as the file system allows, from a terabyte down.
+      bool sized = false;
+      for (int bits = 40; bits >= 32 && !sized; bits -= 2) sized = ::ftruncate(fd, off_t{1} << bits) == 0;
+      ASSERT_TRUE(sized);
       ::close(fd);
     }
     const std::string program = MOSSGATE_EXE;
