@@ -57,7 +57,7 @@ std::string hintFor(const std::string& name) {
          " (for ex : \"*.txt\")";
 }
 
-// Reads n decimal digits (at least one) as a number up to 65535.
+// Reads decimal digits (at least one) that make a number up to 65535.
 bool readNumber(std::string_view& text) {
   std::size_t n = 0;
   unsigned value = 0;
