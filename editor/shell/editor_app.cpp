@@ -14,6 +14,7 @@
 #include "shell/app_state.h"
 #include "shell/commands.h"
 #include "shell/config_commands.h"
+#include "shell/crash_handler.h"
 #include "shell/file_commands.h"
 #include "shell/menus.h"
 #include "shell/packet_ops.h"
@@ -145,6 +146,7 @@ void TEditorApp::Idle() {
   kit::TApplication::Idle();
   if (clock_) clock_->Update();
   if (heap_) heap_->Update();
+  NoteHeapStatus();
   if (kit::deskTop) {
     const std::uint16_t h = kit::deskTop->helpCtx;
     if (h == kit::hcNoContext || h == hcAltHeld || h == hcShiftHeld || h == hcCtrlHeld) {

@@ -9,11 +9,13 @@
 
 #include "kit/ncurses_backend.h"
 #include "shell/app_state.h"
+#include "shell/crash_handler.h"
 #include "shell/editor_app.h"
 #include "shell/program_dir.h"
 
 int main(int argc, char** argv) {
   editor::app.ProgramDir = editor::FindProgramDir();
+  editor::InstallCrashHandler(argv[0], editor::app.ProgramDir, __DATE__, __TIME__);
   std::srand(static_cast<unsigned>(std::time(nullptr)) ^ static_cast<unsigned>(::getpid()));
 
   const char* codePage = std::getenv("QUAVERN_CODEPAGE");
