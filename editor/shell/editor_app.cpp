@@ -16,6 +16,7 @@
 #include "shell/config_commands.h"
 #include "shell/crash_handler.h"
 #include "shell/file_commands.h"
+#include "shell/keys_help.h"
 #include "shell/menus.h"
 #include "shell/packet_ops.h"
 #include "settings/config_dialog.h"
@@ -187,6 +188,7 @@ bool TEditorApp::Dispatch(std::uint16_t command) {
     case cmPacketInfo: OpenPacketWindow(); break;
     case cmAbout: AboutBox(); break;
     case cmParamHelp: ParamHelp(); break;
+    case cmKeysHelp: KeysHelp(); break;
     case cmSaveConfig: SaveConfigurationCommand(); break;
     case cmConfig: ConfigurationDialog(); break;
     case cmRetrieveConfig: RetrieveConfiguration(); break;
@@ -207,7 +209,6 @@ bool TEditorApp::Dispatch(std::uint16_t command) {
     // commands, the colour dialogs, the keys help and the screen saver.
     case cmLoadPalette:
     case cmEditPalette:
-    case cmKeysHelp:
     case cmViewMsg:
     case cmEditMsg:
     case cmWriteText:
