@@ -19,6 +19,7 @@
 #include "shell/keys_help.h"
 #include "shell/menus.h"
 #include "shell/packet_ops.h"
+#include "shell/screen_saver.h"
 #include "settings/config_dialog.h"
 #include "settings/printer.h"
 #include "settings/product_dialog.h"
@@ -66,6 +67,7 @@ std::string ShutdownText(std::string_view buildStamp) {
 TEditorApp::TEditorApp(kit::Backend& backend, std::vector<std::string> params)
     : kit::TApplication(backend), console(&std::cout) {
   app.Params = std::move(params);
+  onCornerTouched = [this] { PutEvent(kit::TEvent::command(cmScreenSaver)); };
 }
 
 TEditorApp::~TEditorApp() { Done(); }
@@ -189,6 +191,7 @@ bool TEditorApp::Dispatch(std::uint16_t command) {
     case cmAbout: AboutBox(); break;
     case cmParamHelp: ParamHelp(); break;
     case cmKeysHelp: KeysHelp(); break;
+    case cmScreenSaver: ScreenSaver(); break;
     case cmSaveConfig: SaveConfigurationCommand(); break;
     case cmConfig: ConfigurationDialog(); break;
     case cmRetrieveConfig: RetrieveConfiguration(); break;
@@ -215,7 +218,6 @@ bool TEditorApp::Dispatch(std::uint16_t command) {
     case cmStoreMsg:
     case cmNewMsg:
     case cmAppendMsg:
-    case cmScreenSaver:
     case cmExportMsg:
     case cmImportMsg:
     case cmPrintMsg:

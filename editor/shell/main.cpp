@@ -7,11 +7,13 @@
 #include <string>
 #include <vector>
 
+#include "kit/direct_console.h"
 #include "kit/ncurses_backend.h"
 #include "shell/app_state.h"
 #include "shell/crash_handler.h"
 #include "shell/editor_app.h"
 #include "shell/program_dir.h"
+#include "shell/screen_saver.h"
 
 int main(int argc, char** argv) {
   editor::app.ProgramDir = editor::FindProgramDir();
@@ -24,6 +26,8 @@ int main(int argc, char** argv) {
     std::fputs("QUAVERN needs a terminal.\n", stderr);
     return 1;
   }
+  kit::TerminalConsole plainConsole;
+  editor::SetSaverConsole(&plainConsole);
 
   editor::TEditorApp quavern(backend, std::vector<std::string>(argv + 1, argv + argc));
   quavern.buildStamp = __DATE__ " " __TIME__;
