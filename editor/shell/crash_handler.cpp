@@ -194,7 +194,8 @@ void report(CrashFacts& f, std::uintptr_t pc) {
   const std::size_t aLen = FormatReportA(f, a);
   const std::size_t bLen = FormatReportB(f, b);
 
-  if (::isatty(STDOUT_FILENO)) writeAll(STDOUT_FILENO, "\x1b[0m\x1b[H\x1b[2J", 10);
+  static const char kPlainClear[] = "\x1b[0m\x1b[H\x1b[2J";
+  if (::isatty(STDOUT_FILENO)) writeAll(STDOUT_FILENO, kPlainClear, sizeof kPlainClear - 1);
   writeAll(STDOUT_FILENO, a, aLen);
   writeAll(STDOUT_FILENO, b, bLen);
   writeAll(STDOUT_FILENO, g.storedLine, g.storedLen);
