@@ -42,7 +42,6 @@ struct Prepared {
 };
 
 Prepared g;
-volatile std::uint32_t gHeap[10];
 
 void writeAll(int fd, const char* s, std::size_t n) {
   while (n > 0) {
@@ -176,9 +175,52 @@ bool lookUpSource(std::uintptr_t linkAddr, char* file, std::size_t cap, std::uin
   return true;
 }
 
+// The heap counters at the moment of the crash. The allocator cannot be
+// asked inside a signal handler: the crash may have happened inside it,
+// holding its lock. A child process, a copy of this one, asks it instead;
+// if the lock is held the child hangs, is killed after a while, and the
+// counters stay 0.
+void heapFromChild(std::uint32_t (&out)[10]) {
+  int fds[2];
+  if (::pipe(fds) != 0) return;
+  const pid_t pid = safeFork();
+  if (pid < 0) {
+    ::close(fds[0]);
+    ::close(fds[1]);
+    return;
+  }
+  if (pid == 0) {
+    ::close(fds[0]);
+    std::uint32_t v[10];
+    ReadHeapCounters(v);
+    writeAll(fds[1], reinterpret_cast<const char*>(v), sizeof v);
+    ::_exit(0);
+  }
+  ::close(fds[1]);
+  std::uint32_t v[10];
+  std::size_t got = 0;
+  for (int waited = 0; got < sizeof v && waited < 2000;) {
+    pollfd p{fds[0], POLLIN, 0};
+    const int r = ::poll(&p, 1, 100);
+    if (r == 0) {
+      waited += 100;
+      continue;
+    }
+    if (r < 0) break;
+    const ssize_t n = ::read(fds[0], reinterpret_cast<char*>(v) + got, sizeof v - got);
+    if (n <= 0) break;
+    got += static_cast<std::size_t>(n);
+  }
+  ::close(fds[0]);
+  ::kill(pid, SIGKILL);
+  ::waitpid(pid, nullptr, 0);
+  if (got == sizeof v)
+    for (int i = 0; i < 10; ++i) out[i] = v[i];
+}
+
 // Fills address and source position from the code address `pc`, then
 // writes the report to the console and the log.
-void report(CrashFacts& f, std::uintptr_t pc) {
+void report(CrashFacts& f, std::uintptr_t pc, bool inSignal) {
   char file[256];
   if (pc && inExe(pc)) {
     const std::uintptr_t link = pc - g.exeBias;
@@ -187,7 +229,10 @@ void report(CrashFacts& f, std::uintptr_t pc) {
   } else {
     f.address = low32(pc);
   }
-  for (int i = 0; i < 10; ++i) f.heap[i] = gHeap[i];
+  if (inSignal)
+    heapFromChild(f.heap);
+  else
+    ReadHeapCounters(f.heap);
   f.threadId = static_cast<std::uint32_t>(::gettid());
 
   char a[kReportPartMax], b[kReportPartMax];
@@ -275,7 +320,7 @@ void onCrashSignal(int sig, siginfo_t* info, void* context) {
   f.error = errorFor(sig, info, sp);
   f.exceptionCode = (static_cast<std::uint32_t>(sig) << 16) |
                     static_cast<std::uint32_t>(static_cast<std::uint16_t>(info ? info->si_code : 0));
-  report(f, pc);
+  report(f, pc, true);
 }
 
 [[noreturn]] void onTerminate() {
@@ -303,7 +348,6 @@ void onCrashSignal(int sig, siginfo_t* info, void* context) {
   // The abort below must not report a second time.
   kit::SetCrashHook(nullptr);
   kit::RestoreTerminalNow();
-  NoteHeapStatus();
   f.error = kErrUnhandledException;
   // The throw site: the first frame of the program after the C++ library's
   // frames (std::terminate, __cxa_throw) that lie between it and here.
@@ -320,7 +364,7 @@ void onCrashSignal(int sig, siginfo_t* info, void* context) {
       break;
     }
   }
-  report(f, site);
+  report(f, site, false);
   std::abort();
 }
 
@@ -351,12 +395,6 @@ void ReadHeapCounters(std::uint32_t (&out)[10]) {
   for (int i = 0; i < 10; ++i) out[i] = v[i] > 0xFFFFFFFFu ? 0xFFFFFFFFu : static_cast<std::uint32_t>(v[i]);
 }
 
-void NoteHeapStatus() {
-  std::uint32_t v[10];
-  ReadHeapCounters(v);
-  for (int i = 0; i < 10; ++i) gHeap[i] = v[i];
-}
-
 void InstallCrashHandler(const std::string& programPath, const std::string& dataDir, const char* buildDate,
                          const char* buildTime) {
   const ssize_t n = ::readlink("/proc/self/exe", g.exePath, sizeof g.exePath - 1);
@@ -383,7 +421,6 @@ void InstallCrashHandler(const std::string& programPath, const std::string& data
   // backtrace() loads its unwinder on first use; do it now, not in a crash.
   void* warm[2];
   ::backtrace(warm, 2);
-  NoteHeapStatus();
   std::set_terminate(onTerminate);
   kit::SetCrashHook(onCrashSignal);
   kit::CatchFatalSignals();

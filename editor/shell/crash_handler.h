@@ -36,15 +36,11 @@ namespace editor {
 void InstallCrashHandler(const std::string& programPath, const std::string& dataDir, const char* buildDate,
                          const char* buildTime);
 
-// Takes a fresh reading of the allocator's statistics for the report's heap
-// counters. Called at start-up and on every idle pass: the allocator cannot
-// be asked inside a signal handler (the crash may have happened inside it,
-// holding its lock), so a crash reports the reading of the last idle pass.
-void NoteHeapStatus();
-
 // The ten heap counters: mallinfo2's arena, ordblks, smblks, hblks, hblkhd,
 // usmblks, fsmblks, uordblks, fordblks and keepcost, in its order, each cut
-// to 32 bits (a bigger value shows as FFFFFFFF).
+// to 32 bits (a bigger value shows as FFFFFFFF). After a crash signal they
+// are read by a child process (the allocator's lock may be held by the
+// crashed code); all 0 when it could not answer.
 void ReadHeapCounters(std::uint32_t (&out)[10]);
 
 // __DATE__ ("Dec 13 2026") and __TIME__ ("12:34:56") -> fields.

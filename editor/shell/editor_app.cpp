@@ -14,7 +14,6 @@
 #include "shell/app_state.h"
 #include "shell/commands.h"
 #include "shell/config_commands.h"
-#include "shell/crash_handler.h"
 #include "shell/file_commands.h"
 #include "shell/keys_help.h"
 #include "shell/menus.h"
@@ -149,7 +148,6 @@ void TEditorApp::Idle() {
   kit::TApplication::Idle();
   if (clock_) clock_->Update();
   if (heap_) heap_->Update();
-  NoteHeapStatus();
   if (kit::deskTop) {
     const std::uint16_t h = kit::deskTop->helpCtx;
     if (h == kit::hcNoContext || h == hcAltHeld || h == hcShiftHeld || h == hcCtrlHeld) {

@@ -55,7 +55,6 @@ int main(int argc, char** argv) {
   // Something on the heap, so the counters have something to count.
   char* volatile keep = static_cast<char*>(std::malloc(100000));
   keep[0] = 1;
-  editor::NoteHeapStatus();
 
   kit::NcursesBackend backend;
   if (argc > 3 && std::strcmp(argv[3], "terminal") == 0) {
