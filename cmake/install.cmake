@@ -31,8 +31,8 @@ set(CPACK_GENERATOR DEB)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION net)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-# addr2line turns a crash report's address into a source line.
-set(CPACK_DEBIAN_PACKAGE_SUGGESTS binutils)
+# The programs keep their debug information: QUAVERN's crash report reads
+# its source lines from it.
 include(CPack)
 
 # Installs into a temporary prefix and runs what was installed.

@@ -19,8 +19,7 @@
 #include <exception>
 
 #include "kit/fatal_signals.h"
-
-extern char** environ;
+#include "shell/line_info.h"
 
 namespace editor {
 
@@ -29,8 +28,7 @@ namespace {
 // Everything the handler needs, prepared at start-up: inside the handler
 // there is no allocation and no call that is unsafe in a signal handler.
 struct Prepared {
-  char exePath[PATH_MAX] = {};      // the running executable, for addr2line
-  char addr2line[PATH_MAX] = {};    // empty: no addr2line on PATH
+  char exePath[PATH_MAX] = {};      // the running executable, for its line tables
   char programPath[1024] = {};      // argv[0] as started
   char logPath[PATH_MAX + 16] = {};
   char storedLine[PATH_MAX + 64] = {};
@@ -81,26 +79,6 @@ int findExe(dl_phdr_info* info, std::size_t, void*) {
 
 bool inExe(std::uintptr_t a) { return a >= g.exeLow && a < g.exeHigh; }
 
-void findAddr2line() {
-  const char* path = std::getenv("PATH");
-  if (!path || !*path) path = "/usr/bin:/bin";
-  while (*path) {
-    const char* end = std::strchr(path, ':');
-    const std::size_t len = end ? static_cast<std::size_t>(end - path) : std::strlen(path);
-    if (len > 0 && len + 11 < sizeof g.addr2line) {
-      char candidate[PATH_MAX];
-      std::memcpy(candidate, path, len);
-      std::memcpy(candidate + len, "/addr2line", 11);
-      if (::access(candidate, X_OK) == 0) {
-        copyTo(g.addr2line, sizeof g.addr2line, candidate);
-        return;
-      }
-    }
-    if (!end) break;
-    path = end + 1;
-  }
-}
-
 pid_t safeFork() {
 #if defined(__GLIBC__) && (__GLIBC__ > 2 || (__GLIBC__ == 2 && __GLIBC_MINOR__ >= 34))
   return _Fork();   // no fork handlers, no allocator locks
@@ -110,18 +88,13 @@ pid_t safeFork() {
 }
 
 // The source position of `linkAddr` (an address in the executable's own
-// numbering), from the build's debug information as addr2line reads it.
-// `file` gets the file's base name. False when there is no answer.
+// numbering) from the build's debug information. A child process reads it,
+// so a fault or a long search there cannot cost the report; `file` gets the
+// file's base name. False when there is no answer.
 bool lookUpSource(std::uintptr_t linkAddr, char* file, std::size_t cap, std::uint32_t& line) {
-  if (!g.addr2line[0] || !g.exePath[0]) return false;
+  if (!g.exePath[0]) return false;
   int fds[2];
   if (::pipe(fds) != 0) return false;
-  char hex[24];
-  FixedText h(hex, sizeof hex - 1);
-  h.str("0x").hex8(low32(static_cast<std::uint64_t>(linkAddr) >> 32)).hex8(low32(linkAddr));
-  hex[h.size()] = '\0';
-  char arg0[] = "addr2line", arg1[] = "-e";
-  char* argv[] = {arg0, arg1, g.exePath, hex, nullptr};
   const pid_t pid = safeFork();
   if (pid < 0) {
     ::close(fds[0]);
@@ -129,19 +102,15 @@ bool lookUpSource(std::uintptr_t linkAddr, char* file, std::size_t cap, std::uin
     return false;
   }
   if (pid == 0) {
-    ::dup2(fds[1], STDOUT_FILENO);
-    const int nul = ::open("/dev/null", O_RDWR);
-    if (nul >= 0) {
-      ::dup2(nul, STDIN_FILENO);
-      ::dup2(nul, STDERR_FILENO);
-    }
-    ::execve(g.addr2line, argv, environ);
-    ::_exit(127);
+    ::close(fds[0]);
+    SourceLine s;
+    if (FindSourceLineInFile(g.exePath, linkAddr, s)) writeAll(fds[1], reinterpret_cast<const char*>(&s), sizeof s);
+    ::_exit(0);
   }
   ::close(fds[1]);
-  char out[1024];
+  SourceLine s;
   std::size_t got = 0;
-  for (int waited = 0; got < sizeof out - 1 && waited < 5000;) {
+  for (int waited = 0; got < sizeof s && waited < 5000;) {
     pollfd p{fds[0], POLLIN, 0};
     const int r = ::poll(&p, 1, 100);
     if (r == 0) {
@@ -149,29 +118,17 @@ bool lookUpSource(std::uintptr_t linkAddr, char* file, std::size_t cap, std::uin
       continue;
     }
     if (r < 0) break;
-    const ssize_t n = ::read(fds[0], out + got, sizeof out - 1 - got);
+    const ssize_t n = ::read(fds[0], reinterpret_cast<char*>(&s) + got, sizeof s - got);
     if (n <= 0) break;
     got += static_cast<std::size_t>(n);
   }
   ::close(fds[0]);
   ::kill(pid, SIGKILL);
   ::waitpid(pid, nullptr, 0);
-  out[got] = '\0';
-  // "dir/file.cpp:123" or "dir/file.cpp:123 (discriminator 2)"; "??:0" or
-  // "??:?" when the address has no line.
-  char* nl = std::strchr(out, '\n');
-  if (nl) *nl = '\0';
-  char* colon = std::strrchr(out, ':');
-  if (!colon || colon == out) return false;
-  *colon = '\0';
-  std::uint32_t n = 0;
-  const char* d = colon + 1;
-  if (*d < '0' || *d > '9') return false;
-  while (*d >= '0' && *d <= '9') n = n * 10 + static_cast<std::uint32_t>(*d++ - '0');
-  if (n == 0 || std::strcmp(out, "??") == 0) return false;
-  const char* slash = std::strrchr(out, '/');
-  copyTo(file, cap, slash ? slash + 1 : out);
-  line = n;
+  if (got != sizeof s || s.line == 0) return false;
+  s.file[sizeof s.file - 1] = '\0';
+  copyTo(file, cap, s.file);
+  line = s.line;
   return true;
 }
 
@@ -399,7 +356,6 @@ void InstallCrashHandler(const std::string& programPath, const std::string& data
                          const char* buildTime) {
   const ssize_t n = ::readlink("/proc/self/exe", g.exePath, sizeof g.exePath - 1);
   g.exePath[n > 0 ? n : 0] = '\0';
-  findAddr2line();
   copyTo(g.programPath, sizeof g.programPath, programPath.c_str());
   const std::string log = dataDir + kCrashLogName;
   copyTo(g.logPath, sizeof g.logPath, log.c_str());

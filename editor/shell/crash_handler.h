@@ -19,7 +19,9 @@
 // The exception code is the signal number in the high 16 bits and the
 // signal's si_code in the low 16 (0 after std::terminate). The error address
 // is the faulting instruction, as an offset into the executable when it lies
-// there (what addr2line and a debugger take), else its low 32 bits.
+// there (what addr2line and a debugger take), else its low 32 bits. The
+// source position comes from the executable's own DWARF line tables
+// (line_info.h), read by a child process.
 #pragma once
 
 #include <cstdint>

@@ -221,13 +221,6 @@ TEST(CrashHandler, EachKindOfCrashGivesItsReport) {
 TEST(CrashHandler, SourcePositionComesFromTheBuildsDebugInformation) {
   testutil::TempDir dir;
   const ProbeRun r = RunProbe(dir.path(), "segv");
-  int st = 0;
-  FILE* p = ::popen("command -v addr2line >/dev/null 2>&1", "r");
-  st = p ? ::pclose(p) : 1;
-  if (st != 0) {
-    EXPECT_NE(r.out.find(" filename { can't calculate }\r\n"), std::string::npos) << r.out;
-    GTEST_SKIP() << "addr2line is not installed";
-  }
   EXPECT_NE(r.out.find(" filename crash_probe.cpp#"), std::string::npos) << r.out;
   // An address outside the program (abort() lies in the C library) has none.
   const ProbeRun a = RunProbe(dir.path(), "abort");
