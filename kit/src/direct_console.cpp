@@ -5,7 +5,10 @@
 #include <termios.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <string_view>
+
+#include "kit/fatal_signals.h"
 
 namespace kit {
 
@@ -23,6 +26,17 @@ void writeAll(std::string_view s) {
   }
 }
 
+// What Open found, for Close and for a fatal signal while the console is
+// open (the kit's handler calls restoreConsole).
+std::atomic<bool> gOpen{false};
+termios gSaved{};
+
+void restoreConsole() {
+  if (!gOpen.exchange(false)) return;
+  writeAll(kLeave);
+  ::tcsetattr(STDIN_FILENO, TCSANOW, &gSaved);
+}
+
 // DOS colour number -> ANSI colour number.
 constexpr int kAnsi[8] = {0, 4, 2, 6, 1, 5, 3, 7};
 
@@ -37,24 +51,21 @@ void appendSgr(std::string& out, std::uint8_t attr) {
 
 }  // namespace
 
-struct TerminalConsole::Saved {
-  termios modes{};
-};
-
-TerminalConsole::~TerminalConsole() {
-  Close();
-  delete saved_;
-}
+TerminalConsole::~TerminalConsole() { Close(); }
 
 bool TerminalConsole::Open() {
   if (open_) return true;
   if (!::isatty(STDIN_FILENO) || !::isatty(STDOUT_FILENO)) return false;
-  if (!saved_) saved_ = new Saved;
-  if (::tcgetattr(STDIN_FILENO, &saved_->modes) != 0) return false;
-  termios raw = saved_->modes;
-  raw.c_lflag &= static_cast<tcflag_t>(~(ICANON | ECHO));
+  if (::tcgetattr(STDIN_FILENO, &gSaved) != 0) return false;
+  // Every key arrives at once and means only itself: Ctrl+C, Ctrl+Z and
+  // Ctrl+S are keys like any other.
+  termios raw = gSaved;
+  raw.c_lflag &= static_cast<tcflag_t>(~(ICANON | ECHO | ISIG | IEXTEN));
+  raw.c_iflag &= static_cast<tcflag_t>(~(IXON | ICRNL));
   raw.c_cc[VMIN] = 0;
   raw.c_cc[VTIME] = 0;
+  AddTerminalRestorer(restoreConsole);
+  gOpen = true;
   ::tcsetattr(STDIN_FILENO, TCSANOW, &raw);
   writeAll(kEnter);
   open_ = true;
@@ -64,8 +75,7 @@ bool TerminalConsole::Open() {
 void TerminalConsole::Close() {
   if (!open_) return;
   open_ = false;
-  writeAll(kLeave);
-  ::tcsetattr(STDIN_FILENO, TCSANOW, &saved_->modes);
+  restoreConsole();
 }
 
 TPoint TerminalConsole::Size() const {

@@ -7,7 +7,8 @@ namespace kit {
 
 namespace {
 
-std::atomic<void (*)()> gRestore{nullptr};
+constexpr int kMaxRestorers = 4;
+std::atomic<void (*)()> gRestore[kMaxRestorers] = {};
 std::atomic<CrashHook> gHook{nullptr};
 std::atomic<bool> gInstalled{false};
 volatile std::sig_atomic_t gEntered = 0;
@@ -27,7 +28,7 @@ void onFatal(int sig, siginfo_t* info, void* context) {
     return;
   }
   gEntered = 1;
-  if (auto restore = gRestore.load()) restore();
+  RestoreTerminalNow();
   if (IsCrashSignal(sig))
     if (auto hook = gHook.load()) hook(sig, info, context);
   // The signal stays blocked until the handler returns; then the default
@@ -59,12 +60,19 @@ void CatchFatalSignals() {
   for (int sig : kEndSignals) sigaction(sig, &sa, nullptr);
 }
 
-void SetTerminalRestorer(void (*restore)()) { gRestore = restore; }
+void AddTerminalRestorer(void (*restore)()) {
+  for (auto& slot : gRestore) {
+    void (*expected)() = nullptr;
+    if (slot.load() == restore || slot.compare_exchange_strong(expected, restore)) return;
+  }
+}
 
 void SetCrashHook(CrashHook hook) { gHook = hook; }
 
 void RestoreTerminalNow() {
-  if (auto restore = gRestore.load()) restore();
+  // The last one added first: it took the terminal over from the ones before.
+  for (int i = kMaxRestorers - 1; i >= 0; --i)
+    if (auto restore = gRestore[i].load()) restore();
 }
 
 }  // namespace kit

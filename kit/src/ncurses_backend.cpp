@@ -262,7 +262,7 @@ bool NcursesBackend::start() {
   sa.sa_handler = onContinue;
   sigaction(SIGCONT, &sa, nullptr);
   // Fatal signals go through the kit's one handler, which calls this first.
-  SetTerminalRestorer(restoreTerminal);
+  AddTerminalRestorer(restoreTerminal);
   CatchFatalSignals();
   gMouseOn = impl_->mouseShown;
   if (impl_->mouseShown) writeAll(kMouseOn);

@@ -37,7 +37,8 @@ class DirectConsole {
   virtual void DrainInput() = 0;
 };
 
-// The DirectConsole of the process's own terminal (standard input and output).
+// The DirectConsole of the process's own terminal (standard input and
+// output). A fatal signal while it is open gives the terminal back too.
 class TerminalConsole : public DirectConsole {
  public:
   ~TerminalConsole() override;
@@ -53,8 +54,6 @@ class TerminalConsole : public DirectConsole {
 
  private:
   bool open_ = false;
-  struct Saved;
-  Saved* saved_ = nullptr;
 };
 
 }  // namespace kit

@@ -18,9 +18,10 @@ using CrashHook = void (*)(int sig, siginfo_t* info, void* context);
 // Installs the handler and the alternate signal stack of this thread. Later
 // calls change nothing; a program may call it before its terminal exists.
 void CatchFatalSignals();
-// What gives the terminal back (the terminal backend sets it when it takes
-// the terminal; it must do nothing when the terminal is already back).
-void SetTerminalRestorer(void (*restore)());
+// Adds something that gives the terminal back (the terminal backend, the
+// direct console); each must be async-signal-safe and do nothing when the
+// terminal is already back. Up to four; adding one twice changes nothing.
+void AddTerminalRestorer(void (*restore)());
 // The program's crash report (nullptr: none).
 void SetCrashHook(CrashHook hook);
 // Gives the terminal back now, from outside a signal handler (a program that

@@ -62,8 +62,9 @@ TEST_F(ShellRestTerm, F8ShowsTheSmilesAndAKeyBringsTheScreenBack) {
   const std::string before = belowTop(*t);
   t->key("F8");
   ASSERT_TRUE(t->waitFor(smilesShown)) << t->screen();
-  t->key("x");
+  t->key("C-c");   // Ctrl+C is a key like any other here: it must not end the program
   ASSERT_TRUE(t->waitForText("Header information")) << t->screen();
+  EXPECT_FALSE(t->exited());
   EXPECT_TRUE(t->waitFor([&](const std::string&) { return belowTop(*t) == before; })) << t->screen();
   // The key only ended the saver; the program goes on as before.
   t->key("F1");
