@@ -30,7 +30,14 @@ set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_GENERATOR DEB)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION net)
-set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+# The dependencies come from the programs themselves where dpkg-shlibdeps
+# (dpkg-dev) can tell them, else from this list.
+find_program(FTN_DPKG_SHLIBDEPS dpkg-shlibdeps)
+if(FTN_DPKG_SHLIBDEPS)
+  set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+else()
+  set(CPACK_DEBIAN_PACKAGE_DEPENDS "libc6 (>= 2.34), libgcc-s1, libstdc++6 (>= 12), libncursesw6, libtinfo6")
+endif()
 # The programs keep their debug information: QUAVERN's crash report reads
 # its source lines from it.
 include(CPack)
