@@ -87,12 +87,12 @@ pid_t safeFork() {
 #endif
 }
 
-// The source position of `linkAddr` (an address in the executable's own
-// numbering) from the build's debug information. A child process reads it,
-// so a fault or a long search there cannot cost the report; `file` gets the
-// file's base name. False when there is no answer.
-bool lookUpSource(std::uintptr_t linkAddr, char* file, std::size_t cap, std::uint32_t& line) {
-  if (!g.exePath[0]) return false;
+// Runs `work` in a child process, a copy of this one, and reads the `size`
+// bytes it writes into `out`. Whatever goes wrong in the child (a fault, a
+// lock that is never released) cannot cost the report: after `limitMs` it
+// is killed. True when all the bytes came.
+bool fromChild(void (*work)(int fd, std::uintptr_t arg), std::uintptr_t arg, void* out, std::size_t size,
+               int limitMs) {
   int fds[2];
   if (::pipe(fds) != 0) return false;
   const pid_t pid = safeFork();
@@ -103,14 +103,12 @@ bool lookUpSource(std::uintptr_t linkAddr, char* file, std::size_t cap, std::uin
   }
   if (pid == 0) {
     ::close(fds[0]);
-    SourceLine s;
-    if (FindSourceLineInFile(g.exePath, linkAddr, s)) writeAll(fds[1], reinterpret_cast<const char*>(&s), sizeof s);
+    work(fds[1], arg);
     ::_exit(0);
   }
   ::close(fds[1]);
-  SourceLine s;
   std::size_t got = 0;
-  for (int waited = 0; got < sizeof s && waited < 5000;) {
+  for (int waited = 0; got < size && waited < limitMs;) {
     pollfd p{fds[0], POLLIN, 0};
     const int r = ::poll(&p, 1, 100);
     if (r == 0) {
@@ -118,14 +116,33 @@ bool lookUpSource(std::uintptr_t linkAddr, char* file, std::size_t cap, std::uin
       continue;
     }
     if (r < 0) break;
-    const ssize_t n = ::read(fds[0], reinterpret_cast<char*>(&s) + got, sizeof s - got);
+    const ssize_t n = ::read(fds[0], static_cast<char*>(out) + got, size - got);
     if (n <= 0) break;
     got += static_cast<std::size_t>(n);
   }
   ::close(fds[0]);
   ::kill(pid, SIGKILL);
   ::waitpid(pid, nullptr, 0);
-  if (got != sizeof s || s.line == 0) return false;
+  return got == size;
+}
+
+void writeSourceLine(int fd, std::uintptr_t linkAddr) {
+  SourceLine s;
+  if (FindSourceLineInFile(g.exePath, linkAddr, s)) writeAll(fd, reinterpret_cast<const char*>(&s), sizeof s);
+}
+
+void writeHeapCounters(int fd, std::uintptr_t) {
+  std::uint32_t v[10];
+  ReadHeapCounters(v);
+  writeAll(fd, reinterpret_cast<const char*>(v), sizeof v);
+}
+
+// The source position of `linkAddr` (an address in the executable's own
+// numbering) from the build's debug information; `file` gets the file's
+// base name. False when there is no answer.
+bool lookUpSource(std::uintptr_t linkAddr, char* file, std::size_t cap, std::uint32_t& line) {
+  SourceLine s;
+  if (!g.exePath[0] || !fromChild(writeSourceLine, linkAddr, &s, sizeof s, 5000) || s.line == 0) return false;
   s.file[sizeof s.file - 1] = '\0';
   copyTo(file, cap, s.file);
   line = s.line;
@@ -134,44 +151,11 @@ bool lookUpSource(std::uintptr_t linkAddr, char* file, std::size_t cap, std::uin
 
 // The heap counters at the moment of the crash. The allocator cannot be
 // asked inside a signal handler: the crash may have happened inside it,
-// holding its lock. A child process, a copy of this one, asks it instead;
-// if the lock is held the child hangs, is killed after a while, and the
-// counters stay 0.
+// holding its lock. A child asks it instead; if the lock is held the child
+// hangs and is killed, and the counters stay 0.
 void heapFromChild(std::uint32_t (&out)[10]) {
-  int fds[2];
-  if (::pipe(fds) != 0) return;
-  const pid_t pid = safeFork();
-  if (pid < 0) {
-    ::close(fds[0]);
-    ::close(fds[1]);
-    return;
-  }
-  if (pid == 0) {
-    ::close(fds[0]);
-    std::uint32_t v[10];
-    ReadHeapCounters(v);
-    writeAll(fds[1], reinterpret_cast<const char*>(v), sizeof v);
-    ::_exit(0);
-  }
-  ::close(fds[1]);
   std::uint32_t v[10];
-  std::size_t got = 0;
-  for (int waited = 0; got < sizeof v && waited < 2000;) {
-    pollfd p{fds[0], POLLIN, 0};
-    const int r = ::poll(&p, 1, 100);
-    if (r == 0) {
-      waited += 100;
-      continue;
-    }
-    if (r < 0) break;
-    const ssize_t n = ::read(fds[0], reinterpret_cast<char*>(v) + got, sizeof v - got);
-    if (n <= 0) break;
-    got += static_cast<std::size_t>(n);
-  }
-  ::close(fds[0]);
-  ::kill(pid, SIGKILL);
-  ::waitpid(pid, nullptr, 0);
-  if (got == sizeof v)
+  if (fromChild(writeHeapCounters, 0, v, sizeof v, 2000))
     for (int i = 0; i < 10; ++i) out[i] = v[i];
 }
 

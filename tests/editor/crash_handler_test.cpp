@@ -153,9 +153,10 @@ struct ProbeRun {
   int exitCode = -1;
 };
 
-ProbeRun RunProbe(const fs::path& dir, const std::string& kind) {
+ProbeRun RunProbe(const fs::path& dir, const std::string& kind, bool withErrors = false) {
   ProbeRun r;
-  const std::string cmd = std::string(FTN_BIN_DIR) + "/crash_probe '" + dir.string() + "' " + kind + " 2>/dev/null";
+  const std::string cmd = std::string(FTN_BIN_DIR) + "/crash_probe '" + dir.string() + "' " + kind +
+                          (withErrors ? " 2>&1" : " 2>/dev/null");
   FILE* p = ::popen(cmd.c_str(), "r");
   if (!p) return r;
   std::array<char, 4096> buf{};
@@ -250,4 +251,13 @@ TEST(CrashHandler, NormalExitLeavesTheLogAlone) {
   r = RunProbe(dir.path(), "exit");
   EXPECT_EQ(r.exitCode, 0);
   EXPECT_EQ(ReadText(dir / "QUAERROR.LOG"), "old entry\r\n");
+}
+
+TEST(CrashHandler, ALogThatCannotBeWrittenIsSaidSo) {
+  testutil::TempDir dir;
+  const fs::path missing = dir / "no such directory";
+  const ProbeRun r = RunProbe(missing, "segv", true);
+  EXPECT_EQ(r.signal, 11);
+  EXPECT_EQ(r.out.rfind(" Abnormal termination\r\n", 0), 0u) << r.out;
+  EXPECT_NE(r.out.find(" Error writing " + (missing / "QUAERROR.LOG").string() + "\r\n"), std::string::npos) << r.out;
 }
