@@ -261,3 +261,15 @@ TEST(CrashHandler, ALogThatCannotBeWrittenIsSaidSo) {
   EXPECT_EQ(r.out.rfind(" Abnormal termination\r\n", 0), 0u) << r.out;
   EXPECT_NE(r.out.find(" Error writing " + (missing / "QUAERROR.LOG").string() + "\r\n"), std::string::npos) << r.out;
 }
+
+#if defined(__x86_64__)
+TEST(CrashHandler, RegistersAreTheFaultingCodes) {
+  testutil::TempDir dir;
+  const ProbeRun r = RunProbe(dir.path(), "regs");
+  EXPECT_EQ(r.signal, 11);
+  EXPECT_NE(r.out.find(" EAX=11111111 EBX=22222222 ECX=33333333\r\n EDX=44444444 ESI=55555555 EDI=66666666\r\n"),
+            std::string::npos)
+      << r.out;
+  EXPECT_NE(r.out.find(" filename crash_probe.cpp#"), std::string::npos) << r.out;
+}
+#endif

@@ -2,7 +2,8 @@
 // built only with the tests and never installed.
 //   crash_probe DATADIR KIND [terminal]
 // installs the crash handler with DATADIR as the data directory and dies of
-// KIND: segv, bus, stack, fpe, ill, abort, throw, or exit (a normal end).
+// KIND: segv, regs (segv with known register values), bus, stack, fpe,
+// ill, abort, throw, or exit (a normal end).
 // With "terminal" it first takes the terminal through the kit, shows
 // "crash probe ready" and waits for a key.
 #include <csignal>
@@ -29,10 +30,29 @@ int Recurse(int depth) {
   return Recurse(depth + 1) + pad[4095];
 }
 
+// Known values in the registers the report shows, then a read of address 0.
+void FaultWithKnownRegisters() {
+#if defined(__x86_64__)
+  asm volatile(
+      "movl $0x11111111, %%eax\n\t"
+      "movl $0x22222222, %%ebx\n\t"
+      "movl $0x33333333, %%ecx\n\t"
+      "movl $0x44444444, %%edx\n\t"
+      "movl $0x55555555, %%esi\n\t"
+      "movl $0x66666666, %%edi\n\t"
+      "xorq %%r8, %%r8\n\t"
+      "movl (%%r8), %%r8d\n\t"
+      :
+      :
+      : "rax", "rbx", "rcx", "rdx", "rsi", "rdi", "r8", "memory", "cc");
+#endif
+}
+
 [[noreturn]] void Throw() { throw std::runtime_error("nobody catches this"); }
 
 int Crash(const std::string& kind) {
   if (kind == "segv") return *gNull;
+  if (kind == "regs") FaultWithKnownRegisters();
   if (kind == "stack") return Recurse(0);
   if (kind == "fpe") return 7 / gZero;
   if (kind == "ill") __builtin_trap();
