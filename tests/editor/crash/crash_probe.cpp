@@ -6,6 +6,8 @@
 // ill, abort, throw, or exit (a normal end).
 // With "terminal" it first takes the terminal through the kit, shows
 // "crash probe ready" and waits for a key.
+#include <sys/resource.h>
+
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
@@ -69,6 +71,8 @@ int main(int argc, char** argv) {
     std::fputs("usage: crash_probe DATADIR KIND [terminal]\n", stderr);
     return 2;
   }
+  const rlimit noCore{0, 0};   // crashes on purpose leave no core files
+  ::setrlimit(RLIMIT_CORE, &noCore);
   std::string dir = argv[1];
   if (dir.back() != '/') dir += '/';
   editor::InstallCrashHandler(argv[0], dir, __DATE__, __TIME__);
