@@ -11,6 +11,10 @@
 #include "packet/ftn.h"
 
 int main(int argc, char** argv) {
+  if (argc == 2 && std::string(argv[1]) == "--version") {
+    std::printf("mossgate %s\n", FTN_VERSION);
+    return 0;
+  }
   // A console that goes away (mossgate ... | head) must not cut the packet short.
   std::signal(SIGPIPE, SIG_IGN);
   // Packet names and MSGID serials come from a generator seeded by the system's entropy,

@@ -12,6 +12,7 @@
 #include "settings/config.h"
 #include "settings/palettes.h"
 #include "settings/product_codes.h"
+#include "shell/program_dir.h"
 #include "windows/header_data.h"
 
 namespace kit {
@@ -24,7 +25,7 @@ class TColorText;
 
 struct AppState {
   // Where QUAVERN.INI, PRODCODE.DAT and the other data files live, with a
-  // trailing separator: the executable's directory, or $QUAVERN_HOME.
+  // trailing separator (FindProgramDir tells which directory that is).
   std::string ProgramDir;
 
   // The current packet.
@@ -65,7 +66,9 @@ struct AppState {
   std::vector<std::string> Params;
 
   std::string configPath() const { return ProgramDir + std::string(kConfigFileName); }
-  std::string productCodesPath() const { return ProgramDir + std::string(kProductCodeFileName); }
+  // Shipped files: the data directory's own copy, else the installation's.
+  std::string productCodesPath() const { return DataFilePath(ProgramDir, kProductCodeFileName); }
+  std::string templatePath() const { return DataFilePath(ProgramDir, "QUAVERN.TPL"); }
 };
 
 extern AppState app;

@@ -15,8 +15,10 @@
 #include "shell/commands.h"
 #include "shell/config_commands.h"
 #include "shell/file_commands.h"
+#include "shell/keys_help.h"
 #include "shell/menus.h"
 #include "shell/packet_ops.h"
+#include "shell/screen_saver.h"
 #include "settings/config_dialog.h"
 #include "settings/printer.h"
 #include "settings/product_dialog.h"
@@ -64,6 +66,7 @@ std::string ShutdownText(std::string_view buildStamp) {
 TEditorApp::TEditorApp(kit::Backend& backend, std::vector<std::string> params)
     : kit::TApplication(backend), console(&std::cout) {
   app.Params = std::move(params);
+  onCornerTouched = [this] { PutEvent(kit::TEvent::command(cmScreenSaver)); };
 }
 
 TEditorApp::~TEditorApp() { Done(); }
@@ -185,6 +188,8 @@ bool TEditorApp::Dispatch(std::uint16_t command) {
     case cmPacketInfo: OpenPacketWindow(); break;
     case cmAbout: AboutBox(); break;
     case cmParamHelp: ParamHelp(); break;
+    case cmKeysHelp: KeysHelp(); break;
+    case cmScreenSaver: ScreenSaver(); break;
     case cmSaveConfig: SaveConfigurationCommand(); break;
     case cmConfig: ConfigurationDialog(); break;
     case cmRetrieveConfig: RetrieveConfiguration(); break;
@@ -205,14 +210,12 @@ bool TEditorApp::Dispatch(std::uint16_t command) {
     // commands, the colour dialogs, the keys help and the screen saver.
     case cmLoadPalette:
     case cmEditPalette:
-    case cmKeysHelp:
     case cmViewMsg:
     case cmEditMsg:
     case cmWriteText:
     case cmStoreMsg:
     case cmNewMsg:
     case cmAppendMsg:
-    case cmScreenSaver:
     case cmExportMsg:
     case cmImportMsg:
     case cmPrintMsg:

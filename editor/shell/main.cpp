@@ -5,15 +5,46 @@
 #include <cstdlib>
 #include <ctime>
 #include <string>
+#include <string_view>
 #include <vector>
 
+#include "kit/direct_console.h"
 #include "kit/ncurses_backend.h"
 #include "shell/app_state.h"
+#include "shell/crash_handler.h"
 #include "shell/editor_app.h"
 #include "shell/program_dir.h"
+#include "shell/screen_saver.h"
+
+namespace {
+
+constexpr char kUsage[] =
+    "Usage: quavern [PACKET] [/M] [/? | /H]\n"
+    "A full-screen editor of one FTN mail packet.\n"
+    "  PACKET     the packet file to open\n"
+    "  /M         monochrome display\n"
+    "  /? or /H   the program's help screen, then exit\n"
+    "  --help     this text\n"
+    "  --version  the program's version\n"
+    "Switches also begin with \"-\". See quavern(1).\n";
+
+}  // namespace
 
 int main(int argc, char** argv) {
+  // What a Linux user asks of any program, answered without a terminal.
+  for (int i = 1; i < argc; ++i) {
+    const std::string_view a = argv[i];
+    if (a == "--version") {
+      std::printf("quavern %s\n%s\n", FTN_VERSION, std::string(editor::kBanner).c_str());
+      return 0;
+    }
+    if (a == "--help") {
+      std::fputs(kUsage, stdout);
+      return 0;
+    }
+  }
   editor::app.ProgramDir = editor::FindProgramDir();
+  editor::InstallCrashHandler(argv[0], editor::app.ProgramDir, __DATE__, __TIME__);
   std::srand(static_cast<unsigned>(std::time(nullptr)) ^ static_cast<unsigned>(::getpid()));
 
   const char* codePage = std::getenv("QUAVERN_CODEPAGE");
@@ -22,6 +53,8 @@ int main(int argc, char** argv) {
     std::fputs("QUAVERN needs a terminal.\n", stderr);
     return 1;
   }
+  kit::TerminalConsole plainConsole;
+  editor::SetSaverConsole(&plainConsole);
 
   editor::TEditorApp quavern(backend, std::vector<std::string>(argv + 1, argv + argc));
   quavern.buildStamp = __DATE__ " " __TIME__;

@@ -1,7 +1,10 @@
-// Where QUAVERN keeps its data files.
+// Where QUAVERN keeps its data files (QUAVERN.INI, QUAVERN.TPL, PRODCODE.DAT,
+// QUAERROR.LOG), and where an installed copy finds the shipped ones.
 #pragma once
 
+#include <functional>
 #include <string>
+#include <string_view>
 
 namespace editor {
 
@@ -9,6 +12,41 @@ namespace editor {
 // running executable; always with a trailing "/". `home` and `exePath`
 // stand for the environment and /proc/self/exe.
 std::string ProgramDirFrom(const char* home, const std::string& exePath);
+
+// What the data directory is chosen from: the environment, the executable's
+// path, and two questions about the file system.
+struct DataDirInputs {
+  const char* quavernHome = nullptr;    // $QUAVERN_HOME
+  const char* xdgConfigHome = nullptr;  // $XDG_CONFIG_HOME
+  const char* home = nullptr;           // $HOME
+  std::string exePath;                  // /proc/self/exe
+  std::function<bool(const std::string&)> exists;
+  std::function<bool(const std::string&)> writable;
+};
+
+// The data directory, with a trailing "/":
+// 1. $QUAVERN_HOME when set;
+// 2. the executable's directory when it holds QUAVERN.INI;
+// 3. the executable's directory when it can be written and is not an
+//    installed one (an installed copy has share/quavern beside its bin
+//    directory: a build tree or a copy in a directory of one's own);
+// 4. $XDG_CONFIG_HOME/quavern (when absolute), else $HOME/.config/quavern;
+// 5. the executable's directory when there is no home either.
+std::string DataDirFrom(const DataDirInputs& in);
+
+// Where an installation keeps the shipped data files: share/quavern beside
+// the executable's bin directory, with a trailing "/".
+std::string SharedDataDirFor(const std::string& exePath);
+
+// The data directory of this run from the real environment; creates it (and
+// its parents) when it is the XDG one and missing. Also notes the shared
+// data directory for DataFilePath.
 std::string FindProgramDir();
+
+// The data file `name`: in `dataDir` when it is there, else in the shared
+// data directory of the installation when it is there, else in `dataDir`.
+std::string DataFilePath(const std::string& dataDir, std::string_view name);
+// The shared data directory DataFilePath falls back to ("" for none).
+void SetSharedDataDir(std::string dir);
 
 }  // namespace editor

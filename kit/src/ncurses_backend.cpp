@@ -2,6 +2,7 @@
 #include "kit/ncurses_backend.h"
 
 #include "kit/codepage.h"
+#include "kit/fatal_signals.h"
 #include "kit/modifiers.h"
 #include "kit/term_input.h"
 
@@ -92,12 +93,6 @@ void onStop(int sig) {
     if (gKeysAsked) writeAll(kKeysOn);
     gResized = true;
   }
-}
-
-void onFatal(int sig) {
-  restoreTerminal();
-  std::signal(sig, SIG_DFL);
-  std::raise(sig);
 }
 
 // Outside a UTF-8 locale curses cannot write the box-drawing characters; the
@@ -266,8 +261,9 @@ bool NcursesBackend::start() {
   sigaction(SIGTSTP, &sa, nullptr);
   sa.sa_handler = onContinue;
   sigaction(SIGCONT, &sa, nullptr);
-  for (int sig : {SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT})
-    std::signal(sig, onFatal);
+  // Fatal signals go through the kit's one handler, which calls this first.
+  AddTerminalRestorer(restoreTerminal);
+  CatchFatalSignals();
   gMouseOn = impl_->mouseShown;
   if (impl_->mouseShown) writeAll(kMouseOn);
   const char* term = std::getenv("TERM");

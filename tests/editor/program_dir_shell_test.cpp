@@ -3,6 +3,11 @@
 
 #include <gtest/gtest.h>
 
+#include <set>
+#include <string>
+
+#include "test_util.h"
+
 using editor::ProgramDirFrom;
 
 TEST(ProgramDir, HomeVariableWinsElseTheExecutablesDirectory) {
@@ -22,4 +27,76 @@ TEST(ProgramDir, HomeVariableWinsElseTheExecutablesDirectory) {
     SCOPED_TRACE(c.exe);
     EXPECT_EQ(ProgramDirFrom(c.home, c.exe), c.want);
   }
+}
+
+namespace {
+
+// A file system of the given paths; the writable ones are listed apart.
+struct FakeFs {
+  std::set<std::string> paths;
+  std::set<std::string> writable;
+};
+
+editor::DataDirInputs Inputs(const FakeFs& fs, const char* exe) {
+  editor::DataDirInputs in;
+  in.exePath = exe;
+  in.exists = [&fs](const std::string& p) { return fs.paths.count(p) > 0; };
+  in.writable = [&fs](const std::string& p) { return fs.writable.count(p) > 0; };
+  return in;
+}
+
+}  // namespace
+
+TEST(DataDir, ChosenInTheOrderLinuxUsersExpect) {
+  const FakeFs buildTree{{}, {"/src/build/bin/"}};
+  const FakeFs portable{{"/home/op/ftn/QUAVERN.INI"}, {}};
+  const FakeFs installed{{"/usr/share/quavern/"}, {"/usr/bin/"}};   // root may write /usr/bin
+  const FakeFs installedWithIni{{"/usr/share/quavern/", "/usr/bin/QUAVERN.INI"}, {}};
+  const FakeFs readOnly{{}, {}};
+  const struct {
+    const char* name;
+    const FakeFs& fs;
+    const char* exe;
+    const char* quavernHome;
+    const char* xdg;
+    const char* home;
+    const char* want;
+  } cases[] = {
+      {"home variable", installed, "/usr/bin/quavern", "/data/q", "/x", "/home/op", "/data/q/"},
+      {"build tree", buildTree, "/src/build/bin/quavern", nullptr, nullptr, "/home/op", "/src/build/bin/"},
+      {"portable copy with its INI", portable, "/home/op/ftn/quavern", nullptr, nullptr, "/home/op", "/home/op/ftn/"},
+      {"installed", installed, "/usr/bin/quavern", nullptr, nullptr, "/home/op", "/home/op/.config/quavern/"},
+      {"installed, XDG set", installed, "/usr/bin/quavern", nullptr, "/cfg", "/home/op", "/cfg/quavern/"},
+      {"installed, XDG relative", installed, "/usr/bin/quavern", nullptr, "cfg", "/home/op", "/home/op/.config/quavern/"},
+      {"installed with an INI beside it", installedWithIni, "/usr/bin/quavern", nullptr, nullptr, "/home/op", "/usr/bin/"},
+      {"read-only directory", readOnly, "/opt/q/quavern", nullptr, "", "/home/op/", "/home/op/.config/quavern/"},
+      {"no home at all", readOnly, "/opt/q/quavern", nullptr, nullptr, nullptr, "/opt/q/"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    editor::DataDirInputs in = Inputs(c.fs, c.exe);
+    in.quavernHome = c.quavernHome;
+    in.xdgConfigHome = c.xdg;
+    in.home = c.home;
+    EXPECT_EQ(editor::DataDirFrom(in), c.want);
+  }
+}
+
+TEST(DataDir, SharedDirectoryBesideTheBinDirectory) {
+  EXPECT_EQ(editor::SharedDataDirFor("/usr/bin/quavern"), "/usr/share/quavern/");
+  EXPECT_EQ(editor::SharedDataDirFor("/tmp/p/bin/quavern"), "/tmp/p/share/quavern/");
+}
+
+TEST(DataDir, ShippedFilesFallBackToTheInstallation) {
+  testutil::TempDir data, shared;
+  editor::SetSharedDataDir(shared.path().string() + "/");
+  const std::string dataDir = data.path().string() + "/";
+  // Neither has it: the data directory's name (the error names that file).
+  EXPECT_EQ(editor::DataFilePath(dataDir, "PRODCODE.DAT"), dataDir + "PRODCODE.DAT");
+  testutil::writeFile(shared / "PRODCODE.DAT", testutil::bytesOf("x"));
+  EXPECT_EQ(editor::DataFilePath(dataDir, "PRODCODE.DAT"), (shared / "PRODCODE.DAT").string());
+  testutil::writeFile(data / "PRODCODE.DAT", testutil::bytesOf("y"));
+  EXPECT_EQ(editor::DataFilePath(dataDir, "PRODCODE.DAT"), dataDir + "PRODCODE.DAT");
+  editor::SetSharedDataDir("");
+  EXPECT_EQ(editor::DataFilePath(dataDir, "QUAVERN.TPL"), dataDir + "QUAVERN.TPL");
 }

@@ -1,0 +1,44 @@
+#include "shell/keys_help.h"
+
+#include "kit/desktop.h"
+#include "kit/program.h"
+#include "shell/app_state.h"
+#include "shell/commands.h"
+#include "windows/text_window.h"
+
+namespace editor {
+
+std::string KeysHelpText() {
+  return "                        _Keyzzz_\r\n"
+         "                      _Global Keys_\r\n"
+         " F1    - Keys Help\r\n"
+         " F3    - Open packet\r\n"
+         " F6    - Next Window\r\n"
+         " F9    - Configuration\r\n"
+         " F10   - Menu\r\n"
+         " Alt+Tab - Next Window (like F6)\r\n"
+         " Alt+O   - Exit to OS Shell (type \"exit\" to return)\r\n"
+         " Alt+C   - Colors setup\r\n"
+         " Alt+X   - Quit (Esc sometimes too)\r\n"
+         " Shift+F9 - Save configuration\r\n"
+         "\n"
+         "                       _Viewer Keys_\r\n"
+         " Alt+V       - Togle View of Kludge strings\r\n"
+         " Alt+W or F7 - Write current message to file or MSG\r\n"
+         "\n"
+         "                       _Editor Keys_\r\n"
+         " F2    - Save changes\r\n"
+         " Alt+R - Insert text from file to message\r\n"
+         " Alt+K - Insert Kludge line\r\n";
+}
+
+void KeysHelp() {
+  if (!kit::application || !kit::deskTop) return;
+  if (kit::Message(kit::deskTop, kit::evBroadcast, cmKeysHelpOpen, nullptr)) return;
+  app.CloseCascade = false;
+  TTextWindow* w = MakeTextWindow(kit::TRect(10, 2, 70, 20), "Keys Help", kit::wfClose, kit::TRect(1, 1, 58, 17),
+                                  2000, KeysHelpText());
+  if (kit::application->ValidView(w)) kit::deskTop->Insert(w);
+}
+
+}  // namespace editor

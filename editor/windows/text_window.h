@@ -1,0 +1,28 @@
+// TTextWindow: a window that shows a read-only text in a kit terminal view.
+// Closing it leaves the other windows where they are (it clears the
+// application's close-cascade flag), and it answers the broadcast
+// cmKeysHelpOpen, so only one keys help window is ever open.
+#pragma once
+
+#include <cstddef>
+#include <string_view>
+
+#include "kit/terminal.h"
+#include "kit/window.h"
+
+namespace editor {
+
+class TTextWindow : public kit::TWindow {
+ public:
+  using kit::TWindow::TWindow;
+  void HandleEvent(kit::TEvent& event) override;
+};
+
+// A TTextWindow at `bounds` with the window flags `flags`, holding a
+// terminal of `bufSize` bytes at `termBounds` (inside the window) bound to
+// the window's standard vertical scroll bar, cursor hidden, with `text`
+// written into it and scrolled back to its top. Not inserted anywhere.
+TTextWindow* MakeTextWindow(const kit::TRect& bounds, std::string_view title, std::uint8_t flags,
+                            const kit::TRect& termBounds, std::size_t bufSize, std::string_view text);
+
+}  // namespace editor

@@ -1,0 +1,32 @@
+#!/bin/sh
+# Builds the Debian package (cpack -G DEB) into a temporary directory and
+# looks into it: the files, the dependencies, and the programs unpacked.
+#   deb_test.sh BUILD_DIR
+set -eu
+build=$1
+command -v dpkg-deb >/dev/null 2>&1 || { echo "dpkg-deb is not installed: skipped"; exit 0; }
+tmp=$(mktemp -d "${TMPDIR:-/tmp}/ftn-deb-XXXXXX")
+trap 'rm -rf "$tmp"' EXIT
+fail() {
+  echo "FAIL: $*" >&2
+  exit 1
+}
+
+cpack -G DEB --config "$build/CPackConfig.cmake" -B "$tmp" >"$tmp/cpack.log" 2>&1 || fail "cpack: $(cat "$tmp/cpack.log")"
+set -- "$tmp"/quavern_*.deb
+[ -f "$1" ] || fail "no quavern_*.deb was made"
+deb=$1
+
+dpkg-deb -c "$deb" >"$tmp/contents"
+for f in ./usr/bin/quavern ./usr/bin/mossgate ./usr/bin/codemill ./usr/share/quavern/PRODCODE.DAT \
+         ./usr/share/man/man1/quavern.1 ./usr/share/man/man1/mossgate.1 ./usr/share/man/man1/codemill.1; do
+  grep -q " $f\$" "$tmp/contents" || fail "$f is not in the package"
+done
+[ "$(dpkg-deb -f "$deb" Package)" = quavern ] || fail "package name"
+dpkg-deb -f "$deb" Depends | grep -q libncursesw || fail "no dependency on ncursesw: $(dpkg-deb -f "$deb" Depends)"
+
+dpkg-deb -x "$deb" "$tmp/root"
+for p in quavern mossgate codemill; do
+  "$tmp/root/usr/bin/$p" --version | grep -q "^$p [0-9]" || fail "$p --version from the package"
+done
+echo "debian package test passed"
