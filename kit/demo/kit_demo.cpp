@@ -89,8 +89,9 @@ std::string commandName(std::uint16_t c) {
 
 class DemoApp : public kit::TApplication {
  public:
-  DemoApp(kit::Backend& b, std::string shellCommand)
-      : TApplication(b), shellCommand_(std::move(shellCommand)), system_(codePage_, &b) {}
+  DemoApp(kit::Backend& b, std::string shellCommand, bool editorScene)
+      : TApplication(b), shellCommand_(std::move(shellCommand)), editorScene_(editorScene),
+        system_(codePage_, &b) {}
   ~DemoApp() override {
     if (clipWindow_) {
       kit::TEditor::clipboard = nullptr;
@@ -101,13 +102,12 @@ class DemoApp : public kit::TApplication {
 
   void InitMenuBar() override {
     using kit::MenuItem;
-    kit::menuBar = Insert(std::make_unique<kit::TMenuBar>(
-        kit::TRect(0, 0, size.x, 1),
-        std::vector<kit::TMenuItem>{
-            kit::SubMenu("~F~ile", kit::hcNoContext,
-                         {MenuItem("~A~bout", cmAbout), MenuItem("~S~hell", cmShell), kit::NewLine(),
-                          MenuItem("E~x~it", kit::cmQuit, kit::kbAltX, kit::hcNoContext, "Alt+X")}),
-            kit::SubMenu("~E~dit", kit::hcNoContext,
+    std::vector<kit::TMenuItem> menus{
+        kit::SubMenu("~F~ile", kit::hcNoContext,
+                     {MenuItem("~A~bout", cmAbout), MenuItem("~S~hell", cmShell), kit::NewLine(),
+                      MenuItem("E~x~it", kit::cmQuit, kit::kbAltX, kit::hcNoContext, "Alt+X")})};
+    if (editorScene_)
+      menus.push_back(kit::SubMenu("~E~dit", kit::hcNoContext,
                          {MenuItem("~U~ndo", kit::cmUndo, kit::kbAltBack, kit::hcNoContext, "Alt+BkSp"),
                           kit::NewLine(),
                           MenuItem("Cu~t~", kit::cmCut, kit::kbShiftDel, kit::hcNoContext, "Shift+Del"),
@@ -117,9 +117,9 @@ class DemoApp : public kit::TApplication {
                           kit::NewLine(),
                           MenuItem("Copy to ~s~ystem", cmToSystem, kit::kbF9, kit::hcNoContext, "F9"),
                           MenuItem("~I~nsert from system", cmFromSystem, kit::kbShiftF9, kit::hcNoContext,
-                                   "Shift+F9")}),
-            kit::SubMenu("~W~indow", kit::hcNoContext, {MenuItem("~N~ext", kit::cmNext)}),
-        }));
+                                   "Shift+F9")}));
+    menus.push_back(kit::SubMenu("~W~indow", kit::hcNoContext, {MenuItem("~N~ext", kit::cmNext)}));
+    kit::menuBar = Insert(std::make_unique<kit::TMenuBar>(kit::TRect(0, 0, size.x, 1), std::move(menus)));
   }
 
   void InitStatusLine() override {
@@ -235,6 +235,7 @@ class DemoApp : public kit::TApplication {
   }
 
   std::string shellCommand_;
+  bool editorScene_;
   kit::CodePage codePage_{"CP437"};
   kit::SystemClipboard system_;
   kit::TEditWindow* clipWindow_ = nullptr;
@@ -268,7 +269,7 @@ int main(int argc, char** argv) {
     std::fputs("kit_demo needs a terminal.\n", stderr);
     return 1;
   }
-  DemoApp app(backend, shell);
+  DemoApp app(backend, shell, editor);
   if (editor)
     app.buildEditor();
   else
