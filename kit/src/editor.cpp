@@ -26,6 +26,10 @@ TEditor::TEditor(const TRect& bounds, TScrollBar* aHScrollBar, TScrollBar* aVScr
   update(true);
 }
 
+TEditor::~TEditor() {
+  if (clipboard == this) clipboard = nullptr;
+}
+
 void TEditor::Done() {
   if (clipboard == this) clipboard = nullptr;
 }

@@ -132,6 +132,7 @@ bool TEditor::handleKey(TEvent& event) {
         act = ctrlLetter(letterOf(event));
       } else if (c >= 0x20) {
         goalCol_ = -1;
+        blockMode_ = false;
         if (!model_.typeChar(c)) {
           if (editorDialog) editorDialog(edOutOfMemory);
         } else {

@@ -406,6 +406,9 @@ void NcursesBackend::showMouse(bool on) {
 
 bool NcursesBackend::setClipboard(std::string_view utf8) {
   if (!impl_->started || impl_->suspended) return false;
+  // The Linux console would print the sequence's text on the screen.
+  const char* term = std::getenv("TERM");
+  if (term == nullptr || std::strncmp(term, "linux", 5) == 0 || std::strcmp(term, "dumb") == 0) return false;
   static constexpr char kDigits[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
   std::string seq = "\x1b]52;c;";
   seq.reserve(seq.size() + (utf8.size() + 2) / 3 * 4 + 1);

@@ -11,6 +11,7 @@
 #include "kit/editor.h"
 #include "kit/indicator.h"
 #include "kit/keys.h"
+#include "kit/scroll_bar.h"
 
 using namespace kit;
 using kittest::KitTest;
@@ -344,4 +345,37 @@ TEST_F(EditorTest, TheIndicatorShowsLineColumnAndTheModifiedMark) {
   run();
   EXPECT_EQ(row(23, 2, 3), "\xCD");
   EXPECT_FALSE(w->indicator->modified);
+}
+
+TEST_F(EditorTest, TheViewFollowsTheCursorAndTheScrollBars) {
+  std::string text(120, 'a');
+  text[100] = 'Z';
+  text += "\r";
+  for (int i = 2; i <= 40; ++i) text += "line " + std::to_string(i) + "\r";
+  TEditWindow* w = open(text);
+  // Along a long line the view scrolls sideways.
+  for (int i = 0; i < 100; ++i) backend.pushKey(kbRight);
+  run();
+  EXPECT_EQ(ed->delta.x, 100 - 78 + 1);
+  EXPECT_EQ(w->hScrollBar->value, ed->delta.x);
+  EXPECT_EQ(backend.shown().cursor, TPoint(78, 2));
+  EXPECT_EQ(row(2, 78, 79), "Z");
+  keys({kbHome});
+  run();
+  EXPECT_EQ(ed->delta.x, 0);
+  // The vertical bar moves the view and leaves the cursor where it was.
+  w->vScrollBar->SetValue(10);
+  run();
+  EXPECT_EQ(ed->delta.y, 10);
+  EXPECT_EQ(textRow(0, 8), "line 11 ");
+  EXPECT_EQ(ed->model().cursor(), 0u);
+  // The wheel scrolls three lines; typing brings the cursor back into view.
+  backend.push(TEvent::mouseEvent(evMouseWheel, {10, 10}, 0, meWheelDown));
+  run();
+  EXPECT_EQ(ed->delta.y, 13);
+  EXPECT_EQ(w->vScrollBar->value, 13);
+  backend.pushText("x");
+  run();
+  EXPECT_EQ(ed->delta.y, 0);
+  EXPECT_EQ(textRow(0, 3), "xaa");
 }

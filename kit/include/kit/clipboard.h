@@ -52,8 +52,8 @@ class SystemClipboard {
   // Looks up an environment variable (nullptr: unset). Tests pass their own.
   using Environment = std::function<const char*(const char*)>;
 
-  // codePage: the screen's; terminal: the backend that can write OSC 52
-  // (nullptr: none).
+  // codePage: the screen's (kept by reference, so it must outlive the
+  // clipboard); terminal: the backend that can write OSC 52 (nullptr: none).
   explicit SystemClipboard(const CodePage& codePage, Backend* terminal = nullptr, Environment env = {});
   ~SystemClipboard();
 

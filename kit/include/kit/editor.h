@@ -31,6 +31,7 @@ class TEditor : public TView {
  public:
   TEditor(const TRect& bounds, TScrollBar* aHScrollBar, TScrollBar* aVScrollBar, TIndicator* aIndicator,
           std::size_t aBufSize);
+  ~TEditor() override;
 
   // The text.
   EditModel& model() { return model_; }
