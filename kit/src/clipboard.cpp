@@ -74,6 +74,10 @@ SystemClipboard::SystemClipboard(const CodePage& codePage, Backend* terminal, En
     : codePage_(codePage) {
   if (!env) env = [](const char* name) -> const char* { return std::getenv(name); };
   backend_ = chooseBackend(env, terminal);
+  // A desktop that cannot be reached (a DISPLAY left over in an SSH session)
+  // still leaves the terminal's clipboard.
+  if (backend_ && terminal && backend_->name() != "terminal")
+    terminalFallback_ = std::make_unique<TerminalClipboard>(*terminal);
 }
 
 SystemClipboard::~SystemClipboard() = default;
@@ -105,7 +109,9 @@ std::string SystemClipboard::Utf8ToOem(const CodePage& codePage, std::string_vie
 bool SystemClipboard::setText(std::string_view oem) {
   internal_.assign(oem);
   internalSet_ = true;
-  return backend_ && backend_->set(OemToUtf8(codePage_, oem));
+  const std::string utf8 = OemToUtf8(codePage_, oem);
+  if (backend_ && backend_->set(utf8)) return true;
+  return terminalFallback_ && terminalFallback_->set(utf8);
 }
 
 std::optional<std::string> SystemClipboard::getText() {

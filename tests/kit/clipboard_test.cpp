@@ -48,12 +48,12 @@ class StubDir {
   // A program that logs its arguments; with -in/--input (or no arguments,
   // as wl-copy) it keeps its input, with -out/--output (or as wl-paste) it
   // prints what it kept.
-  void add(const std::string& name, bool failOnRead = false) {
+  void add(const std::string& name, bool failOnRead = false, bool failOnWrite = false) {
     writeScript(dir_ / name,
                 "d=$(dirname \"$0\")\n"
                 "echo \"" + name + " $*\" >> \"$d/args\"\n"
                 "case \"" + name + " $*\" in\n"
-                "  *-in|*--input|wl-copy*) cat > \"$d/store\" ;;\n"
+                "  *-in|*--input|wl-copy*) " + std::string(failOnWrite ? "exit 1" : "cat > \"$d/store\"") + " ;;\n"
                 "  *) " + std::string(failOnRead ? "exit 1" : "cat \"$d/store\" 2>/dev/null") + " ;;\n"
                 "esac\n");
   }
@@ -165,6 +165,18 @@ TEST(Clipboard, AnUnreadableDesktopClipboardFallsBackToTheCopyKept) {
   EXPECT_FALSE(clip.hasText());
   clip.setText("kept");
   EXPECT_EQ(clip.getText(), "kept");
+}
+
+TEST(Clipboard, ADesktopThatCannotBeReachedLeavesTheTerminalsClipboard) {
+  StubDir stubs;
+  stubs.add("xclip", /*failOnRead=*/true, /*failOnWrite=*/true);
+  kit::HeadlessBackend terminal;
+  const CodePage cp("CP437");
+  SystemClipboard clip(cp, &terminal, env({{"DISPLAY", "remote:10"}, {"PATH", stubs.path().string()}}));
+  ASSERT_EQ(clip.backendName(), "xclip");
+  EXPECT_TRUE(clip.setText("caf\x82"));
+  EXPECT_EQ(terminal.clipboard(), "caf\xC3\xA9");
+  EXPECT_EQ(clip.getText(), "caf\x82");
 }
 
 TEST(Clipboard, TheTerminalSequenceTakesUtf8AndReadingUsesTheCopyKept) {

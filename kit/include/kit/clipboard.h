@@ -14,6 +14,8 @@
 //   otherwise, with a terminal backend                     -> the terminal's
 //       clipboard sequence (OSC 52) for writing; reading uses the copy kept
 //   otherwise                                              -> the copy kept
+// When a desktop program fails to take the text, the terminal's sequence
+// is tried as well.
 #pragma once
 
 #include <functional>
@@ -74,6 +76,7 @@ class SystemClipboard {
  private:
   const CodePage& codePage_;
   std::unique_ptr<ClipboardBackend> backend_;
+  std::unique_ptr<ClipboardBackend> terminalFallback_;
   std::string internal_;
   bool internalSet_ = false;
 };
