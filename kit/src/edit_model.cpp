@@ -47,8 +47,14 @@ void EditModel::record(std::size_t from, std::size_t to, std::string_view s) {
 }
 
 bool EditModel::change(std::size_t from, std::size_t to, std::string_view s, bool allowUndo) {
-  from = buf_.fix(from);
-  to = buf_.fix(to);
+  // Never split a CR LF pair: an insertion goes before it, a range takes it
+  // whole or not at all.
+  if (from == to) {
+    from = to = buf_.fix(from);
+  } else {
+    from = buf_.fixForward(from);
+    to = buf_.fixForward(to);
+  }
   if (s.size() > buf_.room() + (to - from)) return false;
   const long fromLine = lineOf(from);
   if (allowUndo && undoOn)
@@ -56,7 +62,9 @@ bool EditModel::change(std::size_t from, std::size_t to, std::string_view s, boo
   else
     undo_.valid = false;
   buf_.replace(from, to, s);
-  cur_ = anchor_ = from + s.size();
+  // A CR typed before a lone LF, or a deletion that brings a CR and an LF
+  // together, makes a CR LF pair: the cursor goes on past it.
+  cur_ = anchor_ = buf_.fixForward(from + s.size());
   line_ = fromLine + static_cast<long>(buf_.crCount(from, cur_));
   modified = true;
   return true;
@@ -65,9 +73,7 @@ bool EditModel::change(std::size_t from, std::size_t to, std::string_view s, boo
 bool EditModel::insertText(std::string_view s, bool selectIt, bool allowUndo) {
   const std::size_t from = selStart();
   if (!change(from, selEnd(), s, allowUndo)) return false;
-  if (selectIt) {
-    anchor_ = from;
-  }
+  if (selectIt) anchor_ = std::min(buf_.fixForward(from), cur_);
   return true;
 }
 
@@ -145,7 +151,7 @@ bool EditModel::undo() {
   undo_.valid = false;
   const std::size_t end = u.pos + u.inserted;
   if (!change(u.pos, end, u.removed, false)) return false;
-  anchor_ = u.pos;
+  anchor_ = std::min(buf_.fixForward(u.pos), cur_);
   return true;
 }
 

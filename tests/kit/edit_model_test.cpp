@@ -2,6 +2,7 @@
 // line ends, movement, selection, undo and the full-buffer refusal.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <string>
 
@@ -239,4 +240,58 @@ TEST(EditModel, LineNumbersFollowEveryChange) {
   m.deleteSelection();
   EXPECT_EQ(m.line(), 0);
   EXPECT_EQ(m.lineOf(m.length()), m.lineCount() - 1);
+}
+
+// Random edits and moves against a plain string: the text, the cursor's
+// line, the line count and undo stay right whatever the gap does.
+TEST(EditModel, RandomEditsAgreeWithAPlainString) {
+  std::uint32_t seed = 12345;
+  auto rnd = [&](std::uint32_t n) {
+    seed = seed * 1664525u + 1013904223u;
+    return (seed >> 8) % n;
+  };
+  const char pieces[][4] = {"a", "b c", "\r", "\r\n", "\n", "\t", "xy"};
+  EditModel m(400);
+  int undos = 0;
+  std::string ref;
+  for (int step = 0; step < 5000; ++step) {
+    const std::string before = m.text();
+    switch (rnd(6)) {
+      case 0:
+      case 1: {
+        const std::string piece = pieces[rnd(7)];
+        const std::size_t from = m.selStart(), to = m.selEnd();
+        const bool fits = before.size() - (to - from) + piece.size() <= 400;
+        EXPECT_EQ(m.insertText(piece), fits);
+        ref = fits ? before.substr(0, from) + piece + before.substr(to) : before;
+        ASSERT_EQ(m.text(), ref) << "step " << step;
+        break;
+      }
+      case 2: m.backspace(); break;
+      case 3: m.deleteChar(); break;
+      case 4: m.moveTo(rnd(static_cast<std::uint32_t>(m.length() + 1)), rnd(2) == 0); break;
+      case 5:
+        if (m.canUndo()) {
+          ++undos;
+          m.undo();
+        } else {
+          m.deleteWord();
+        }
+        break;
+    }
+    const std::string t = m.text();
+    const auto crs = static_cast<long>(std::count(t.begin(), t.end(), '\r'));
+    ASSERT_EQ(m.lineCount(), crs + 1) << "step " << step;
+    ASSERT_EQ(m.line(), static_cast<long>(std::count(t.begin(), t.begin() + static_cast<long>(m.cursor()), '\r')))
+        << "step " << step;
+    ASSERT_LE(m.cursor(), m.length());
+    // Neither end of the selection inside a CR LF pair.
+    for (std::size_t p : {m.cursor(), m.anchor()}) {
+      ASSERT_LE(p, t.size());
+      if (p > 0 && p < t.size()) {
+        ASSERT_FALSE(t[p - 1] == '\r' && t[p] == '\n') << "step " << step;
+      }
+    }
+  }
+  EXPECT_GT(undos, 100);   // the run took undo often enough to count
 }

@@ -57,8 +57,10 @@ class EditBuffer {
   // The position in the line starting at lineStart shown at screen column
   // col (before a tab that covers it; the line end when the line is shorter).
   std::size_t posAtColumn(std::size_t lineStart, int col) const;
-  // Moves a position that falls inside a CR LF pair back onto the CR.
+  // Moves a position that falls inside a CR LF pair back onto the CR
+  // (fix) or on past the LF (fixForward).
   std::size_t fix(std::size_t pos) const;
+  std::size_t fixForward(std::size_t pos) const { return fix(pos) == pos ? pos : pos + 1; }
 
   static bool isWordChar(std::uint8_t c);
   static int nextTabStop(int col) { return (col | 7) + 1; }
