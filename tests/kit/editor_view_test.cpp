@@ -379,3 +379,20 @@ TEST_F(EditorTest, TheViewFollowsTheCursorAndTheScrollBars) {
   EXPECT_EQ(ed->delta.y, 0);
   EXPECT_EQ(textRow(0, 3), "xaa");
 }
+
+TEST_F(EditorTest, AnIndicatorOnTheTopFrameLineAndTheCharacterAtTheCursor) {
+  // The way a message window places it: over its top frame line.
+  start();
+  auto* w = new TWindow(TRect(0, 1, 80, 20), "", wnNoNumber);
+  auto* ind = new TIndicator(TRect(6, 0, 25, 1));
+  w->Insert(ind);
+  auto* e = new TEditor(TRect(1, 1, 79, 18), nullptr, nullptr, ind, 256);
+  w->Insert(e);
+  deskTop->Insert(w);
+  e->InsertText("A\rbc", false);
+  run();
+  EXPECT_EQ(row(2, 6, 25), "\x0F\xCD\xCD\xCD\xCD\xCD 2:3 \xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD");
+  EXPECT_EQ(e->BufChar(e->model().cursor()), 0);   // at the end of the text
+  e->SetCurPtr(0, false);
+  EXPECT_EQ(e->BufChar(e->model().cursor()), 'A');
+}

@@ -27,6 +27,7 @@ class EditBuffer {
   std::size_t length() const { return buf_.size() - gapLen_; }
   // Bytes that can still be inserted.
   std::size_t room() const { return gapLen_; }
+  // The byte at pos; pos must be below length().
   std::uint8_t at(std::size_t pos) const { return buf_[pos < gapStart_ ? pos : pos + gapLen_]; }
   std::string text(std::size_t from, std::size_t to) const;
   std::string text() const { return text(0, length()); }

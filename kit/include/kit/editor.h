@@ -39,7 +39,8 @@ class TEditor : public TView {
   std::size_t BufLen() const { return model_.length(); }
   std::size_t BufSize() const { return model_.buffer().capacity(); }
   std::string Text() const { return model_.text(); }
-  std::uint8_t BufChar(std::size_t pos) const { return model_.buffer().at(pos); }
+  // The byte at pos; 0 at the end of the text and past it.
+  std::uint8_t BufChar(std::size_t pos) const { return pos < BufLen() ? model_.buffer().at(pos) : 0; }
 
   // Inserts at the cursor, replacing the selection; the text is selected
   // afterwards when selectText. A text that does not fit is refused whole
