@@ -11,6 +11,7 @@ namespace kit {
 TColorSelector::TColorSelector(const TRect& bounds, Kind aKind) : TView(bounds), kind(aKind) {
   options |= ofSelectable | ofFirstClick | ofPostProcess;
   eventMask |= evBroadcast;
+  ShowCursor();   // on the marked cell while the selector has the focus
 }
 
 const TPalette& TColorSelector::GetPalette() const {
@@ -30,6 +31,7 @@ void TColorSelector::Draw() {
       b.moveChar(x * 3, 0xDB, static_cast<std::uint8_t>(c), 3);
       if (c == (kind == foreground ? color & 0x0F : (color >> 4) & 0x07)) {
         b.putChar(x * 3 + 1, 0x08);
+        SetCursor(x * 3 + 1, y);
         if (c == 0) b.putAttribute(x * 3 + 1, 0x70);   // the mark on black
       }
     }
