@@ -61,6 +61,25 @@ TEST_F(EditorTermTest, TypingAndSelectingWithShiftArrows) {
   EXPECT_TRUE(waitGone("Hello")) << tmux->screen();
 }
 
+TEST_F(EditorTermTest, ControlKeysEditWordsLinesAndBlocks) {
+  startEditor();
+  tmux->text("one two three");
+  tmux->key("Enter");
+  tmux->text("four five");
+  ASSERT_TRUE(waitFor(" 2:10 ")) << tmux->screen();
+  tmux->keys("C-Left C-Left C-t");                    // word left twice, delete the word
+  EXPECT_TRUE(waitFor("║five ")) << tmux->screen();
+  tmux->keys("C-Home C-Right C-k b C-Right C-k k C-k y");   // mark "two " as a block and cut it
+  EXPECT_TRUE(waitFor("║one three ")) << tmux->screen();
+  tmux->keys("C-q y");                                 // delete to the line end
+  EXPECT_TRUE(waitFor("║one  ")) << tmux->screen();
+  tmux->keys("C-PageDown C-y");                        // the last line goes
+  EXPECT_TRUE(waitGone("five")) << tmux->screen();
+  tmux->keys("C-PageUp Insert");
+  tmux->text("ON");                                    // overwrite
+  EXPECT_TRUE(waitFor("║ONe")) << tmux->screen();
+}
+
 TEST_F(EditorTermTest, SelectingWithTheMouse) {
   startEditor();
   tmux->text("alpha beta gamma");
