@@ -2,8 +2,11 @@
 // tests. It shows what the kit decoded: the "Last" line names every key and
 // mouse event (numbered, so a repeat is seen), the "Command" line the last
 // command that reached the application, the "Screen" line the size.
+// With -e it shows an editor window instead, with the kit's clipboard and
+// the system clipboard (F9 copies the selection there, Shift+F9 inserts
+// what it holds; the "Clipboard" line tells which backend and what happened).
 //
-//   kit_demo [-c 'shell command']   (File|Shell runs it on the plain terminal)
+//   kit_demo [-c 'shell command'] [-e]   (File|Shell runs the command on the plain terminal)
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -12,10 +15,14 @@
 
 #include "key_names.h"
 #include "kit/button.h"
+#include "kit/clipboard.h"
 #include "kit/cluster.h"
+#include "kit/codepage.h"
 #include "kit/commands.h"
 #include "kit/desktop.h"
 #include "kit/dialog.h"
+#include "kit/edit_window.h"
+#include "kit/editor.h"
 #include "kit/input_line.h"
 #include "kit/keys.h"
 #include "kit/menu.h"
@@ -32,6 +39,8 @@ enum : std::uint16_t {
   cmAbout = 1000,
   cmShell = 1001,
   cmPress = 1002,
+  cmToSystem = 1003,
+  cmFromSystem = 1004,
 };
 
 std::string hex4(unsigned v) {
@@ -80,19 +89,37 @@ std::string commandName(std::uint16_t c) {
 
 class DemoApp : public kit::TApplication {
  public:
-  DemoApp(kit::Backend& b, std::string shellCommand)
-      : TApplication(b), shellCommand_(std::move(shellCommand)) {}
+  DemoApp(kit::Backend& b, std::string shellCommand, bool editorScene)
+      : TApplication(b), shellCommand_(std::move(shellCommand)), editorScene_(editorScene),
+        system_(codePage_, &b) {}
+  ~DemoApp() override {
+    if (clipWindow_) {
+      kit::TEditor::clipboard = nullptr;
+      clipWindow_->Done();
+      delete clipWindow_;
+    }
+  }
 
   void InitMenuBar() override {
     using kit::MenuItem;
-    kit::menuBar = Insert(std::make_unique<kit::TMenuBar>(
-        kit::TRect(0, 0, size.x, 1),
-        std::vector<kit::TMenuItem>{
-            kit::SubMenu("~F~ile", kit::hcNoContext,
-                         {MenuItem("~A~bout", cmAbout), MenuItem("~S~hell", cmShell), kit::NewLine(),
-                          MenuItem("E~x~it", kit::cmQuit, kit::kbAltX, kit::hcNoContext, "Alt+X")}),
-            kit::SubMenu("~W~indow", kit::hcNoContext, {MenuItem("~N~ext", kit::cmNext)}),
-        }));
+    std::vector<kit::TMenuItem> menus{
+        kit::SubMenu("~F~ile", kit::hcNoContext,
+                     {MenuItem("~A~bout", cmAbout), MenuItem("~S~hell", cmShell), kit::NewLine(),
+                      MenuItem("E~x~it", kit::cmQuit, kit::kbAltX, kit::hcNoContext, "Alt+X")})};
+    if (editorScene_)
+      menus.push_back(kit::SubMenu("~E~dit", kit::hcNoContext,
+                         {MenuItem("~U~ndo", kit::cmUndo, kit::kbAltBack, kit::hcNoContext, "Alt+BkSp"),
+                          kit::NewLine(),
+                          MenuItem("Cu~t~", kit::cmCut, kit::kbShiftDel, kit::hcNoContext, "Shift+Del"),
+                          MenuItem("~C~opy", kit::cmCopy, kit::kbCtrlIns, kit::hcNoContext, "Ctrl+Ins"),
+                          MenuItem("~P~aste", kit::cmPaste, kit::kbShiftIns, kit::hcNoContext, "Shift+Ins"),
+                          MenuItem("C~l~ear", kit::cmClear, kit::kbCtrlDel, kit::hcNoContext, "Ctrl+Del"),
+                          kit::NewLine(),
+                          MenuItem("Copy to ~s~ystem", cmToSystem, kit::kbF9, kit::hcNoContext, "F9"),
+                          MenuItem("~I~nsert from system", cmFromSystem, kit::kbShiftF9, kit::hcNoContext,
+                                   "Shift+F9")}));
+    menus.push_back(kit::SubMenu("~W~indow", kit::hcNoContext, {MenuItem("~N~ext", kit::cmNext)}));
+    kit::menuBar = Insert(std::make_unique<kit::TMenuBar>(kit::TRect(0, 0, size.x, 1), std::move(menus)));
   }
 
   void InitStatusLine() override {
@@ -123,6 +150,27 @@ class DemoApp : public kit::TApplication {
     showSize();
   }
 
+  // The editor scene: an edit window, the kit's clipboard, and a line that
+  // tells what the system clipboard did.
+  void buildEditor() {
+    Init();
+    clipWindow_ = kit::TEditWindow::MakeClipboard(kit::deskTop->getExtent(), 0x10000);
+    auto* w = new kit::TEditWindow(kit::TRect(0, 0, 80, 18), "Editor", 1, 0x8000);
+    w->growMode = 0;
+    editor_ = w->editor;
+    editor_->SetAutoIndent(true);
+    auto info = std::make_unique<kit::TWindow>(kit::TRect(0, 18, 80, 23), "Info", 2);
+    info->growMode = 0;
+    last_ = info->Insert(std::make_unique<kit::TStaticText>(kit::TRect(2, 1, 78, 2), "Last: none"));
+    command_ = info->Insert(std::make_unique<kit::TStaticText>(kit::TRect(2, 2, 78, 3), "Command: none"));
+    clipLine_ = info->Insert(std::make_unique<kit::TStaticText>(
+        kit::TRect(2, 3, 78, 4), "Clipboard: " + system_.backendName()));
+    screen_ = new kit::TStaticText(kit::TRect(0, 0, 0, 0), "");   // the size is not shown here
+    info->Insert(screen_);
+    InsertWindow(info.release());
+    InsertWindow(w);
+  }
+
   void GetEvent(kit::TEvent& event) override {
     TApplication::GetEvent(event);
     if (event.what == kit::evKeyDown) {
@@ -140,6 +188,12 @@ class DemoApp : public kit::TApplication {
       return;
     }
     TApplication::HandleEvent(event);
+    if (event.what == kit::evCommand && editor_ &&
+        (event.message.command == cmToSystem || event.message.command == cmFromSystem)) {
+      systemClipboard(event.message.command == cmToSystem);
+      ClearEvent(event);
+      return;
+    }
     if (event.what == kit::evCommand) {
       setLine(command_, "Command: " + commandName(event.message.command));
       ClearEvent(event);
@@ -165,7 +219,29 @@ class DemoApp : public kit::TApplication {
     setLine(command_, "Command: Shell " + std::to_string(rc));
   }
 
+  void systemClipboard(bool copy) {
+    std::string what;
+    if (copy) {
+      const std::string text = editor_->SelectedText();
+      const bool reached = system_.setText(text);
+      what = "copied " + std::to_string(text.size()) + (reached ? " bytes" : " bytes (kept inside only)");
+    } else if (auto text = system_.getText()) {
+      editor_->InsertBuffer(*text, false, false);
+      what = "inserted " + std::to_string(text->size()) + " bytes";
+    } else {
+      what = "no text";
+    }
+    setLine(clipLine_, "Clipboard: " + system_.backendName() + " #" + std::to_string(++clipCount_) + " " + what);
+  }
+
   std::string shellCommand_;
+  bool editorScene_;
+  kit::CodePage codePage_{"CP437"};
+  kit::SystemClipboard system_;
+  kit::TEditWindow* clipWindow_ = nullptr;
+  kit::TEditor* editor_ = nullptr;
+  kit::TStaticText* clipLine_ = nullptr;
+  long clipCount_ = 0;
   kit::TStaticText* last_ = nullptr;
   kit::TStaticText* command_ = nullptr;
   kit::TStaticText* screen_ = nullptr;
@@ -177,11 +253,14 @@ class DemoApp : public kit::TApplication {
 
 int main(int argc, char** argv) {
   std::string shell = "echo 'Press Enter to return'; read line";
+  bool editor = false;
   for (int i = 1; i < argc; ++i) {
     if (std::strcmp(argv[i], "-c") == 0 && i + 1 < argc) {
       shell = argv[++i];
+    } else if (std::strcmp(argv[i], "-e") == 0) {
+      editor = true;
     } else {
-      std::fprintf(stderr, "usage: kit_demo [-c 'shell command']\n");
+      std::fprintf(stderr, "usage: kit_demo [-c 'shell command'] [-e]\n");
       return 2;
     }
   }
@@ -190,8 +269,11 @@ int main(int argc, char** argv) {
     std::fputs("kit_demo needs a terminal.\n", stderr);
     return 1;
   }
-  DemoApp app(backend, shell);
-  app.build();
+  DemoApp app(backend, shell, editor);
+  if (editor)
+    app.buildEditor();
+  else
+    app.build();
   app.Run();
   app.Done();
   return 0;

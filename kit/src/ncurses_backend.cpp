@@ -18,6 +18,7 @@
 #include <termios.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <climits>
 #include <cwchar>
@@ -397,6 +398,26 @@ void NcursesBackend::showMouse(bool on) {
   impl_->mouseShown = on;
   gMouseOn = on;
   if (impl_->started && !impl_->suspended) writeAll(on ? kMouseOn : kMouseOff);
+}
+
+bool NcursesBackend::setClipboard(std::string_view utf8) {
+  if (!impl_->started || impl_->suspended) return false;
+  // The Linux console would print the sequence's text on the screen.
+  const char* term = std::getenv("TERM");
+  if (term == nullptr || std::strncmp(term, "linux", 5) == 0 || std::strcmp(term, "dumb") == 0) return false;
+  static constexpr char kDigits[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
+  std::string seq = "\x1b]52;c;";
+  seq.reserve(seq.size() + (utf8.size() + 2) / 3 * 4 + 1);
+  for (std::size_t i = 0; i < utf8.size(); i += 3) {
+    const std::size_t n = std::min<std::size_t>(3, utf8.size() - i);
+    std::uint32_t v = 0;
+    for (std::size_t k = 0; k < 3; ++k)
+      v = v << 8 | (k < n ? static_cast<std::uint8_t>(utf8[i + k]) : 0u);
+    for (std::size_t k = 0; k < 4; ++k) seq += k <= n ? kDigits[(v >> (18 - 6 * k)) & 0x3F] : '=';
+  }
+  seq += '\a';
+  writeAll(seq.c_str());
+  return true;
 }
 
 }  // namespace kit

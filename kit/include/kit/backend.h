@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string_view>
 
 #include "kit/event.h"
 #include "kit/screen.h"
@@ -30,6 +31,9 @@ class Backend {
   virtual std::uint16_t modifiers() { return 0; }
   // Shows or hides the mouse pointer where the terminal draws one.
   virtual void showMouse(bool) {}
+  // Puts UTF-8 text on the terminal's clipboard (OSC 52) where the backend
+  // talks to a terminal; false where it cannot.
+  virtual bool setClipboard(std::string_view) { return false; }
   // True when no more events will ever come (a finished test script): modal
   // loops then end with cmCancel and Run returns.
   virtual bool exhausted() const { return false; }

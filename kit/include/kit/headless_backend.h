@@ -50,6 +50,12 @@ class HeadlessBackend : public Backend {
   void resume() override { suspended_ = false; }
   void beep() override { ++beeps_; }
   std::uint16_t modifiers() override { return modifiers_; }
+  bool setClipboard(std::string_view utf8) override {
+    clipboard_.assign(utf8);
+    return true;
+  }
+  // What the program last put on the terminal's clipboard.
+  const std::string& clipboard() const { return clipboard_; }
   bool exhausted() const override { return endWhenEmpty_ && events_.empty() && !resizePending_; }
 
  private:
@@ -68,6 +74,7 @@ class HeadlessBackend : public Backend {
   int flushes_ = 0;
   int suspends_ = 0;
   int beeps_ = 0;
+  std::string clipboard_;
 };
 
 }  // namespace kit

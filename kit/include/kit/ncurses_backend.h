@@ -33,6 +33,8 @@ class NcursesBackend : public Backend {
   void beep() override;
   std::uint16_t modifiers() override;
   void showMouse(bool on) override;
+  // OSC 52 (xterm, tmux with set-clipboard on, kitty, foot, WezTerm, ...).
+  bool setClipboard(std::string_view utf8) override;
 
   struct Impl;
 

@@ -1,0 +1,84 @@
+// The system clipboard: the desktop's where there is one, the terminal's
+// where there is not, and always a copy inside the process, so text copied
+// in the program can be inserted in it again with no desktop at all.
+//
+// The program works in the screen's OEM code page; the clipboard holds
+// UTF-8. Text is converted on the way (control characters such as CR, LF,
+// tab and Ctrl+A pass unchanged); a character the code page lacks becomes
+// '?'. Line ends are left as they are.
+//
+// Backends, chosen when the clipboard is made:
+//   WAYLAND_DISPLAY set, wl-copy and wl-paste on the PATH  -> those two
+//   DISPLAY set and xclip on the PATH                      -> xclip
+//   DISPLAY set and xsel on the PATH                       -> xsel
+//   otherwise, with a terminal backend                     -> the terminal's
+//       clipboard sequence (OSC 52) for writing; reading uses the copy kept
+//   otherwise                                              -> the copy kept
+// When a desktop program fails to take the text, the terminal's sequence
+// is tried as well.
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "kit/codepage.h"
+
+namespace kit {
+
+class Backend;
+
+// One way to reach a clipboard, in UTF-8.
+class ClipboardBackend {
+ public:
+  virtual ~ClipboardBackend() = default;
+  virtual std::string name() const = 0;
+  virtual bool set(std::string_view utf8) = 0;
+  // nullopt when the clipboard cannot be read (or holds no text).
+  virtual std::optional<std::string> get() = 0;
+};
+
+// Runs a program with `input` on its standard input and, when wanted, gives
+// back its standard output. Fails (nullopt) when it cannot be started, does
+// not end within timeoutMs (it is killed then) or ends with a non-zero status.
+std::optional<std::string> RunClipboardProgram(const std::vector<std::string>& argv, std::string_view input,
+                                               bool wantOutput, int timeoutMs);
+// The full name of a program found on a PATH value, empty when not found.
+std::string FindOnPath(std::string_view program, std::string_view path);
+
+class SystemClipboard {
+ public:
+  // Looks up an environment variable (nullptr: unset). Tests pass their own.
+  using Environment = std::function<const char*(const char*)>;
+
+  // codePage: the screen's (kept by reference, so it must outlive the
+  // clipboard); terminal: the backend that can write OSC 52 (nullptr: none).
+  explicit SystemClipboard(const CodePage& codePage, Backend* terminal = nullptr, Environment env = {});
+  ~SystemClipboard();
+
+  bool hasText();
+  // The clipboard text in OEM bytes; nullopt when there is none.
+  std::optional<std::string> getText();
+  // Puts OEM text on the clipboard. The copy inside the process always takes
+  // it; the answer tells whether the desktop or terminal took it too.
+  bool setText(std::string_view oem);
+
+  // "wl-copy", "xclip", "xsel", "terminal" or "internal".
+  std::string backendName() const;
+
+  // The conversions, for callers that need them alone.
+  static std::string OemToUtf8(const CodePage& codePage, std::string_view oem);
+  static std::string Utf8ToOem(const CodePage& codePage, std::string_view utf8);
+
+ private:
+  const CodePage& codePage_;
+  std::unique_ptr<ClipboardBackend> backend_;
+  std::unique_ptr<ClipboardBackend> terminalFallback_;
+  std::string internal_;
+  bool internalSet_ = false;
+};
+
+}  // namespace kit

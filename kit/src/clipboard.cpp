@@ -1,0 +1,127 @@
+#include "kit/clipboard.h"
+
+#include <cstdlib>
+
+#include "kit/backend.h"
+
+namespace kit {
+
+namespace {
+
+constexpr int kProgramTimeoutMs = 3000;
+
+// A desktop clipboard reached through a pair of programs.
+class ProgramClipboard : public ClipboardBackend {
+ public:
+  ProgramClipboard(std::string name, std::vector<std::string> setCmd, std::vector<std::string> getCmd)
+      : name_(std::move(name)), set_(std::move(setCmd)), get_(std::move(getCmd)) {}
+  std::string name() const override { return name_; }
+  bool set(std::string_view utf8) override {
+    return RunClipboardProgram(set_, utf8, false, kProgramTimeoutMs).has_value();
+  }
+  std::optional<std::string> get() override { return RunClipboardProgram(get_, {}, true, kProgramTimeoutMs); }
+
+ private:
+  std::string name_;
+  std::vector<std::string> set_;
+  std::vector<std::string> get_;
+};
+
+// The terminal's clipboard: written with OSC 52, never read back (few
+// terminals answer, and those ask the user first).
+class TerminalClipboard : public ClipboardBackend {
+ public:
+  explicit TerminalClipboard(Backend& terminal) : terminal_(terminal) {}
+  std::string name() const override { return "terminal"; }
+  bool set(std::string_view utf8) override { return terminal_.setClipboard(utf8); }
+  std::optional<std::string> get() override { return std::nullopt; }
+
+ private:
+  Backend& terminal_;
+};
+
+std::unique_ptr<ClipboardBackend> chooseBackend(const SystemClipboard::Environment& env, Backend* terminal) {
+  auto set = [&](const char* name) {
+    const char* v = env(name);
+    return v != nullptr && *v != '\0';
+  };
+  const char* pathValue = env("PATH");
+  const std::string path = pathValue ? pathValue : "/usr/local/bin:/usr/bin:/bin";
+  if (set("WAYLAND_DISPLAY")) {
+    const std::string copy = FindOnPath("wl-copy", path), paste = FindOnPath("wl-paste", path);
+    if (!copy.empty() && !paste.empty())
+      return std::make_unique<ProgramClipboard>("wl-copy", std::vector<std::string>{copy},
+                                                std::vector<std::string>{paste, "--no-newline"});
+  }
+  if (set("DISPLAY")) {
+    const std::string xclip = FindOnPath("xclip", path);
+    if (!xclip.empty())
+      return std::make_unique<ProgramClipboard>("xclip",
+                                                std::vector<std::string>{xclip, "-selection", "clipboard", "-in"},
+                                                std::vector<std::string>{xclip, "-selection", "clipboard", "-out"});
+    const std::string xsel = FindOnPath("xsel", path);
+    if (!xsel.empty())
+      return std::make_unique<ProgramClipboard>("xsel", std::vector<std::string>{xsel, "--clipboard", "--input"},
+                                                std::vector<std::string>{xsel, "--clipboard", "--output"});
+  }
+  if (terminal) return std::make_unique<TerminalClipboard>(*terminal);
+  return nullptr;
+}
+
+}  // namespace
+
+SystemClipboard::SystemClipboard(const CodePage& codePage, Backend* terminal, Environment env)
+    : codePage_(codePage) {
+  if (!env) env = [](const char* name) -> const char* { return std::getenv(name); };
+  backend_ = chooseBackend(env, terminal);
+  // A desktop that cannot be reached (a DISPLAY left over in an SSH session)
+  // still leaves the terminal's clipboard.
+  if (backend_ && terminal && backend_->name() != "terminal")
+    terminalFallback_ = std::make_unique<TerminalClipboard>(*terminal);
+}
+
+SystemClipboard::~SystemClipboard() = default;
+
+std::string SystemClipboard::backendName() const { return backend_ ? backend_->name() : "internal"; }
+
+std::string SystemClipboard::OemToUtf8(const CodePage& codePage, std::string_view oem) {
+  std::string out;
+  out.reserve(oem.size());
+  for (char ch : oem) {
+    const auto b = static_cast<std::uint8_t>(ch);
+    if (b < 0x20 || b == 0x7F) {
+      out.push_back(ch);   // line ends, tabs and kludge marks stay what they are
+      continue;
+    }
+    const char32_t u = codePage.toUnicode(b);
+    if (u == CodePage::kUnmapped)
+      out.push_back('?');
+    else
+      appendUtf8(out, u);
+  }
+  return out;
+}
+
+std::string SystemClipboard::Utf8ToOem(const CodePage& codePage, std::string_view utf8) {
+  return codePage.fromUtf8(utf8, '?');
+}
+
+bool SystemClipboard::setText(std::string_view oem) {
+  internal_.assign(oem);
+  internalSet_ = true;
+  const std::string utf8 = OemToUtf8(codePage_, oem);
+  if (backend_ && backend_->set(utf8)) return true;
+  return terminalFallback_ && terminalFallback_->set(utf8);
+}
+
+std::optional<std::string> SystemClipboard::getText() {
+  if (backend_) {
+    if (auto utf8 = backend_->get(); utf8 && !utf8->empty()) return Utf8ToOem(codePage_, *utf8);
+  }
+  if (internalSet_ && !internal_.empty()) return internal_;
+  return std::nullopt;
+}
+
+bool SystemClipboard::hasText() { return getText().has_value(); }
+
+}  // namespace kit
