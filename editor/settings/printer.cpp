@@ -31,6 +31,11 @@ void ClosePrinterDevice() {
   d.file = nullptr;
 }
 
+void ResetPrinterDevice() {
+  ClosePrinterDevice();
+  device().name.clear();
+}
+
 bool PrinterOpen() { return device().file != nullptr; }
 
 std::FILE* PrinterFile() { return device().file; }

@@ -14,6 +14,8 @@ namespace editor {
 void OpenPrinterDevice(std::string_view name);
 // Closes the device when it is open.
 void ClosePrinterDevice();
+// Closes the device and forgets its name (a fresh start, for tests).
+void ResetPrinterDevice();
 
 bool PrinterOpen();
 // The open device (nullptr while closed) and the name it was opened on.

@@ -8,9 +8,9 @@
 #include "kit/static_text.h"
 #include "packet/ftn.h"
 #include "packet/packet.h"
-#include "shell/app_state.h"
+#include "session/app_state.h"
 #include "shell/editor_app.h"
-#include "shell/file_dialog.h"
+#include "dialogs/file_dialog.h"
 #include "shell/packet_ops.h"
 
 namespace editor {

@@ -8,9 +8,9 @@
 #include <vector>
 
 #include "kit/ncurses_backend.h"
-#include "shell/app_state.h"
+#include "session/app_state.h"
 #include "shell/editor_app.h"
-#include "shell/program_dir.h"
+#include "session/program_dir.h"
 
 int main(int argc, char** argv) {
   editor::app.ProgramDir = editor::FindProgramDir();

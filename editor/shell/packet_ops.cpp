@@ -8,8 +8,8 @@
 #include "kit/window.h"
 #include "packet/error_codes.h"
 #include "packet/save.h"
-#include "shell/app_state.h"
-#include "shell/commands.h"
+#include "session/app_state.h"
+#include "commands.h"
 #include "shell/editor_app.h"
 #include "windows/packet_window.h"
 

@@ -6,16 +6,15 @@
 #include "kit/program.h"
 #include "kit/scroll_bar.h"
 #include "kit/static_text.h"
-#include "settings/field_validator.h"
+#include "commands.h"
+#include "session/app_state.h"
+#include "session/header_data.h"
+#include "session/msg_list_model.h"
 #include "settings/palettes.h"
-#include "settings/product_dialog.h"
-#include "shell/app_state.h"
-#include "shell/commands.h"
 #include "windows/color_text.h"
-#include "windows/header_data.h"
+#include "windows/field_validator.h"
 #include "windows/msg_list_box.h"
 #include "windows/msg_list_dialog.h"
-#include "windows/msg_list_model.h"
 #include "windows/pkt_header_dialog.h"
 
 namespace editor {
@@ -54,8 +53,7 @@ TPktHeaderDialog* buildHeaderPane(const packet::TPktHeader& h) {
   d->SetData(bytes.data());
   from->Select();
   d->flags = kit::wfClose;
-  app.HeaderPane = d;
-  app.ProductNameView = product;
+  d->productName = product;
   return d;
 }
 
@@ -97,7 +95,6 @@ TMsgListDialog* buildMsgPane(const packet::TPacket& pkt) {
                             "~Alt~+~Ins~ - Import MSG file",
                             nullptr));
   list->Select();
-  app.MsgPane = d;
   return d;
 }
 
@@ -115,11 +112,24 @@ void OpenPacketWindow() {
   desk->Unlock();
 }
 
+namespace {
+
+// The view that answered a broadcast to the desktop (it cleared the event).
+kit::TView* Answering(std::uint16_t broadcast) {
+  if (!kit::deskTop) return nullptr;
+  return static_cast<kit::TView*>(kit::Message(kit::deskTop, kit::evBroadcast, broadcast, nullptr));
+}
+
+}  // namespace
+
+TPktHeaderDialog* FindHeaderPane() { return dynamic_cast<TPktHeaderDialog*>(Answering(cmHeaderPaneOpen)); }
+
+TMsgListDialog* FindMsgPane() { return dynamic_cast<TMsgListDialog*>(Answering(cmMsgPaneOpen)); }
+
 void ApplyHeaderPane() {
-  if (app.HeaderPane && kit::deskTop &&
-      kit::Message(kit::deskTop, kit::evBroadcast, cmHeaderPaneOpen, nullptr) == app.HeaderPane) {
+  if (TPktHeaderDialog* pane = FindHeaderPane()) {
     HeaderDataBytes bytes{};
-    app.HeaderPane->GetData(bytes.data());
+    pane->GetData(bytes.data());
     const TPktHeaderData typed = HeaderDataFromBytes(bytes);
     // Text that does not complete its picture is not taken (it would
     // parse into a different address or date).

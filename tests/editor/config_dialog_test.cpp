@@ -5,8 +5,8 @@
 #include <filesystem>
 #include <fstream>
 
-#include "settings/config_dialog.h"
-#include "settings/field_validator.h"
+#include "dialogs/config_dialog.h"
+#include "windows/field_validator.h"
 #include "settings/printer.h"
 #include "test_util.h"
 #include "ui_fixture.h"

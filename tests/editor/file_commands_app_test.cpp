@@ -39,7 +39,7 @@ class FileCommandsTest : public ShellTest {
   // The header pane's input lines, front to back: date, password, to, from.
   std::vector<kit::TInputLine*> headerLines() {
     std::vector<kit::TInputLine*> lines;
-    for (kit::TView* v : static_cast<kit::TGroup*>(app.HeaderPane)->views()) {
+    for (kit::TView* v : static_cast<kit::TGroup*>(FindHeaderPane())->views()) {
       if (auto* l = dynamic_cast<kit::TInputLine*>(v)) lines.push_back(l);
     }
     return lines;

@@ -6,10 +6,10 @@
 #include "kit/input_line.h"
 #include "ui_fixture.h"
 #include "windows/color_text.h"
-#include "windows/header_data.h"
+#include "session/header_data.h"
 #include "windows/msg_list_box.h"
 #include "windows/msg_list_dialog.h"
-#include "windows/msg_list_model.h"
+#include "session/msg_list_model.h"
 
 using editor::app;
 using edtest::LoadIntoApp;
@@ -103,7 +103,7 @@ class PacketWindowTest : public edtest::UiTest {
     editor::OpenPacketWindow();
     run();
   }
-  editor::TMsgListDialog* pane() const { return static_cast<editor::TMsgListDialog*>(app.MsgPane); }
+  editor::TMsgListDialog* pane() const { return msgPane(); }
 };
 
 TEST_F(PacketWindowTest, HeaderPaneShowsTheHeaderAtItsPlaces) {
@@ -125,7 +125,8 @@ TEST_F(PacketWindowTest, HeaderPaneShowsTheHeaderAtItsPlaces) {
   EXPECT_NE(row(4, 67, 77).find("Save"), std::string::npos);
   EXPECT_EQ(row(5, 1, 14), " Date       :");
   EXPECT_EQ(row(5, 15, 37), pad(" 21/10/2000 00:25:46", 22));
-  ASSERT_NE(app.ProductNameView, nullptr);
+  ASSERT_NE(headerPane(), nullptr);
+  ASSERT_NE(headerPane()->productName, nullptr);
   EXPECT_EQ(app.HeaderData.password, "SECRET");
 }
 
@@ -239,21 +240,21 @@ TEST_F(PacketWindowTest, EmptyPacketShowsZeroCounterAndOnlyNewAndImportWork) {
 
 TEST_F(PacketWindowTest, OpeningAgainKeepsOpenPanes) {
   open(3);
-  kit::TView* header = app.HeaderPane;
-  kit::TView* msgs = app.MsgPane;
+  kit::TView* header = headerPane();
+  kit::TView* msgs = msgPane();
   const std::size_t views = kit::deskTop->views().size();
   kit::DisableCommand(kit::cmSave);
   editor::OpenPacketWindow();
-  EXPECT_EQ(app.HeaderPane, header);
-  EXPECT_EQ(app.MsgPane, msgs);
+  EXPECT_EQ(headerPane(), header);
+  EXPECT_EQ(msgPane(), msgs);
   EXPECT_EQ(kit::deskTop->views().size(), views);
   EXPECT_TRUE(kit::CommandEnabled(kit::cmSave));
   // A closed pane is built again.
   kit::Destroy(msgs);
-  EXPECT_EQ(app.MsgPane, nullptr);
+  EXPECT_EQ(msgPane(), nullptr);
   editor::OpenPacketWindow();
-  EXPECT_NE(app.MsgPane, nullptr);
-  EXPECT_EQ(app.HeaderPane, header);
+  EXPECT_NE(msgPane(), nullptr);
+  EXPECT_EQ(headerPane(), header);
 }
 
 TEST_F(PacketWindowTest, ColorTextKeepsItsAttributeAndPaletteTextMapsThroughTheDialog) {
@@ -284,9 +285,9 @@ class ApplyHeaderTest : public PacketWindowTest {
   // Puts `edit` into the pane's fields and closes the pane.
   void closeWith(const editor::TPktHeaderData& edit) {
     const editor::HeaderDataBytes bytes = editor::ToBytes(edit);
-    app.HeaderPane->SetData(bytes.data());
+    headerPane()->SetData(bytes.data());
     kit::TEvent e = kit::TEvent::command(kit::cmClose);
-    app.HeaderPane->HandleEvent(e);
+    headerPane()->HandleEvent(e);
     run();
   }
 };
@@ -297,7 +298,7 @@ TEST_F(ApplyHeaderTest, OnlyTheDateChanged) {
   editor::TPktHeaderData edit = app.HeaderData;
   edit.date = "01/02/2003 04:05:06";
   closeWith(edit);
-  EXPECT_EQ(app.HeaderPane, nullptr);  // closed
+  EXPECT_EQ(headerPane(), nullptr);  // closed
   EXPECT_TRUE(app.HeaderModified);
   packet::TPktHeader expected = before;
   expected.Year = 2003;
@@ -320,7 +321,7 @@ TEST_F(ApplyHeaderTest, NothingChangedKeepsTheMark) {
     EXPECT_EQ(app.Packet->Header, before);
     editor::ApplyHeaderPane();  // again, as quitting does: still nothing
     EXPECT_EQ(app.HeaderModified, mark);
-    kit::Destroy(app.MsgPane);
+    kit::Destroy(msgPane());
   }
 }
 
@@ -344,17 +345,17 @@ TEST_F(ApplyHeaderTest, SaveAppliesTheFieldsFirst) {
     program->commands.clear();
     editor::TPktHeaderData edit = app.HeaderData;
     edit.password = "NEWPASS";
-    app.HeaderPane->SetData(editor::ToBytes(edit).data());
+    headerPane()->SetData(editor::ToBytes(edit).data());
     kit::TEvent save = kit::TEvent::command(command);
-    app.HeaderPane->HandleEvent(save);
+    headerPane()->HandleEvent(save);
     if (save.what != kit::evNothing) program->HandleEvent(save);  // the button's command goes on
     run();
     EXPECT_EQ(program->commands, std::vector<std::uint16_t>{editor::cmSaveHeader});
     EXPECT_EQ(app.HeaderData.password, "NEWPASS");  // what Save header writes
     EXPECT_EQ(app.Packet->Header.password(), "NEWPASS");
     EXPECT_TRUE(app.HeaderModified);
-    kit::Destroy(app.HeaderPane);
-    kit::Destroy(app.MsgPane);
+    kit::Destroy(headerPane());
+    kit::Destroy(msgPane());
   }
 }
 
@@ -362,10 +363,10 @@ TEST_F(ApplyHeaderTest, SaveWithAnIncompleteFieldSavesNothing) {
   open(1);
   editor::TPktHeaderData edit = app.HeaderData;
   edit.to = "2:";
-  app.HeaderPane->SetData(editor::ToBytes(edit).data());
+  headerPane()->SetData(editor::ToBytes(edit).data());
   backend.pushSnapshot();
   kit::TEvent save = kit::TEvent::command(kit::cmSave);
-  app.HeaderPane->HandleEvent(save);
+  headerPane()->HandleEvent(save);
   run();
   ASSERT_EQ(backend.snapshots().size(), 1u);
   EXPECT_TRUE(program->commands.empty());
@@ -375,7 +376,7 @@ TEST_F(ApplyHeaderTest, SaveWithAnIncompleteFieldSavesNothing) {
 TEST_F(ApplyHeaderTest, HeaderPaneUpDown) {
   open(1);
   // Down moves from the first field to the next one, Up back.
-  auto* pane = static_cast<kit::TGroup*>(app.HeaderPane);
+  auto* pane = static_cast<kit::TGroup*>(headerPane());
   kit::TView* first = pane->current;
   kit::TEvent down = kit::TEvent::key(kit::kbDown);
   pane->HandleEvent(down);
@@ -397,7 +398,7 @@ TEST_F(ApplyHeaderTest, IncompleteAddressKeepsThePaneOpenAndTheHeaderWhole) {
   std::string box;
   for (int y = 8; y <= 16; ++y) box += backend.snapshots()[0].text(y);
   EXPECT_NE(box.find("Incorect data in that field"), std::string::npos);
-  ASSERT_NE(app.HeaderPane, nullptr);  // still open
+  ASSERT_NE(headerPane(), nullptr);  // still open
   EXPECT_EQ(app.Packet->Header, before);
   EXPECT_FALSE(app.HeaderModified);
   // Quitting applies the pane as it stands: the incomplete field is skipped.

@@ -1,6 +1,6 @@
 // Start-up and shutdown of QUAVERN: the command line, the About box, the
 // menu that opens by itself, the configuration file and the console lines.
-#include "shell/about.h"
+#include "dialogs/about.h"
 #include "shell_app_fixture.h"
 
 using namespace editor;
@@ -50,10 +50,8 @@ TEST_F(ShellTest, MonochromeSwitchAloneGivesTheMonochromePaletteAndNoPacket) {
   for (const char* sw : {"/M", "-m"}) {
     SCOPED_TRACE(sw);
     program.reset();
-    ResetAppState();
+    ResetProgramState();
     app.ProgramDir = dir.path().string() + "/";
-    kit::EnableCommands({147, 148});
-    kit::TProgram::appPalette = kit::apColor;
     ASSERT_TRUE(start({sw}));
     run();
     EXPECT_TRUE(app.MonoMode);
@@ -72,7 +70,7 @@ TEST_F(ShellTest, HelpSwitchesShowTheParamHelpAndEndBeforeAnythingIsLoaded) {
   for (const char* sw : {"/?", "-?", "/H", "-h"}) {
     SCOPED_TRACE(sw);
     program.reset();
-    ResetAppState();
+    ResetProgramState();
     console.str("");
     app.ProgramDir = dir.path().string() + "/";
     snap();

@@ -1,4 +1,4 @@
-#include "settings/product_dialog.h"
+#include "dialogs/product_dialog.h"
 
 #include <cstdio>
 
@@ -10,11 +10,11 @@
 #include "kit/program.h"
 #include "kit/scroll_bar.h"
 #include "kit/static_text.h"
-#include "settings/field_validator.h"
-#include "settings/product_list.h"
+#include "windows/field_validator.h"
+#include "dialogs/product_list.h"
 #include "settings/short_string.h"
-#include "shell/app_state.h"
-#include "shell/commands.h"
+#include "session/app_state.h"
+#include "commands.h"
 #include "windows/color_text.h"
 
 namespace editor {
@@ -31,13 +31,6 @@ void LoadProductCodes() {
   const std::string message = ProductLoadMessage(r.status);
   if (!message.empty()) kit::MessageBox("\x03" + message, kit::mfError | kit::mfOKButton);
   kit::DisableCommand(cmProductCodes);
-}
-
-std::string ProductName() {
-  if (!app.Packet) return ProductName(nullptr, 0, 0, 0, 0, app.LastProductIndex);
-  const packet::TPktHeader& h = app.Packet->Header;
-  return ProductName(app.Products ? &*app.Products : nullptr, h.ProductHi, h.ProductLo, h.RevMajor, h.RevMinor,
-                     app.LastProductIndex);
 }
 
 Revision ParseVersionText(const std::string& text) {
@@ -140,10 +133,8 @@ void ProductCodesDialog() {
   app.HeaderModified = true;
   h.ProductHi = item.codeHi;
   h.ProductLo = item.codeLo;
-  if (app.ProductNameView) {
-    app.ProductNameView->Text = ProductName();
-    app.ProductNameView->DrawView();
-  }
+  // The header pane shows the new name when it is open.
+  if (kit::deskTop) kit::Message(kit::deskTop, kit::evBroadcast, cmProductChanged, nullptr);
 }
 
 }  // namespace editor

@@ -1,4 +1,4 @@
-#include "settings/config_dialog.h"
+#include "dialogs/config_dialog.h"
 
 #include <algorithm>
 
@@ -7,9 +7,9 @@
 #include "kit/input_line.h"
 #include "kit/program.h"
 #include "kit/static_text.h"
-#include "settings/field_validator.h"
+#include "windows/field_validator.h"
 #include "settings/printer.h"
-#include "shell/app_state.h"
+#include "session/app_state.h"
 
 namespace editor {
 

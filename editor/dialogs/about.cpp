@@ -1,4 +1,4 @@
-#include "shell/about.h"
+#include "dialogs/about.h"
 
 #include "kit/button.h"
 #include "kit/desktop.h"
@@ -6,7 +6,7 @@
 #include "kit/palette.h"
 #include "kit/program.h"
 #include "kit/static_text.h"
-#include "shell/commands.h"
+#include "commands.h"
 
 namespace editor {
 
