@@ -61,10 +61,10 @@ TProductCodesDialog::TProductCodesDialog() : kit::TDialog(TRect(0, 0, 40, 24), "
   Insert(list);
   list->SetItems(app.Products ? &*app.Products : nullptr);
   Insert(new kit::TStaticText(TRect(2, 1, 14, 2), "Item number:"));
-  itemNumber = new TColorText(TRect(15, 1, 38, 2), "", AppColor(2));
+  itemNumber = new TColorText(TRect(15, 1, 38, 2), "", 2);
   Insert(itemNumber);
   Insert(new kit::TStaticText(TRect(2, 19, 15, 20), "Product code:"));
-  productCode = new TColorText(TRect(16, 19, 38, 20), "", AppColor(2));
+  productCode = new TColorText(TRect(16, 19, 38, 20), "", 2);
   Insert(productCode);
   Insert(new kit::TButton(TRect(5, 21, 15, 23), "O~K~", kit::cmOK, kit::bfDefault));
   Insert(new kit::TButton(TRect(23, 21, 33, 23), "~C~ancel", kit::cmCancel, kit::bfNormal));

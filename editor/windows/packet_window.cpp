@@ -46,7 +46,7 @@ TPktHeaderDialog* buildHeaderPane(const packet::TPktHeader& h) {
   auto* change = new kit::TButton(TRect(67, 1, 79, 3), "Ch~a~nge", cmProductCodes, kit::bfNormal);
   d->Insert(change);
   d->Insert(new kit::TLabel(TRect(25, 3, 37, 4), "~P~roduct id: ", change));
-  auto* product = new TColorText(TRect(38, 3, 67, 4), ProductName(), AppColor(2));
+  auto* product = new TColorText(TRect(38, 3, 67, 4), ProductName(), 2);
   d->Insert(product);
   d->Insert(new kit::TButton(TRect(67, 3, 77, 5), "Save", cmSaveHeader, kit::bfDefault));
   const HeaderDataBytes bytes = ToBytes(app.HeaderData);
@@ -77,18 +77,18 @@ TMsgListDialog* buildMsgPane(const packet::TPacket& pkt) {
   const packet::TPktMsg* msg = any ? pkt.Messages[static_cast<std::size_t>(app.CurrentMsg)].get() : nullptr;
   const std::string counter = MsgCounterText(app.CurrentMsg, count);
 
-  d->addressLine = new TColorText(TRect(3, 10, 78, 11), msg ? MsgAddressLine(*msg) : "", AppColor(kPalInfolistAddrLine));
+  d->addressLine = new TColorText(TRect(3, 10, 78, 11), msg ? MsgAddressLine(*msg) : "", kPalInfolistAddrLine);
   d->Insert(d->addressLine);
   d->Insert(new TPaletteText(TRect(2, 11, 10, 12), 2, "Subject:"));
-  d->subjectText = new TColorText(TRect(11, 11, 78, 12), msg ? MsgSubjectText(*msg) : "", AppColor(kPalContext));
+  d->subjectText = new TColorText(TRect(11, 11, 78, 12), msg ? MsgSubjectText(*msg) : "", kPalContext);
   d->Insert(d->subjectText);
   d->Insert(new TPaletteText(TRect(5, 12, 10, 13), 2, "AREA:"));
   if (count > 0) {
-    d->areaText = new TColorText(TRect(11, 12, 78, 13), msg ? MsgAreaText(*msg) : "", AppColor(kPalContext));
+    d->areaText = new TColorText(TRect(11, 12, 78, 13), msg ? MsgAreaText(*msg) : "", kPalContext);
     d->Insert(d->areaText);
   }
   d->counterText =
-      new TColorText(TRect(65, 0, 66 + static_cast<int>(counter.size()), 1), counter, AppColor(5));
+      new TColorText(TRect(65, 0, 66 + static_cast<int>(counter.size()), 1), counter, 5);
   d->Insert(d->counterText);
   d->Insert(new kit::TLabel(TRect(1, 13, 78, 14),
                             "~Enter~ - View\xB3 ~F4~ - Edit\xB3~Ins~ - New\xB3~Del~ - Del/UnDel\xB3 "

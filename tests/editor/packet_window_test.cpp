@@ -257,9 +257,9 @@ TEST_F(PacketWindowTest, OpeningAgainKeepsOpenPanes) {
   EXPECT_EQ(headerPane(), header);
 }
 
-TEST_F(PacketWindowTest, ColorTextKeepsItsAttributeAndPaletteTextMapsThroughTheDialog) {
+TEST_F(PacketWindowTest, ColorTextMapsItsEntryAndPaletteTextMapsThroughTheDialog) {
   auto* d = new kit::TDialog(kit::TRect(0, 0, 30, 6), "T");
-  auto* color = new editor::TColorText(kit::TRect(1, 1, 11, 2), "abc", editor::AppColor(128));
+  auto* color = new editor::TColorText(kit::TRect(1, 1, 11, 2), "abc", 128);
   auto* frameText = new editor::TPaletteText(kit::TRect(1, 2, 11, 3), 2, "two");
   auto* greyText = new editor::TPaletteText(kit::TRect(1, 3, 11, 4), 13, "thirteen");
   d->Insert(color);
@@ -272,12 +272,38 @@ TEST_F(PacketWindowTest, ColorTextKeepsItsAttributeAndPaletteTextMapsThroughTheD
   EXPECT_EQ(attr(10, 2), entry(128));
   EXPECT_EQ(attr(1, 3), entry(33));  // index 2: the active frame
   EXPECT_EQ(attr(1, 4), entry(44));  // index 13: a disabled button
-  ASSERT_NE(editor::PaletteInUse(editor::PaletteMode::Monochrome)[127], entry(128));
+  const auto& mono = editor::PaletteInUse(editor::PaletteMode::Monochrome);
+  ASSERT_NE(mono[127], entry(128));
   program->SetPaletteMode(kit::apMonochrome);
-  EXPECT_EQ(attr(1, 2), entry(128));  // built in colour, stays so
-  EXPECT_EQ(attr(1, 3),
-            editor::PaletteInUse(editor::PaletteMode::Monochrome)[32]);  // follows the mode
+  EXPECT_EQ(attr(1, 2), mono[127]);  // both follow the mode
+  EXPECT_EQ(attr(1, 3), mono[32]);
   program->SetPaletteMode(kit::apColor);
+  EXPECT_EQ(attr(1, 2), entry(128));
+}
+
+// The palette in use is the one store of colours: a changed entry (as the
+// colour dialog, a palette file or QUAVERN.INI change it) recolours the
+// panes that are already open at the next redraw.
+TEST_F(PacketWindowTest, APaletteChangeRecoloursTheOpenPanes) {
+  open(3);
+  ASSERT_EQ(attr(11, 19), entry(128));  // subject, "Context"
+  ASSERT_EQ(attr(3, 18), entry(129));   // address line, "Infolist AddrLine"
+  ASSERT_EQ(attr(38, 4), entry(2));     // product name
+  auto& inUse = editor::PaletteInUse(editor::PaletteMode::Color);
+  inUse[128 - 1] = 0x1E;
+  inUse[129 - 1] = 0x2A;
+  inUse[2 - 1] = 0x4F;
+  program->RedrawAll();
+  EXPECT_EQ(attr(11, 19), 0x1E);
+  EXPECT_EQ(attr(11, 20), 0x1E);  // area
+  EXPECT_EQ(attr(3, 18), 0x2A);
+  EXPECT_EQ(attr(38, 4), 0x4F);
+  // The counter on the frame keeps following its entry after it changed text.
+  inUse[5 - 1] = 0x5C;
+  key(kit::kbDown);
+  program->RedrawAll();
+  EXPECT_EQ(row(8, 65, 70), " 2/3 ");
+  EXPECT_EQ(attr(65, 8), 0x5C);
 }
 
 class ApplyHeaderTest : public PacketWindowTest {

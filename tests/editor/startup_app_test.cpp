@@ -300,3 +300,18 @@ TEST_F(ShellTest, RetrieveConfigurationKeepsAnOpenPacketSavable) {
   run();
   EXPECT_TRUE(Contains(snapText(0), "Do you want to save your changes in"));
 }
+
+// Colours read from QUAVERN.INI while the packet window is open recolour it:
+// its views keep palette entries, not the attributes they were built with.
+TEST_F(ShellTest, RetrievedColoursRecolourTheOpenPacketWindow) {
+  startOn("netmail.pkt");
+  ASSERT_EQ(backend.attr(11, 19), DefaultPalette(PaletteMode::Color)[127]);  // subject: "Context"
+  auto bytes = FreshConfigBytes();
+  bytes[26 + 127] = 0x1E;  // entry 128
+  bytes[26 + 128] = 0x2A;  // entry 129
+  testutil::writeFile(dir / "QUAVERN.INI", bytes);
+  command(cmRetrieveConfig);
+  run();
+  EXPECT_EQ(backend.attr(11, 19), 0x1E);
+  EXPECT_EQ(backend.attr(3, 18), 0x2A);  // the address line
+}
