@@ -16,6 +16,7 @@
 #include "session/app_state.h"
 #include "commands.h"
 #include "windows/color_text.h"
+#include "windows/dialog_data.h"
 
 namespace editor {
 
@@ -125,7 +126,7 @@ void ProductCodesDialog() {
 
   packet::TPktHeader& h = app.Packet->Header;
   ShortString<7> version(VersionText(h.RevMajor, h.RevMinor));
-  if (kit::application->ExecuteDialog(MakeVersionDialog(), version.stored().data()) != kit::cmOK) return;
+  if (ExecDialog(MakeVersionDialog(), version.stored()) != kit::cmOK) return;
   const Revision rev = ParseVersionText(version.str());
   const TProductItem& item = (*app.Products)[static_cast<std::size_t>(chosen)];
   h.RevMajor = rev.major;

@@ -35,6 +35,9 @@ void RetrieveConfiguration() {
     case ConfigLoadOutcome::CreateFailed:
       ErrorBox(ConfigOpenErrorText());
       break;
+    case ConfigLoadOutcome::WriteFailed:
+      ErrorBox(ConfigSaveErrorText());
+      break;
     case ConfigLoadOutcome::Created:
       break;
   }
@@ -43,7 +46,9 @@ void RetrieveConfiguration() {
   if (!app.Packet) kit::DisableCommands({kit::cmSave, kit::cmSaveAs, cmReloadPacket, cmPacketInfo});
   if (WindowCount() < 3 && !app.Config.printer.empty() && (app.Config.options & cfPrinter)) {
     ClosePrinterDevice();
-    OpenPrinterDevice(app.Config.printer.str());
+    std::string why;
+    if (!OpenPrinterDevice(app.Config.printer.str(), &why))
+      kit::MessageBox(PrinterOpenErrorText(app.Config.printer.str(), why), kit::mfError | kit::mfOKButton);
   }
 }
 

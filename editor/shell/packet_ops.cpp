@@ -26,6 +26,20 @@ packet::SaveHooks& Hooks() {
 
 void SetPacketSaveHooks(packet::SaveHooks hooks) { Hooks() = std::move(hooks); }
 
+std::string SaveErrorText(const std::string& why, const std::string& fileName) {
+  // `why` names the step, then the system's reason after a colon; the box
+  // has room for the reason, and the step's temporary file means nothing to
+  // the user.
+  const auto colon = why.rfind(": ");
+  const std::string reason = colon == std::string::npos ? why : why.substr(colon + 2);
+  const auto slash = fileName.find_last_of('/');
+  const std::string name = slash == std::string::npos ? fileName : fileName.substr(slash + 1);
+  std::string text = "\x03" + std::string(kSaveErrorText);
+  if (!reason.empty()) text += "\r\x03" + reason;
+  if (!name.empty()) text += "\r\x03" + name;
+  return text;
+}
+
 kit::TWindow* OpenStatusWindow(const std::string& text) {
   if (!kit::deskTop || !kit::application) return nullptr;
   auto* w = new kit::TWindow(kit::TRect(0, 20, 80, 23), "Status", kit::wnNoNumber);
@@ -94,16 +108,17 @@ bool SavePacket() {
   packet::MsgErrorCode = packet::msgOk;
   kit::TWindow* status = OpenStatusWindow(kSavingText);
   if (!app.PktStream) app.PktStream = std::make_unique<packet::FileStream>();
-  const bool ok = !app.PktFileName.empty() &&
-                  packet::SavePacketSafely(*app.Packet, app.PktFileName, *app.PktStream, Hooks());
+  const std::string name = app.PktFileName;
+  std::string why = "No file name";
+  const bool ok = !name.empty() && packet::SavePacketSafely(*app.Packet, name, *app.PktStream, Hooks(), &why);
   if (!ok) {
     // The name follows the file that really holds the packet: a name chosen
     // by Save As that could not be written is dropped again.
     app.PktFileName = app.PktStream->isOpen() ? app.PktStream->name() : std::string();
-    kit::MessageBox("\x03" + std::string(kSaveErrorText), kit::mfError | kit::mfOKButton);
+    kit::MessageBox(SaveErrorText(why, name), kit::mfError | kit::mfOKButton);
   }
-  if (packet::HdrErrorCode != packet::hdrOk) ReportPacketError("", packet::HdrErrorCode);
-  if (packet::MsgErrorCode != packet::msgOk) ReportMessageError("", packet::MsgErrorCode);
+  if (packet::HdrErrorCode != packet::hdrOk) ReportPacketError(name, packet::HdrErrorCode);
+  if (packet::MsgErrorCode != packet::msgOk) ReportMessageError(name, packet::MsgErrorCode);
   CloseStatusWindow(status);
   return ok;
 }

@@ -30,11 +30,17 @@ void LoadPacket(const std::string& name);
 
 // Writes the current packet into PktFileName through a file beside it that
 // replaces the old one only when complete: a failed save shows
-// "Error saving packet!" and leaves the old file whole, and PktFileName then
-// names the file the stream is still on (empty when there is none).
+// "Error saving packet!" with the reason and the file name (SaveErrorText)
+// and leaves the old file whole, and PktFileName then names the file the
+// stream is still on (empty when there is none).
 // After a save PktStream is open on the saved file. Answers whether the
 // file was written.
 bool SavePacket();
+
+// The box of a failed save, each line centred: "Error saving packet!", the
+// reason (the system's words, such as "No space left on device", taken from
+// the end of `why`) and the file name without its directory.
+std::string SaveErrorText(const std::string& why, const std::string& fileName);
 
 // Hooks handed to every save from now on (tests make writes fail with them).
 void SetPacketSaveHooks(packet::SaveHooks hooks);

@@ -12,6 +12,7 @@
 #include "session/msg_list_model.h"
 #include "settings/palettes.h"
 #include "windows/color_text.h"
+#include "windows/dialog_data.h"
 #include "windows/field_validator.h"
 #include "windows/msg_list_box.h"
 #include "windows/msg_list_dialog.h"
@@ -49,8 +50,8 @@ TPktHeaderDialog* buildHeaderPane(const packet::TPktHeader& h) {
   auto* product = new TColorText(TRect(38, 3, 67, 4), ProductName(), 2);
   d->Insert(product);
   d->Insert(new kit::TButton(TRect(67, 3, 77, 5), "Save", cmSaveHeader, kit::bfDefault));
-  const HeaderDataBytes bytes = ToBytes(app.HeaderData);
-  d->SetData(bytes.data());
+  HeaderDataBytes bytes = ToBytes(app.HeaderData);
+  SetViewData(*d, bytes);
   from->Select();
   d->flags = kit::wfClose;
   d->productName = product;
@@ -127,9 +128,8 @@ TPktHeaderDialog* FindHeaderPane() { return dynamic_cast<TPktHeaderDialog*>(Answ
 TMsgListDialog* FindMsgPane() { return dynamic_cast<TMsgListDialog*>(Answering(cmMsgPaneOpen)); }
 
 void ApplyHeaderPane() {
-  if (TPktHeaderDialog* pane = FindHeaderPane()) {
-    HeaderDataBytes bytes{};
-    pane->GetData(bytes.data());
+  HeaderDataBytes bytes{};
+  if (TPktHeaderDialog* pane = FindHeaderPane(); pane && GetViewData(*pane, bytes)) {
     const TPktHeaderData typed = HeaderDataFromBytes(bytes);
     // Text that does not complete its picture is not taken (it would
     // parse into a different address or date).

@@ -209,7 +209,9 @@ TEST_F(FileCommandsTest, FailedSaveShowsTheErrorAndLeavesTheFileWhole) {
   snap();
   key(kit::kbEnter);
   run();
-  EXPECT_TRUE(Contains(snapText(0), "Error saving packet!"));
+  // The first line as ever, then why and which file.
+  EXPECT_EQ(boxLines(0),
+            (std::vector<std::string>{"Error saving packet!", "No space left on device", "netmail.pkt"}));
   EXPECT_EQ(backend.snapshots()[0].text(22).substr(2, 22), "Saving. Please wait...");
   EXPECT_EQ(testutil::readFile(p), bytes);
   EXPECT_TRUE(app.MsgsModified);
@@ -233,7 +235,7 @@ TEST_F(FileCommandsTest, SaveAsThatCannotBeWrittenKeepsTheOldName) {
   key(kit::kbEnter);
   run();
   ASSERT_EQ(backend.snapshots().size(), 1u);
-  EXPECT_TRUE(Contains(snapText(0), "Error saving packet!"));
+  EXPECT_EQ(boxLines(0), (std::vector<std::string>{"Error saving packet!", "No space left on device", "x.pkt"}));
   EXPECT_EQ(app.PktFileName, p.string());
   EXPECT_FALSE(fs::exists(dir / "x.pkt"));
   // A new packet whose first save fails has no name again: the next save asks.
@@ -406,3 +408,20 @@ TEST_F(FileCommandsTest, SavingKeepsTheFocusWhereItWas) {
   EXPECT_EQ(kit::deskTop->current, before);
 }
 
+
+TEST(SaveErrorText, FirstLineThenTheReasonThenTheFileName) {
+  const struct {
+    const char* why;
+    const char* file;
+    const char* text;
+  } cases[] = {
+      {"Cannot write /in/.a.pkt.x1Y2z3: No space left on device", "/in/a.pkt",
+       "\x03" "Error saving packet!\r\x03No space left on device\r\x03" "a.pkt"},
+      {"Cannot create a file in /in: Permission denied", "/in/b.pkt",
+       "\x03" "Error saving packet!\r\x03Permission denied\r\x03" "b.pkt"},
+      {"/in/c.pkt is not a regular file", "/in/c.pkt",
+       "\x03" "Error saving packet!\r\x03/in/c.pkt is not a regular file\r\x03" "c.pkt"},
+      {"", "d.pkt", "\x03" "Error saving packet!\r\x03" "d.pkt"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(editor::SaveErrorText(c.why, c.file), c.text) << c.why;
+}

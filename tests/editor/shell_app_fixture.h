@@ -86,6 +86,20 @@ class ShellTest : public ::testing::Test {
     for (int y = 0; y < backend.shown().height(); ++y) out += backend.text(y) + "\n";
     return out;
   }
+  // The text lines of the message box in snapshot n (a 40x9 box centred on
+  // the desktop: its text rows are screen rows 10 to 13), trimmed, empty
+  // lines left out.
+  std::vector<std::string> boxLines(std::size_t n) const {
+    std::vector<std::string> lines;
+    for (int y = 10; y <= 13; ++y) {
+      std::string t = backend.snapshots().at(n).text(y).substr(23, 35);
+      const auto b = t.find_first_not_of(' ');
+      if (b == std::string::npos) continue;
+      t = t.substr(b, t.find_last_not_of(' ') - b + 1);
+      lines.push_back(t);
+    }
+    return lines;
+  }
   bool quitRequested() const { return program->endState == kit::cmQuit; }
 
   testutil::TempDir dir;

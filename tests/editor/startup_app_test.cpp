@@ -1,6 +1,7 @@
 // Start-up and shutdown of QUAVERN: the command line, the About box, the
 // menu that opens by itself, the configuration file and the console lines.
 #include "dialogs/about.h"
+#include "file_size_limit.h"
 #include "shell_app_fixture.h"
 
 using namespace editor;
@@ -314,4 +315,16 @@ TEST_F(ShellTest, RetrievedColoursRecolourTheOpenPacketWindow) {
   run();
   EXPECT_EQ(backend.attr(11, 19), 0x1E);
   EXPECT_EQ(backend.attr(3, 18), 0x2A);  // the address line
+}
+
+TEST_F(ShellTest, AFailedWriteOfTheNewConfigurationIsShown) {
+  snap();
+  key(kit::kbEnter);
+  {
+    edtest::FileSizeLimit limit(100);
+    ASSERT_TRUE(limit.ok());
+    ASSERT_TRUE(start({"/M"}));
+  }
+  ASSERT_FALSE(backend.snapshots().empty());
+  EXPECT_EQ(boxLines(0), std::vector<std::string>{"Error saving QUAVERN.INI"});
 }
