@@ -33,6 +33,9 @@ struct AppState {
   int CurrentMsg = 0;
   int LastMsgIndex = 0;
   bool PktRepaired = false;
+  // PktStream was opened read-only: the user may read the file but not
+  // write it. Saving over it is refused; Save As writes elsewhere.
+  bool PktReadOnly = false;
 
   // The header pane's record; Save header reads it too.
   TPktHeaderData HeaderData;

@@ -113,8 +113,8 @@ std::uint16_t AskSaveHeader() {
   h.setPassword(app.HeaderData.password);
   packet::SetPacketDate(*app.Packet, app.HeaderData.date);
   if (StreamOnPacketFile()) {
-    std::string why;
-    if (!WriteHeaderInPlace(&why)) {
+    std::string why = kWriteProtectedText;
+    if (app.PktReadOnly || !WriteHeaderInPlace(&why)) {
       kit::MessageBox(SaveErrorText(why, app.PktFileName), kit::mfError | kit::mfOKButton);
       return kit::cmCancel;
     }

@@ -18,6 +18,7 @@ void ResetProgramState() {
   ResetPrinterDevice();
   FileNameBuffer().clear();
   SetPacketSaveHooks({});
+  SetPacketOpenHooks({});
   packet::HdrErrorCode = 0;
   packet::MsgErrorCode = 0;
   kit::SetCommands(kit::InitialCommands());

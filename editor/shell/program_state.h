@@ -1,7 +1,7 @@
 // Every global QUAVERN keeps, in one place: the application state, the
 // palettes in use, the kit's command set, palette mode and history lists,
-// the packet library's error codes, the shared file name, the save hooks
-// and the printer device.
+// the packet library's error codes, the shared file name, the open and save
+// hooks of the packet file and the printer device.
 #pragma once
 
 namespace editor {

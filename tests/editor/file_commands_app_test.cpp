@@ -425,3 +425,93 @@ TEST(SaveErrorText, FirstLineThenTheReasonThenTheFileName) {
   };
   for (const auto& c : cases) EXPECT_EQ(editor::SaveErrorText(c.why, c.file), c.text) << c.why;
 }
+
+// A packet the user may read but not write: the system refuses the
+// read-write open (root's open is never refused, so the refusal is stood in
+// for), the packet opens read-only and is shown; saving over it fails with
+// the reason and leaves it alone; Save As works.
+class ReadOnlyPacketTest : public FileCommandsTest {
+ protected:
+  void SetUp() override {
+    FileCommandsTest::SetUp();
+    SetPacketOpenHooks({.refuseWrite = [](const std::string&) { return true; }});
+  }
+};
+
+TEST_F(ReadOnlyPacketTest, IsShownAndSavingOverItFailsWithTheReason) {
+  const fs::path p = startOn("netmail.pkt");
+  const auto bytes = testutil::readFile(p);
+  ASSERT_NE(app.Packet, nullptr);
+  EXPECT_TRUE(app.PktReadOnly);
+  EXPECT_EQ(app.PktFileName, p.string());
+  EXPECT_EQ(WindowCount(), 3);  // banner, header pane, messages pane
+  EXPECT_FALSE(Contains(screenText(), "File Access denied"));
+  EXPECT_EQ(app.Packet->Messages.size(), 3u);
+
+  command(cmDelUndel);
+  command(kit::cmSave);
+  backend.pushText("y");
+  snap();
+  key(kit::kbEnter);
+  run();
+  ASSERT_EQ(backend.snapshots().size(), 1u);
+  EXPECT_EQ(boxLines(0),
+            (std::vector<std::string>{"Error saving packet!", "The file is write-protected", "netmail.pkt"}));
+  EXPECT_EQ(testutil::readFile(p), bytes);
+  EXPECT_TRUE(app.MsgsModified);
+  EXPECT_EQ(app.PktFileName, p.string());
+}
+
+TEST_F(ReadOnlyPacketTest, SavingTheHeaderOverItFailsToo) {
+  const fs::path p = startOn("netmail.pkt");
+  const auto bytes = testutil::readFile(p);
+  app.HeaderModified = true;
+  command(kit::cmSave);
+  backend.pushText("y");
+  snap();
+  key(kit::kbEnter);
+  run();
+  ASSERT_EQ(backend.snapshots().size(), 1u);
+  EXPECT_EQ(boxLines(0),
+            (std::vector<std::string>{"Error saving packet!", "The file is write-protected", "netmail.pkt"}));
+  EXPECT_EQ(testutil::readFile(p), bytes);
+  EXPECT_TRUE(app.HeaderModified);
+}
+
+TEST_F(ReadOnlyPacketTest, SaveAsWritesTheOtherFileAndTheNextSaveGoesThere) {
+  const fs::path p = startOn("netmail.pkt");
+  const auto bytes = testutil::readFile(p);
+  command(cmDelUndel);
+  command(kit::cmSaveAs);
+  typeName(dir / "copy.pkt");
+  key(kit::kbEnter);
+  run();
+  EXPECT_TRUE(backend.snapshots().empty());
+  EXPECT_EQ(app.PktFileName, (dir / "copy.pkt").string());
+  EXPECT_FALSE(app.PktReadOnly);
+  ASSERT_TRUE(fs::exists(dir / "copy.pkt"));
+  EXPECT_EQ(LoadFile(dir / "copy.pkt")->Messages.size(), 2u);
+  EXPECT_EQ(testutil::readFile(p), bytes);
+  // Now on a file it may write: a save there works.
+  app.CurrentMsg = 1;
+  command(cmDelUndel);
+  command(kit::cmSave);
+  backend.pushText("y");
+  run();
+  EXPECT_FALSE(app.MsgsModified);
+  EXPECT_EQ(LoadFile(dir / "copy.pkt")->Messages.size(), 1u);
+  EXPECT_EQ(testutil::readFile(p), bytes);
+}
+
+// The same with a real write-protected file, where the system refuses the
+// write (not for root, whose open is never refused).
+TEST_F(FileCommandsTest, WriteProtectedPacketOpensReadOnly) {
+  if (::geteuid() == 0) GTEST_SKIP() << "root may write any file";
+  const fs::path p = copySample("netmail.pkt");
+  fs::permissions(p, fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+  start({p.string()});
+  run();
+  ASSERT_NE(app.Packet, nullptr);
+  EXPECT_TRUE(app.PktReadOnly);
+  EXPECT_EQ(WindowCount(), 3);
+}
