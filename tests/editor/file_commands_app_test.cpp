@@ -1,6 +1,9 @@
 // The packet file commands as a user meets them: the save questions, the
 // Save As dialog with its overwrite warning, reload, close, quit and Esc,
 // and saves that fail without harming the file.
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include "packet/file_stream.h"
 #include "packet/memory_stream.h"
 #include "packet/pkt_header.h"
@@ -514,4 +517,36 @@ TEST_F(FileCommandsTest, WriteProtectedPacketOpensReadOnly) {
   ASSERT_NE(app.Packet, nullptr);
   EXPECT_TRUE(app.PktReadOnly);
   EXPECT_EQ(WindowCount(), 3);
+}
+
+// As root, the system's own refusal is had in a child that runs as another
+// user (nobody): a packet owned by root with mode 0644, as in another
+// user's inbound, opens read-only and saving over it is refused.
+TEST(ReadOnlyPacketOfAnotherUser, OpensReadOnlyAndASaveOverItIsRefused) {
+  if (::geteuid() != 0) GTEST_SKIP() << "not root: WriteProtectedPacketOpensReadOnly has the system refuse";
+  testutil::TempDir dir;
+  fs::permissions(dir.path(), fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec |
+                                  fs::perms::others_read | fs::perms::others_exec);
+  const fs::path p = dir / "netmail.pkt";
+  fs::copy_file(fs::path(FTN_SAMPLES_DIR) / "netmail.pkt", p);
+  fs::permissions(p, fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read |
+                         fs::perms::others_read);
+  const auto bytes = testutil::readFile(p);
+  const pid_t pid = ::fork();
+  ASSERT_GE(pid, 0);
+  if (pid == 0) {
+    if (::setgid(65534) != 0 || ::setuid(65534) != 0) ::_exit(77);
+    editor::ResetProgramState();
+    editor::LoadPacket(p.string());  // no screen: the boxes show nothing
+    if (!editor::app.Packet || !editor::app.PktReadOnly) ::_exit(1);
+    editor::app.PktFileName = p.string();
+    if (editor::SavePacket()) ::_exit(2);
+    ::_exit(0);
+  }
+  int status = 0;
+  ASSERT_EQ(::waitpid(pid, &status, 0), pid);
+  ASSERT_TRUE(WIFEXITED(status));
+  if (WEXITSTATUS(status) == 77) GTEST_SKIP() << "cannot run as another user here";
+  EXPECT_EQ(WEXITSTATUS(status), 0) << "1: not opened read-only, 2: the save was not refused";
+  EXPECT_EQ(testutil::readFile(p), bytes);
 }
