@@ -7,7 +7,11 @@
 namespace editor {
 
 std::string DataSizeErrorText(std::size_t taken, std::size_t given) {
-  return "\x03Program error!\r\x03" "Dialog data of " + std::to_string(given) + " bytes\r\x03" "for a dialog of " +
+  return "\x03Program error!\r\x03"
+         "Dialog data of " +
+         std::to_string(given) +
+         " bytes\r\x03"
+         "for a dialog of " +
          std::to_string(taken);
 }
 

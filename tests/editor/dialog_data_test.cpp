@@ -25,15 +25,16 @@ TEST_F(DialogDataTest, EachDialogTakesItsRecord) {
   ASSERT_NE(headerPane(), nullptr);
   kit::TDialog* config = editor::MakeConfigDialog();
   kit::TDialog* version = editor::MakeVersionDialog();
-  kit::TDialog* file = new editor::TEditorFileDialog("*.PKT", "Open Packet", "~P~acket Name", kit::fdOKButton, 1);
+  kit::TDialog* file =
+      new editor::TEditorFileDialog("*.PKT", "Open Packet", "~P~acket Name", kit::fdOKButton, 1);
   const struct {
     const char* name;
     kit::TView* view;
     std::size_t record;
   } cases[] = {
-      {"header pane", headerPane(), editor::kHeaderDataSize},            // 96
-      {"configuration", config, editor::TConfigData::kSize},             // 317
-      {"version", version, editor::ShortString<7>::kStoredSize},         // 8
+      {"header pane", headerPane(), editor::kHeaderDataSize},     // 96
+      {"configuration", config, editor::TConfigData::kSize},      // 317
+      {"version", version, editor::ShortString<7>::kStoredSize},  // 8
       {"file dialog", file, 256},
   };
   for (const auto& c : cases) EXPECT_EQ(c.view->DataSize(), c.record) << c.name;
@@ -59,7 +60,9 @@ TEST_F(DialogDataTest, ARecordOfAnotherSizeFailsWithABoxAndTransfersNothing) {
   EXPECT_NE(box.find("for a dialog of 8"), std::string::npos) << box;
   for (std::uint8_t b : tooShort) EXPECT_EQ(b, 0xAA);
   EXPECT_EQ(editor::DataSizeErrorText(96, 95),
-            "\x03Program error!\r\x03" "Dialog data of 95 bytes\r\x03" "for a dialog of 96");
+            "\x03Program error!\r\x03"
+            "Dialog data of 95 bytes\r\x03"
+            "for a dialog of 96");
 }
 
 TEST_F(DialogDataTest, TheRightSizeRunsTheDialog) {

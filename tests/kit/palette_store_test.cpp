@@ -29,7 +29,8 @@ TEST(PaletteStore, TheKitKnowsItsStandardEntriesOfEachMode) {
 TEST(PaletteStore, AProgramAppendsItsOwnEntries) {
   const TPalette p = AppPaletteWith(apBlackWhite, {0x11, 0x22, 0x33});
   ASSERT_EQ(p.size(), standardPaletteSize + 3);
-  for (int i = 1; i <= standardPaletteSize; ++i) EXPECT_EQ(p[i], standardAppPalette(apBlackWhite)[i]) << i;
+  for (int i = 1; i <= standardPaletteSize; ++i)
+    EXPECT_EQ(p[i], standardAppPalette(apBlackWhite)[i]) << i;
   EXPECT_EQ(p[128], 0x11);
   EXPECT_EQ(p[130], 0x33);
 }
