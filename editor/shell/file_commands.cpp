@@ -24,7 +24,6 @@ std::uint16_t Ask(const char* text, std::uint16_t buttons) {
   return kit::MessageBox("\x03" + std::string(text), kit::mfConfirmation | buttons);
 }
 
-
 // True when PktStream is open on the file PktFileName names, so the header
 // can be written in place.
 bool StreamOnPacketFile() {
