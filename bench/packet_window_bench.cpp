@@ -23,7 +23,7 @@
 #include "kit/program.h"
 #include "packet/memory_stream.h"
 #include "packet/packet.h"
-#include "shell/app_state.h"
+#include "session/app_state.h"
 #include "windows/packet_window.h"
 
 namespace {

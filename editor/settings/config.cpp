@@ -117,9 +117,9 @@ ConfigLoadOutcome LoadConfiguration(const std::string& path, TConfigRecord& reco
   const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
   if (fd < 0) return ConfigLoadOutcome::CreateFailed;
   const auto image = fileImage(record, palette);
-  writeAll(fd, image.data(), image.size());  // a failed write is not reported
-  ::close(fd);
-  return ConfigLoadOutcome::Created;
+  const bool written = writeAll(fd, image.data(), image.size());
+  const bool closed = ::close(fd) == 0;
+  return written && closed ? ConfigLoadOutcome::Created : ConfigLoadOutcome::WriteFailed;
 }
 
 bool SaveConfiguration(const std::string& path, const TConfigRecord& record,

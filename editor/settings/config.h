@@ -54,6 +54,7 @@ enum class ConfigLoadOutcome {
   Invalid,       // "Invalid QUAVERN.INI": nothing changed, file untouched
   Created,       // missing or wrong size: recreated from memory with the defaults
   CreateFailed,  // "Error opening QUAVERN.INI"
+  WriteFailed,   // made anew, but writing it failed: "Error saving QUAVERN.INI"
 };
 
 // Loads `path` into `record` and, unless `monoMode`, into `palette`.

@@ -7,18 +7,27 @@
 namespace editor {
 namespace {
 
-static_assert(kAppPaletteSize == kit::appPaletteSize);
+static_assert(kAppPaletteSize == kit::standardPaletteSize + 5);
 
-// The shipped tables are the kit's default application palettes.
-AppPalette fromKit(PaletteMode mode) {
-  AppPalette p{};
-  const auto& bytes = kit::defaultAppPalette(static_cast<int>(mode)).bytes();
-  std::copy_n(bytes.begin(), std::min(bytes.size(), p.size()), p.begin());
-  return p;
+// The shipped tables: the kit's standard entries of the mode, then the
+// program's own 128 to 132 (Context, Infolist AddrLine, Origin line,
+// Kludges, Quoted text).
+AppPalette shipped(PaletteMode mode) {
+  static constexpr std::uint8_t kOwn[3][5] = {
+      {0x78, 0x74, 0x87, 0x07, 0x8E},  // colour
+      {0x70, 0x74, 0x07, 0x0F, 0x07},  // black and white
+      {0x70, 0x7F, 0x07, 0x0F, 0x70},  // monochrome
+  };
+  const std::uint8_t* own = kOwn[static_cast<int>(mode)];
+  const kit::TPalette p =
+      kit::AppPaletteWith(static_cast<int>(mode), {own[0], own[1], own[2], own[3], own[4]});
+  AppPalette out{};
+  std::copy_n(p.bytes().begin(), std::min(p.bytes().size(), out.size()), out.begin());
+  return out;
 }
 
-const AppPalette kDefaults[3] = {fromKit(PaletteMode::Color), fromKit(PaletteMode::BlackWhite),
-                                 fromKit(PaletteMode::Monochrome)};
+const AppPalette kDefaults[3] = {shipped(PaletteMode::Color), shipped(PaletteMode::BlackWhite),
+                                 shipped(PaletteMode::Monochrome)};
 
 AppPalette g_in_use[3] = {kDefaults[0], kDefaults[1], kDefaults[2]};
 

@@ -1,6 +1,9 @@
 // The application palette: 132 attribute bytes that every view's colour
-// indices finally map into. Three tables ship with the program, one per
-// palette mode; the one in use may be edited or replaced at run time.
+// indices finally map into: the kit's 127 standard entries and the
+// program's own five. Three tables ship with the program, one per palette
+// mode; they are the one store of colours: the application answers the one
+// of the current mode, views map their indices through it when they draw,
+// and the colour dialog, palette files and QUAVERN.INI change it in place.
 #pragma once
 
 #include <array>

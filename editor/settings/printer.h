@@ -9,13 +9,20 @@
 
 namespace editor {
 
-// Stores the name and opens it for writing (truncating). A failure is
-// silent: PrinterOpen() stays false. An open device is closed first.
-void OpenPrinterDevice(std::string_view name);
+// Stores the name and opens it for writing (truncating); an open device is
+// closed first. On failure PrinterOpen() stays false, false is answered and
+// *why (when given) holds the system's reason; callers report it with
+// PrinterOpenErrorText.
+bool OpenPrinterDevice(std::string_view name, std::string* why = nullptr);
 // Closes the device when it is open.
 void ClosePrinterDevice();
+// Closes the device and forgets its name (a fresh start, for tests).
+void ResetPrinterDevice();
 
 bool PrinterOpen();
+// "Error opening " + the device name, then the reason on a line of its own
+// (each line with the centring mark).
+std::string PrinterOpenErrorText(std::string_view name, const std::string& why);
 // The open device (nullptr while closed) and the name it was opened on.
 std::FILE* PrinterFile();
 const std::string& PrinterDeviceName();

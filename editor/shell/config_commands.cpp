@@ -6,8 +6,8 @@
 #include "kit/command_set.h"
 #include "kit/msgbox.h"
 #include "kit/program.h"
-#include "shell/app_state.h"
-#include "shell/commands.h"
+#include "session/app_state.h"
+#include "commands.h"
 #include "shell/editor_app.h"
 #include "shell/packet_ops.h"
 #include "settings/printer.h"
@@ -35,6 +35,9 @@ void RetrieveConfiguration() {
     case ConfigLoadOutcome::CreateFailed:
       ErrorBox(ConfigOpenErrorText());
       break;
+    case ConfigLoadOutcome::WriteFailed:
+      ErrorBox(ConfigSaveErrorText());
+      break;
     case ConfigLoadOutcome::Created:
       break;
   }
@@ -43,7 +46,9 @@ void RetrieveConfiguration() {
   if (!app.Packet) kit::DisableCommands({kit::cmSave, kit::cmSaveAs, cmReloadPacket, cmPacketInfo});
   if (WindowCount() < 3 && !app.Config.printer.empty() && (app.Config.options & cfPrinter)) {
     ClosePrinterDevice();
-    OpenPrinterDevice(app.Config.printer.str());
+    std::string why;
+    if (!OpenPrinterDevice(app.Config.printer.str(), &why))
+      kit::MessageBox(PrinterOpenErrorText(app.Config.printer.str(), why), kit::mfError | kit::mfOKButton);
   }
 }
 

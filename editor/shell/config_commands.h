@@ -6,7 +6,9 @@ namespace editor {
 
 // Reads QUAVERN.INI from ProgramDir into the configuration (and, unless in
 // monochrome mode, the palette in use); a missing or wrong-sized file is
-// made anew. Shows the "Invalid " and "Error opening " boxes.
+// made anew. Shows the "Invalid ", "Error opening " and (when writing the
+// new file failed) "Error saving " boxes, and a printer device that does
+// not open with its reason.
 void RetrieveConfiguration();
 
 // Saves the configuration in full or only its options (see

@@ -1,5 +1,7 @@
 #include "shell/file_commands.h"
 
+#include <cstring>
+
 #include "kit/button.h"
 #include "kit/commands.h"
 #include "kit/dialog.h"
@@ -8,10 +10,11 @@
 #include "kit/static_text.h"
 #include "packet/ftn.h"
 #include "packet/packet.h"
-#include "shell/app_state.h"
+#include "session/app_state.h"
 #include "shell/editor_app.h"
-#include "shell/file_dialog.h"
+#include "dialogs/file_dialog.h"
 #include "shell/packet_ops.h"
+#include "windows/dialog_data.h"
 
 namespace editor {
 
@@ -21,19 +24,20 @@ std::uint16_t Ask(const char* text, std::uint16_t buttons) {
   return kit::MessageBox("\x03" + std::string(text), kit::mfConfirmation | buttons);
 }
 
-void SaveErrorBox() { kit::MessageBox("\x03" + std::string(kSaveErrorText), kit::mfError | kit::mfOKButton); }
-
 // True when PktStream is open on the file PktFileName names, so the header
 // can be written in place.
 bool StreamOnPacketFile() {
   return app.PktStream && app.PktStream->isOpen() && app.PktStream->name() == app.PktFileName;
 }
 
-bool WriteHeaderInPlace() {
+// False with the system's reason in *why when the write failed.
+bool WriteHeaderInPlace(std::string* why) {
   packet::FileStream& s = *app.PktStream;
   const std::uint64_t pos = s.position();
   const bool ok = packet::WriteHeader(app.Packet->Header, s) && s.flush() && s.seek(pos);
   if (!ok) {
+    const int err = s.systemError();
+    *why = err != 0 ? std::strerror(err) : "Cannot write the header";
     packet::HdrErrorCode = 0;
     s.resetStatus();
     s.seek(pos);
@@ -59,7 +63,7 @@ bool AskOverwrite() {
   d->Insert(new kit::TButton(kit::TRect(3, 5, 16, 7), "~O~verwrite", kit::cmOK, kit::bfNormal));
   d->Insert(new kit::TButton(kit::TRect(17, 5, 27, 7), "~C~ancel", kit::cmCancel, kit::bfNormal));
   d->SelectNext(false);
-  return kit::application->ExecuteDialog(d, nullptr) != kit::cmCancel;
+  return ExecDialog(d, {}) != kit::cmCancel;
 }
 
 bool AskSaveAs() {
@@ -108,8 +112,9 @@ std::uint16_t AskSaveHeader() {
   h.setPassword(app.HeaderData.password);
   packet::SetPacketDate(*app.Packet, app.HeaderData.date);
   if (StreamOnPacketFile()) {
-    if (!WriteHeaderInPlace()) {
-      SaveErrorBox();
+    std::string why = kWriteProtectedText;
+    if (app.PktReadOnly || !WriteHeaderInPlace(&why)) {
+      kit::MessageBox(SaveErrorText(why, app.PktFileName), kit::mfError | kit::mfOKButton);
       return kit::cmCancel;
     }
   } else if (!SavePacket()) {

@@ -2,8 +2,8 @@
 
 #include "kit/desktop.h"
 #include "kit/program.h"
-#include "shell/app_state.h"
-#include "shell/commands.h"
+#include "session/app_state.h"
+#include "commands.h"
 #include "windows/text_window.h"
 
 namespace editor {

@@ -10,10 +10,10 @@
 
 #include "kit/direct_console.h"
 #include "kit/ncurses_backend.h"
-#include "shell/app_state.h"
+#include "session/app_state.h"
 #include "shell/crash_handler.h"
 #include "shell/editor_app.h"
-#include "shell/program_dir.h"
+#include "session/program_dir.h"
 #include "shell/screen_saver.h"
 
 namespace {

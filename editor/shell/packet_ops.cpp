@@ -1,5 +1,7 @@
 #include "shell/packet_ops.h"
 
+#include <filesystem>
+
 #include "kit/commands.h"
 #include "kit/desktop.h"
 #include "kit/msgbox.h"
@@ -8,8 +10,8 @@
 #include "kit/window.h"
 #include "packet/error_codes.h"
 #include "packet/save.h"
-#include "shell/app_state.h"
-#include "shell/commands.h"
+#include "session/app_state.h"
+#include "commands.h"
 #include "shell/editor_app.h"
 #include "windows/packet_window.h"
 
@@ -22,9 +24,63 @@ packet::SaveHooks& Hooks() {
   return hooks;
 }
 
+PacketOpenHooks& OpenHooks() {
+  static PacketOpenHooks hooks;
+  return hooks;
+}
+
+bool IsRegularFile(const std::string& name) {
+  std::error_code ec;
+  return std::filesystem::is_regular_file(name, ec);
+}
+
+// Read-write when the system allows it; a regular file it refuses for want
+// of permission read-only, with `readOnly` set. Otherwise the stream that
+// failed, whose status tells why.
+std::unique_ptr<packet::FileStream> OpenPacketFile(const std::string& name, bool& readOnly) {
+  readOnly = false;
+  auto rw = std::make_unique<packet::FileStream>();
+  const bool refused = OpenHooks().refuseWrite && OpenHooks().refuseWrite(name);
+  if (!refused) {
+    if (rw->open(name, packet::OpenMode::OpenReadWrite, packet::kPacketBufferSize)) return rw;
+    // Only a refusal for want of permission, and only of a regular file (a
+    // FIFO opened for reading alone would wait for a writer).
+    if (rw->status() != packet::stAccessDenied || !IsRegularFile(name)) return rw;
+  }
+  auto ro = std::make_unique<packet::FileStream>(name, packet::OpenMode::OpenRead, packet::kPacketBufferSize);
+  if (ro->status() == packet::stOk) {
+    readOnly = true;
+    return ro;
+  }
+  return refused ? std::move(ro) : std::move(rw);
+}
+
 }  // namespace
 
 void SetPacketSaveHooks(packet::SaveHooks hooks) { Hooks() = std::move(hooks); }
+
+void SetPacketOpenHooks(PacketOpenHooks hooks) { OpenHooks() = std::move(hooks); }
+
+bool WritesOverReadOnlyPacket(const std::string& name) {
+  if (!app.PktReadOnly || !app.PktStream || !app.PktStream->isOpen() || name.empty()) return false;
+  if (name == app.PktStream->name()) return true;
+  std::error_code ec;
+  return std::filesystem::equivalent(name, app.PktStream->name(), ec);
+}
+
+std::string SaveErrorText(const std::string& why, const std::string& fileName) {
+  // `why` names the step, then the system's reason after a colon; the box
+  // has room for the reason, and the step's temporary file means nothing to
+  // the user.
+  const auto colon = why.rfind(": ");
+  const std::string reason = colon == std::string::npos ? why : why.substr(colon + 2);
+  const auto slash = fileName.find_last_of('/');
+  const std::string name = slash == std::string::npos ? fileName : fileName.substr(slash + 1);
+  std::string text = "\x03" + std::string(kSaveErrorText);
+  if (!reason.empty()) text += "\r\x03" + reason;
+  if (!name.empty()) text += "\r\x03" + name;
+  return text;
+}
 
 kit::TWindow* OpenStatusWindow(const std::string& text) {
   if (!kit::deskTop || !kit::application) return nullptr;
@@ -63,8 +119,7 @@ void ReportMessageError(const std::string& name, int code) {
 }
 
 void LoadPacket(const std::string& name) {
-  app.PktStream = std::make_unique<packet::FileStream>(name, packet::OpenMode::OpenReadWrite,
-                                                        packet::kPacketBufferSize);
+  app.PktStream = OpenPacketFile(name, app.PktReadOnly);
   if (app.PktStream->status() != packet::stOk) {
     ReportPacketError(name, app.PktStream->status());
     return;
@@ -94,16 +149,23 @@ bool SavePacket() {
   packet::MsgErrorCode = packet::msgOk;
   kit::TWindow* status = OpenStatusWindow(kSavingText);
   if (!app.PktStream) app.PktStream = std::make_unique<packet::FileStream>();
-  const bool ok = !app.PktFileName.empty() &&
-                  packet::SavePacketSafely(*app.Packet, app.PktFileName, *app.PktStream, Hooks());
+  const std::string name = app.PktFileName;
+  std::string why = "No file name";
+  bool ok = false;
+  if (WritesOverReadOnlyPacket(name)) {
+    why = kWriteProtectedText;
+  } else if (!name.empty()) {
+    ok = packet::SavePacketSafely(*app.Packet, name, *app.PktStream, Hooks(), &why);
+    if (ok) app.PktReadOnly = false;  // the stream is now on the saved file, read-write
+  }
   if (!ok) {
     // The name follows the file that really holds the packet: a name chosen
     // by Save As that could not be written is dropped again.
     app.PktFileName = app.PktStream->isOpen() ? app.PktStream->name() : std::string();
-    kit::MessageBox("\x03" + std::string(kSaveErrorText), kit::mfError | kit::mfOKButton);
+    kit::MessageBox(SaveErrorText(why, name), kit::mfError | kit::mfOKButton);
   }
-  if (packet::HdrErrorCode != packet::hdrOk) ReportPacketError("", packet::HdrErrorCode);
-  if (packet::MsgErrorCode != packet::msgOk) ReportMessageError("", packet::MsgErrorCode);
+  if (packet::HdrErrorCode != packet::hdrOk) ReportPacketError(name, packet::HdrErrorCode);
+  if (packet::MsgErrorCode != packet::msgOk) ReportMessageError(name, packet::MsgErrorCode);
   CloseStatusWindow(status);
   return ok;
 }
@@ -128,6 +190,7 @@ void NewPacket() {
 void ClosePacket() {
   CloseAllWindows();
   app.PktStream.reset();
+  app.PktReadOnly = false;
   app.Packet.reset();
   app.MsgsModified = false;
   app.ReopenPacketWindow = false;

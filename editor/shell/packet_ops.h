@@ -2,6 +2,7 @@
 // error boxes, saving it back safely, making a new one, closing it.
 #pragma once
 
+#include <functional>
 #include <string>
 
 #include "packet/save.h"
@@ -15,6 +16,7 @@ namespace editor {
 inline constexpr const char* kLoadingText = "Loading packet. Please wait...";
 inline constexpr const char* kSavingText = "Saving. Please wait...";
 inline constexpr const char* kSaveErrorText = "Error saving packet!";
+inline constexpr const char* kWriteProtectedText = "The file is write-protected";
 inline constexpr const char* kRepairNotice =
     "Your packet was possible damaged, and was fixed. To apply fixing just save the packet.";
 
@@ -24,17 +26,38 @@ kit::TWindow* OpenStatusWindow(const std::string& text);
 void CloseStatusWindow(kit::TWindow* w);
 
 // Opens `name` read-write and reads the packet; on success the packet
-// commands are enabled and the packet window opens. Errors are reported in
-// boxes; the status window is always closed at the end.
+// commands are enabled and the packet window opens. A regular file whose
+// read-write open is refused for want of permission (a write-protected
+// packet, another user's inbound) is opened read-only and shown all the
+// same, with PktReadOnly set. Errors are reported in boxes; the status
+// window is always closed at the end.
 void LoadPacket(const std::string& name);
+
+// Stands in for the system's refusal of a read-write open (tests: root may
+// write any file, so a write-protected packet cannot be made for it).
+struct PacketOpenHooks {
+  // True refuses the read-write open of `name` as for want of permission.
+  std::function<bool(const std::string& name)> refuseWrite;
+};
+void SetPacketOpenHooks(PacketOpenHooks hooks);
+
+// True when saving to `name` would write over the file PktStream holds
+// read-only; the save is then refused as write-protected.
+bool WritesOverReadOnlyPacket(const std::string& name);
 
 // Writes the current packet into PktFileName through a file beside it that
 // replaces the old one only when complete: a failed save shows
-// "Error saving packet!" and leaves the old file whole, and PktFileName then
-// names the file the stream is still on (empty when there is none).
+// "Error saving packet!" with the reason and the file name (SaveErrorText)
+// and leaves the old file whole, and PktFileName then names the file the
+// stream is still on (empty when there is none).
 // After a save PktStream is open on the saved file. Answers whether the
 // file was written.
 bool SavePacket();
+
+// The box of a failed save, each line centred: "Error saving packet!", the
+// reason (the system's words, such as "No space left on device", taken from
+// the end of `why`) and the file name without its directory.
+std::string SaveErrorText(const std::string& why, const std::string& fileName);
 
 // Hooks handed to every save from now on (tests make writes fail with them).
 void SetPacketSaveHooks(packet::SaveHooks hooks);

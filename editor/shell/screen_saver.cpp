@@ -7,7 +7,7 @@
 #include "kit/palette.h"
 #include "kit/program.h"
 #include "settings/config.h"
-#include "shell/app_state.h"
+#include "session/app_state.h"
 #include "shell/smiles.h"
 
 namespace editor {

@@ -7,15 +7,16 @@
 
 namespace editor {
 
-TColorText::TColorText(const kit::TRect& bounds, std::string_view text, std::uint8_t color)
-    : kit::TView(bounds), Text(text.substr(0, kMaxText)), Color(color) {}
+TColorText::TColorText(const kit::TRect& bounds, std::string_view text, std::uint8_t entry)
+    : kit::TView(bounds), Text(text.substr(0, kMaxText)), Entry(entry) {}
 
 void TColorText::Draw() {
+  const std::uint8_t color = AppColor(Entry);
   kit::TDrawBuffer b;
   const int width = std::min(size.x, kit::maxViewWidth);
-  b.moveChar(0, ' ', Color, width);
+  b.moveChar(0, ' ', color, width);
   const std::string_view shown = std::string_view(Text).substr(0, kMaxText);
-  b.moveStr(0, shown.substr(0, static_cast<std::size_t>(std::max(width, 0))), Color);
+  b.moveStr(0, shown.substr(0, static_cast<std::size_t>(std::max(width, 0))), color);
   WriteLine(0, 0, width, 1, b);
 }
 

@@ -1,7 +1,8 @@
 // Two small text views shared by the message windows and the Product Codes
-// dialog: TColorText, one line in an attribute fixed when it is built, and
-// TPaletteText, a static text drawn through one chosen index of its owner's
-// palette.
+// dialog: TColorText, one line in the colour of an application palette
+// entry, and TPaletteText, a static text drawn through one chosen index of
+// its owner's palette. Both map their index each time they draw, so a
+// palette change recolours them at the next redraw.
 #pragma once
 
 #include <cstdint>
@@ -18,16 +19,17 @@ class TColorText : public kit::TView {
  public:
   static constexpr std::size_t kMaxText = 255;
 
-  // `color` is an attribute, not a palette index: callers pass the
-  // application's colour of an entry (see AppColor) as it is now.
-  TColorText(const kit::TRect& bounds, std::string_view text, std::uint8_t color);
+  // `entry` is an application palette entry (1-based, e.g. 128 for
+  // "Context"), not an attribute.
+  TColorText(const kit::TRect& bounds, std::string_view text, std::uint8_t entry);
 
-  // Blanks over the whole width, the text from column 0, all in Color.
+  // Blanks over the whole width, the text from column 0, all in the
+  // attribute the application palette holds for Entry now.
   void Draw() override;
 
   // Changed directly by the windows; they redraw the view afterwards.
   std::string Text;
-  std::uint8_t Color;
+  std::uint8_t Entry;
 };
 
 class TPaletteText : public kit::TStaticText {

@@ -3,9 +3,9 @@
 #include "kit/keys.h"
 #include "kit/program.h"
 #include "packet/packet.h"
-#include "shell/app_state.h"
-#include "shell/commands.h"
-#include "windows/msg_list_model.h"
+#include "session/app_state.h"
+#include "commands.h"
+#include "session/msg_list_model.h"
 
 namespace editor {
 

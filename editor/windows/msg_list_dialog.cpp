@@ -1,10 +1,10 @@
 #include "windows/msg_list_dialog.h"
 
-#include "shell/app_state.h"
-#include "shell/commands.h"
+#include "commands.h"
+#include "session/app_state.h"
+#include "session/msg_list_model.h"
 #include "windows/color_text.h"
 #include "windows/msg_list_box.h"
-#include "windows/msg_list_model.h"
 
 namespace editor {
 
@@ -45,11 +45,6 @@ void TMsgListDialog::HandleEvent(kit::TEvent& event) {
     return;
   }
   kit::TDialog::HandleEvent(event);
-}
-
-void TMsgListDialog::Done() {
-  if (app.MsgPane == this) app.MsgPane = nullptr;
-  kit::TDialog::Done();
 }
 
 }  // namespace editor

@@ -14,7 +14,6 @@ class TMsgListDialog : public kit::TDialog {
  public:
   TMsgListDialog(const kit::TRect& bounds, std::string_view title);
   void HandleEvent(kit::TEvent& event) override;
-  void Done() override;
 
   // Sets the four detail texts from message `index` of the open packet.
   void ShowMessage(int index);

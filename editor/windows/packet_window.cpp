@@ -6,16 +6,16 @@
 #include "kit/program.h"
 #include "kit/scroll_bar.h"
 #include "kit/static_text.h"
-#include "settings/field_validator.h"
+#include "commands.h"
+#include "session/app_state.h"
+#include "session/header_data.h"
+#include "session/msg_list_model.h"
 #include "settings/palettes.h"
-#include "settings/product_dialog.h"
-#include "shell/app_state.h"
-#include "shell/commands.h"
 #include "windows/color_text.h"
-#include "windows/header_data.h"
+#include "windows/dialog_data.h"
+#include "windows/field_validator.h"
 #include "windows/msg_list_box.h"
 #include "windows/msg_list_dialog.h"
-#include "windows/msg_list_model.h"
 #include "windows/pkt_header_dialog.h"
 
 namespace editor {
@@ -47,15 +47,14 @@ TPktHeaderDialog* buildHeaderPane(const packet::TPktHeader& h) {
   auto* change = new kit::TButton(TRect(67, 1, 79, 3), "Ch~a~nge", cmProductCodes, kit::bfNormal);
   d->Insert(change);
   d->Insert(new kit::TLabel(TRect(25, 3, 37, 4), "~P~roduct id: ", change));
-  auto* product = new TColorText(TRect(38, 3, 67, 4), ProductName(), AppColor(2));
+  auto* product = new TColorText(TRect(38, 3, 67, 4), ProductName(), 2);
   d->Insert(product);
   d->Insert(new kit::TButton(TRect(67, 3, 77, 5), "Save", cmSaveHeader, kit::bfDefault));
-  const HeaderDataBytes bytes = ToBytes(app.HeaderData);
-  d->SetData(bytes.data());
+  HeaderDataBytes bytes = ToBytes(app.HeaderData);
+  SetViewData(*d, bytes);
   from->Select();
   d->flags = kit::wfClose;
-  app.HeaderPane = d;
-  app.ProductNameView = product;
+  d->productName = product;
   return d;
 }
 
@@ -79,25 +78,24 @@ TMsgListDialog* buildMsgPane(const packet::TPacket& pkt) {
   const packet::TPktMsg* msg = any ? pkt.Messages[static_cast<std::size_t>(app.CurrentMsg)].get() : nullptr;
   const std::string counter = MsgCounterText(app.CurrentMsg, count);
 
-  d->addressLine = new TColorText(TRect(3, 10, 78, 11), msg ? MsgAddressLine(*msg) : "", AppColor(kPalInfolistAddrLine));
+  d->addressLine = new TColorText(TRect(3, 10, 78, 11), msg ? MsgAddressLine(*msg) : "", kPalInfolistAddrLine);
   d->Insert(d->addressLine);
   d->Insert(new TPaletteText(TRect(2, 11, 10, 12), 2, "Subject:"));
-  d->subjectText = new TColorText(TRect(11, 11, 78, 12), msg ? MsgSubjectText(*msg) : "", AppColor(kPalContext));
+  d->subjectText = new TColorText(TRect(11, 11, 78, 12), msg ? MsgSubjectText(*msg) : "", kPalContext);
   d->Insert(d->subjectText);
   d->Insert(new TPaletteText(TRect(5, 12, 10, 13), 2, "AREA:"));
   if (count > 0) {
-    d->areaText = new TColorText(TRect(11, 12, 78, 13), msg ? MsgAreaText(*msg) : "", AppColor(kPalContext));
+    d->areaText = new TColorText(TRect(11, 12, 78, 13), msg ? MsgAreaText(*msg) : "", kPalContext);
     d->Insert(d->areaText);
   }
   d->counterText =
-      new TColorText(TRect(65, 0, 66 + static_cast<int>(counter.size()), 1), counter, AppColor(5));
+      new TColorText(TRect(65, 0, 66 + static_cast<int>(counter.size()), 1), counter, 5);
   d->Insert(d->counterText);
   d->Insert(new kit::TLabel(TRect(1, 13, 78, 14),
                             "~Enter~ - View\xB3 ~F4~ - Edit\xB3~Ins~ - New\xB3~Del~ - Del/UnDel\xB3 "
                             "~Alt~+~Ins~ - Import MSG file",
                             nullptr));
   list->Select();
-  app.MsgPane = d;
   return d;
 }
 
@@ -115,11 +113,23 @@ void OpenPacketWindow() {
   desk->Unlock();
 }
 
+namespace {
+
+// The view that answered a broadcast to the desktop (it cleared the event).
+kit::TView* Answering(std::uint16_t broadcast) {
+  if (!kit::deskTop) return nullptr;
+  return static_cast<kit::TView*>(kit::Message(kit::deskTop, kit::evBroadcast, broadcast, nullptr));
+}
+
+}  // namespace
+
+TPktHeaderDialog* FindHeaderPane() { return dynamic_cast<TPktHeaderDialog*>(Answering(cmHeaderPaneOpen)); }
+
+TMsgListDialog* FindMsgPane() { return dynamic_cast<TMsgListDialog*>(Answering(cmMsgPaneOpen)); }
+
 void ApplyHeaderPane() {
-  if (app.HeaderPane && kit::deskTop &&
-      kit::Message(kit::deskTop, kit::evBroadcast, cmHeaderPaneOpen, nullptr) == app.HeaderPane) {
-    HeaderDataBytes bytes{};
-    app.HeaderPane->GetData(bytes.data());
+  HeaderDataBytes bytes{};
+  if (TPktHeaderDialog* pane = FindHeaderPane(); pane && GetViewData(*pane, bytes)) {
     const TPktHeaderData typed = HeaderDataFromBytes(bytes);
     // Text that does not complete its picture is not taken (it would
     // parse into a different address or date).

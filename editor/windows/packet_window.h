@@ -4,6 +4,9 @@
 
 namespace editor {
 
+class TPktHeaderDialog;
+class TMsgListDialog;
+
 // Enables the packet commands and builds the missing panes from the open
 // packet (nothing but the commands when no packet is open).
 void OpenPacketWindow();
@@ -12,5 +15,10 @@ void OpenPacketWindow();
 // what differs from the packet header and sets app.HeaderModified if
 // anything did.
 void ApplyHeaderPane();
+
+// The panes on the desktop, found by their open-pane broadcasts (nullptr
+// when closed).
+TPktHeaderDialog* FindHeaderPane();
+TMsgListDialog* FindMsgPane();
 
 }  // namespace editor

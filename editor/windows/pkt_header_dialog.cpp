@@ -2,8 +2,9 @@
 
 #include "kit/keys.h"
 #include "kit/program.h"
-#include "shell/app_state.h"
-#include "shell/commands.h"
+#include "commands.h"
+#include "session/app_state.h"
+#include "windows/color_text.h"
 
 namespace editor {
 
@@ -33,6 +34,13 @@ void TPktHeaderDialog::HandleEvent(kit::TEvent& event) {
     ClearEvent(event);
     return;
   }
+  if (event.what == kit::evBroadcast && event.message.command == cmProductChanged) {
+    if (productName) {
+      productName->Text = ProductName();
+      productName->DrawView();
+    }
+    return;  // every pane that shows it hears it
+  }
   if (event.what == kit::evCommand && event.message.command == kit::cmClose &&
       (!event.message.infoPtr || event.message.infoPtr == this)) {
     // A field that does not complete its picture keeps the pane open (its
@@ -50,14 +58,6 @@ void TPktHeaderDialog::HandleEvent(kit::TEvent& event) {
       event = kit::TEvent::key(kit::kbShiftTab);
   }
   kit::TDialog::HandleEvent(event);
-}
-
-void TPktHeaderDialog::Done() {
-  if (app.HeaderPane == this) {
-    app.HeaderPane = nullptr;
-    app.ProductNameView = nullptr;
-  }
-  kit::TDialog::Done();
 }
 
 }  // namespace editor

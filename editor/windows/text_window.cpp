@@ -2,8 +2,8 @@
 
 #include "kit/commands.h"
 #include "kit/scroll_bar.h"
-#include "shell/app_state.h"
-#include "shell/commands.h"
+#include "session/app_state.h"
+#include "commands.h"
 
 namespace editor {
 

@@ -5,19 +5,21 @@ namespace kit {
 namespace {
 
 TCommandSet& current() {
-  static TCommandSet set = [] {
-    TCommandSet s = TCommandSet::all();
-    // As in the classic kit: window commands (close, zoom, resize, next, previous) start off;
-    // a selected window turns on the ones it supports.
-    for (std::uint16_t c : {4, 5, 6, 7, 8}) s.disableCmd(c);
-    return s;
-  }();
+  static TCommandSet set = InitialCommands();
   return set;
 }
 
 bool changed = false;
 
 }  // namespace
+
+TCommandSet InitialCommands() {
+  TCommandSet s = TCommandSet::all();
+  // As in the classic kit: window commands (close, zoom, resize, next, previous) start off;
+  // a selected window turns on the ones it supports.
+  for (std::uint16_t c : {4, 5, 6, 7, 8}) s.disableCmd(c);
+  return s;
+}
 
 TCommandSet TCommandSet::all() {
   TCommandSet s;

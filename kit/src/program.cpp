@@ -26,13 +26,6 @@ int TProgram::appPalette = apColor;
 
 bool EventSourceExhausted() { return application && application->backend().exhausted(); }
 
-TPalette& TProgram::PaletteTable(int mode) {
-  static TPalette tables[3] = {defaultAppPalette(apColor), defaultAppPalette(apBlackWhite),
-                               defaultAppPalette(apMonochrome)};
-  if (mode < 0 || mode > 2) mode = apColor;
-  return tables[mode];
-}
-
 TProgram::TProgram(Backend& backend)
     : TGroup(TRect(0, 0, std::max(backend.size().x, 1), std::max(backend.size().y, 1))), backend_(backend) {
   ownScreen_.resize(size.x, size.y);
@@ -166,7 +159,7 @@ void TProgram::Idle() {
   if (TakeCommandSetChanged()) Message(this, evBroadcast, cmCommandSetChanged, nullptr);
 }
 
-const TPalette& TProgram::GetPalette() const { return PaletteTable(appPalette); }
+const TPalette& TProgram::GetPalette() const { return standardAppPalette(appPalette); }
 
 std::uint8_t TProgram::AppColor(std::uint8_t n) const {
   const TPalette& p = GetPalette();

@@ -5,8 +5,8 @@
 #include <filesystem>
 #include <fstream>
 
-#include "settings/config_dialog.h"
-#include "settings/field_validator.h"
+#include "dialogs/config_dialog.h"
+#include "windows/field_validator.h"
 #include "settings/printer.h"
 #include "test_util.h"
 #include "ui_fixture.h"
@@ -172,26 +172,56 @@ TEST_F(ConfigDialogTest, CancelChangesNothing) {
   EXPECT_EQ(app.Config.toBytes(), before);
 }
 
-TEST(PrinterDevice, OpensForWritingAndFailsSilently) {
+TEST(PrinterDevice, OpensForWritingAndSaysWhyItCannot) {
   testutil::TempDir dir;
   const std::string path = (dir / "LPT1").string();
   {
     std::ofstream old(path);
     old << "old contents";
   }
-  editor::OpenPrinterDevice(path);
+  std::string why;
+  EXPECT_TRUE(editor::OpenPrinterDevice(path, &why));
   ASSERT_TRUE(editor::PrinterOpen());
   std::fputs("line\r\n", editor::PrinterFile());
   editor::ClosePrinterDevice();
   EXPECT_FALSE(editor::PrinterOpen());
   EXPECT_EQ(testutil::readFile(path), testutil::bytesOf("line\r\n"));  // rewritten
 
-  editor::OpenPrinterDevice(dir.path().string());  // a directory cannot be written
-  EXPECT_FALSE(editor::PrinterOpen());
-  EXPECT_EQ(editor::PrinterFile(), nullptr);
-  editor::OpenPrinterDevice((dir / "missing" / "x").string());
-  EXPECT_FALSE(editor::PrinterOpen());
+  const struct {
+    std::string device;
+    const char* reason;
+  } failures[] = {
+      {dir.path().string(), "Is a directory"},
+      {(dir / "missing" / "x").string(), "No such file or directory"},
+      {"", "No device name"},
+  };
+  for (const auto& f : failures) {
+    SCOPED_TRACE(f.device);
+    why.clear();
+    EXPECT_FALSE(editor::OpenPrinterDevice(f.device, &why));
+    EXPECT_FALSE(editor::PrinterOpen());
+    EXPECT_EQ(editor::PrinterFile(), nullptr);
+    EXPECT_EQ(why, f.reason);
+  }
   editor::ClosePrinterDevice();  // closing a closed device is harmless
+  EXPECT_EQ(editor::PrinterOpenErrorText("LPT1", "Permission denied"), "\x03" "Error opening LPT1\r\x03Permission denied");
+}
+
+// A printer that does not open is reported when the dialog closes with OK.
+TEST_F(ConfigDialogTest, APrinterThatDoesNotOpenIsReported) {
+  testutil::TempDir dir;
+  app.Config.printer = dir.path().string();  // a directory
+  app.Config.options |= editor::cfPrinter;
+  backend.pushKey(kit::kbEnter);   // OK
+  backend.pushSnapshot();          // the box
+  backend.pushKey(kit::kbEnter);
+  editor::ConfigurationDialog();
+  ASSERT_EQ(backend.snapshots().size(), 1u);
+  std::string box;
+  for (int y = 8; y <= 16; ++y) box += backend.snapshots()[0].text(y) + "\n";
+  EXPECT_NE(box.find("Error opening"), std::string::npos);
+  EXPECT_NE(box.find("Is a directory"), std::string::npos);
+  EXPECT_FALSE(editor::PrinterOpen());
 }
 
 }  // namespace

@@ -1,5 +1,7 @@
 #include "settings/config.h"
 
+#include "file_size_limit.h"
+
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -163,6 +165,23 @@ TEST_F(ConfigTest, CreationFailureIsReported) {
   EXPECT_EQ(editor::LoadConfiguration(bad, rec, palette_, false),
             editor::ConfigLoadOutcome::CreateFailed);
   EXPECT_EQ(editor::ConfigOpenErrorText(), "Error opening QUAVERN.INI");
+}
+
+// Writing the file anew can fail after it was created (a full disk): that
+// is reported, not taken for a file that was made.
+TEST_F(ConfigTest, AFailedWriteOfTheNewFileIsReported) {
+  auto rec = editor::TConfigRecord::startup();
+  editor::ConfigLoadOutcome outcome{};
+  {
+    edtest::FileSizeLimit limit(100);  // the file takes 475 bytes
+    ASSERT_TRUE(limit.ok());
+    outcome = editor::LoadConfiguration(path_, rec, palette_, false);
+  }
+  EXPECT_EQ(outcome, editor::ConfigLoadOutcome::WriteFailed);
+  EXPECT_LE(read().size(), 100u);
+  // With room again, the next start makes it whole.
+  EXPECT_EQ(editor::LoadConfiguration(path_, rec, palette_, false), editor::ConfigLoadOutcome::Created);
+  EXPECT_EQ(read().size(), 475u);
 }
 
 }  // namespace

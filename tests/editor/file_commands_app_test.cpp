@@ -1,6 +1,9 @@
 // The packet file commands as a user meets them: the save questions, the
 // Save As dialog with its overwrite warning, reload, close, quit and Esc,
 // and saves that fail without harming the file.
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include "packet/file_stream.h"
 #include "packet/memory_stream.h"
 #include "packet/pkt_header.h"
@@ -39,7 +42,7 @@ class FileCommandsTest : public ShellTest {
   // The header pane's input lines, front to back: date, password, to, from.
   std::vector<kit::TInputLine*> headerLines() {
     std::vector<kit::TInputLine*> lines;
-    for (kit::TView* v : static_cast<kit::TGroup*>(app.HeaderPane)->views()) {
+    for (kit::TView* v : static_cast<kit::TGroup*>(FindHeaderPane())->views()) {
       if (auto* l = dynamic_cast<kit::TInputLine*>(v)) lines.push_back(l);
     }
     return lines;
@@ -209,7 +212,9 @@ TEST_F(FileCommandsTest, FailedSaveShowsTheErrorAndLeavesTheFileWhole) {
   snap();
   key(kit::kbEnter);
   run();
-  EXPECT_TRUE(Contains(snapText(0), "Error saving packet!"));
+  // The first line as ever, then why and which file.
+  EXPECT_EQ(boxLines(0),
+            (std::vector<std::string>{"Error saving packet!", "No space left on device", "netmail.pkt"}));
   EXPECT_EQ(backend.snapshots()[0].text(22).substr(2, 22), "Saving. Please wait...");
   EXPECT_EQ(testutil::readFile(p), bytes);
   EXPECT_TRUE(app.MsgsModified);
@@ -233,7 +238,7 @@ TEST_F(FileCommandsTest, SaveAsThatCannotBeWrittenKeepsTheOldName) {
   key(kit::kbEnter);
   run();
   ASSERT_EQ(backend.snapshots().size(), 1u);
-  EXPECT_TRUE(Contains(snapText(0), "Error saving packet!"));
+  EXPECT_EQ(boxLines(0), (std::vector<std::string>{"Error saving packet!", "No space left on device", "x.pkt"}));
   EXPECT_EQ(app.PktFileName, p.string());
   EXPECT_FALSE(fs::exists(dir / "x.pkt"));
   // A new packet whose first save fails has no name again: the next save asks.
@@ -406,3 +411,142 @@ TEST_F(FileCommandsTest, SavingKeepsTheFocusWhereItWas) {
   EXPECT_EQ(kit::deskTop->current, before);
 }
 
+
+TEST(SaveErrorText, FirstLineThenTheReasonThenTheFileName) {
+  const struct {
+    const char* why;
+    const char* file;
+    const char* text;
+  } cases[] = {
+      {"Cannot write /in/.a.pkt.x1Y2z3: No space left on device", "/in/a.pkt",
+       "\x03" "Error saving packet!\r\x03No space left on device\r\x03" "a.pkt"},
+      {"Cannot create a file in /in: Permission denied", "/in/b.pkt",
+       "\x03" "Error saving packet!\r\x03Permission denied\r\x03" "b.pkt"},
+      {"/in/c.pkt is not a regular file", "/in/c.pkt",
+       "\x03" "Error saving packet!\r\x03/in/c.pkt is not a regular file\r\x03" "c.pkt"},
+      {"", "d.pkt", "\x03" "Error saving packet!\r\x03" "d.pkt"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(editor::SaveErrorText(c.why, c.file), c.text) << c.why;
+}
+
+// A packet the user may read but not write: the system refuses the
+// read-write open (root's open is never refused, so the refusal is stood in
+// for), the packet opens read-only and is shown; saving over it fails with
+// the reason and leaves it alone; Save As works.
+class ReadOnlyPacketTest : public FileCommandsTest {
+ protected:
+  void SetUp() override {
+    FileCommandsTest::SetUp();
+    SetPacketOpenHooks({.refuseWrite = [](const std::string&) { return true; }});
+  }
+};
+
+TEST_F(ReadOnlyPacketTest, IsShownAndSavingOverItFailsWithTheReason) {
+  const fs::path p = startOn("netmail.pkt");
+  const auto bytes = testutil::readFile(p);
+  ASSERT_NE(app.Packet, nullptr);
+  EXPECT_TRUE(app.PktReadOnly);
+  EXPECT_EQ(app.PktFileName, p.string());
+  EXPECT_EQ(WindowCount(), 3);  // banner, header pane, messages pane
+  EXPECT_FALSE(Contains(screenText(), "File Access denied"));
+  EXPECT_EQ(app.Packet->Messages.size(), 3u);
+
+  command(cmDelUndel);
+  command(kit::cmSave);
+  backend.pushText("y");
+  snap();
+  key(kit::kbEnter);
+  run();
+  ASSERT_EQ(backend.snapshots().size(), 1u);
+  EXPECT_EQ(boxLines(0),
+            (std::vector<std::string>{"Error saving packet!", "The file is write-protected", "netmail.pkt"}));
+  EXPECT_EQ(testutil::readFile(p), bytes);
+  EXPECT_TRUE(app.MsgsModified);
+  EXPECT_EQ(app.PktFileName, p.string());
+}
+
+TEST_F(ReadOnlyPacketTest, SavingTheHeaderOverItFailsToo) {
+  const fs::path p = startOn("netmail.pkt");
+  const auto bytes = testutil::readFile(p);
+  app.HeaderModified = true;
+  command(kit::cmSave);
+  backend.pushText("y");
+  snap();
+  key(kit::kbEnter);
+  run();
+  ASSERT_EQ(backend.snapshots().size(), 1u);
+  EXPECT_EQ(boxLines(0),
+            (std::vector<std::string>{"Error saving packet!", "The file is write-protected", "netmail.pkt"}));
+  EXPECT_EQ(testutil::readFile(p), bytes);
+  EXPECT_TRUE(app.HeaderModified);
+}
+
+TEST_F(ReadOnlyPacketTest, SaveAsWritesTheOtherFileAndTheNextSaveGoesThere) {
+  const fs::path p = startOn("netmail.pkt");
+  const auto bytes = testutil::readFile(p);
+  command(cmDelUndel);
+  command(kit::cmSaveAs);
+  typeName(dir / "copy.pkt");
+  key(kit::kbEnter);
+  run();
+  EXPECT_TRUE(backend.snapshots().empty());
+  EXPECT_EQ(app.PktFileName, (dir / "copy.pkt").string());
+  EXPECT_FALSE(app.PktReadOnly);
+  ASSERT_TRUE(fs::exists(dir / "copy.pkt"));
+  EXPECT_EQ(LoadFile(dir / "copy.pkt")->Messages.size(), 2u);
+  EXPECT_EQ(testutil::readFile(p), bytes);
+  // Now on a file it may write: a save there works.
+  app.CurrentMsg = 1;
+  command(cmDelUndel);
+  command(kit::cmSave);
+  backend.pushText("y");
+  run();
+  EXPECT_FALSE(app.MsgsModified);
+  EXPECT_EQ(LoadFile(dir / "copy.pkt")->Messages.size(), 1u);
+  EXPECT_EQ(testutil::readFile(p), bytes);
+}
+
+// The same with a real write-protected file, where the system refuses the
+// write (not for root, whose open is never refused).
+TEST_F(FileCommandsTest, WriteProtectedPacketOpensReadOnly) {
+  if (::geteuid() == 0) GTEST_SKIP() << "root may write any file";
+  const fs::path p = copySample("netmail.pkt");
+  fs::permissions(p, fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+  start({p.string()});
+  run();
+  ASSERT_NE(app.Packet, nullptr);
+  EXPECT_TRUE(app.PktReadOnly);
+  EXPECT_EQ(WindowCount(), 3);
+}
+
+// As root, the system's own refusal is had in a child that runs as another
+// user (nobody): a packet owned by root with mode 0644, as in another
+// user's inbound, opens read-only and saving over it is refused.
+TEST(ReadOnlyPacketOfAnotherUser, OpensReadOnlyAndASaveOverItIsRefused) {
+  if (::geteuid() != 0) GTEST_SKIP() << "not root: WriteProtectedPacketOpensReadOnly has the system refuse";
+  testutil::TempDir dir;
+  fs::permissions(dir.path(), fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec |
+                                  fs::perms::others_read | fs::perms::others_exec);
+  const fs::path p = dir / "netmail.pkt";
+  fs::copy_file(fs::path(FTN_SAMPLES_DIR) / "netmail.pkt", p);
+  fs::permissions(p, fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read |
+                         fs::perms::others_read);
+  const auto bytes = testutil::readFile(p);
+  const pid_t pid = ::fork();
+  ASSERT_GE(pid, 0);
+  if (pid == 0) {
+    if (::setgid(65534) != 0 || ::setuid(65534) != 0) ::_exit(77);
+    editor::ResetProgramState();
+    editor::LoadPacket(p.string());  // no screen: the boxes show nothing
+    if (!editor::app.Packet || !editor::app.PktReadOnly) ::_exit(1);
+    editor::app.PktFileName = p.string();
+    if (editor::SavePacket()) ::_exit(2);
+    ::_exit(0);
+  }
+  int status = 0;
+  ASSERT_EQ(::waitpid(pid, &status, 0), pid);
+  ASSERT_TRUE(WIFEXITED(status));
+  if (WEXITSTATUS(status) == 77) GTEST_SKIP() << "cannot run as another user here";
+  EXPECT_EQ(WEXITSTATUS(status), 0) << "1: not opened read-only, 2: the save was not refused";
+  EXPECT_EQ(testutil::readFile(p), bytes);
+}

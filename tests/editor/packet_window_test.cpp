@@ -6,10 +6,10 @@
 #include "kit/input_line.h"
 #include "ui_fixture.h"
 #include "windows/color_text.h"
-#include "windows/header_data.h"
+#include "session/header_data.h"
 #include "windows/msg_list_box.h"
 #include "windows/msg_list_dialog.h"
-#include "windows/msg_list_model.h"
+#include "session/msg_list_model.h"
 
 using editor::app;
 using edtest::LoadIntoApp;
@@ -103,7 +103,7 @@ class PacketWindowTest : public edtest::UiTest {
     editor::OpenPacketWindow();
     run();
   }
-  editor::TMsgListDialog* pane() const { return static_cast<editor::TMsgListDialog*>(app.MsgPane); }
+  editor::TMsgListDialog* pane() const { return msgPane(); }
 };
 
 TEST_F(PacketWindowTest, HeaderPaneShowsTheHeaderAtItsPlaces) {
@@ -125,7 +125,8 @@ TEST_F(PacketWindowTest, HeaderPaneShowsTheHeaderAtItsPlaces) {
   EXPECT_NE(row(4, 67, 77).find("Save"), std::string::npos);
   EXPECT_EQ(row(5, 1, 14), " Date       :");
   EXPECT_EQ(row(5, 15, 37), pad(" 21/10/2000 00:25:46", 22));
-  ASSERT_NE(app.ProductNameView, nullptr);
+  ASSERT_NE(headerPane(), nullptr);
+  ASSERT_NE(headerPane()->productName, nullptr);
   EXPECT_EQ(app.HeaderData.password, "SECRET");
 }
 
@@ -239,26 +240,26 @@ TEST_F(PacketWindowTest, EmptyPacketShowsZeroCounterAndOnlyNewAndImportWork) {
 
 TEST_F(PacketWindowTest, OpeningAgainKeepsOpenPanes) {
   open(3);
-  kit::TView* header = app.HeaderPane;
-  kit::TView* msgs = app.MsgPane;
+  kit::TView* header = headerPane();
+  kit::TView* msgs = msgPane();
   const std::size_t views = kit::deskTop->views().size();
   kit::DisableCommand(kit::cmSave);
   editor::OpenPacketWindow();
-  EXPECT_EQ(app.HeaderPane, header);
-  EXPECT_EQ(app.MsgPane, msgs);
+  EXPECT_EQ(headerPane(), header);
+  EXPECT_EQ(msgPane(), msgs);
   EXPECT_EQ(kit::deskTop->views().size(), views);
   EXPECT_TRUE(kit::CommandEnabled(kit::cmSave));
   // A closed pane is built again.
   kit::Destroy(msgs);
-  EXPECT_EQ(app.MsgPane, nullptr);
+  EXPECT_EQ(msgPane(), nullptr);
   editor::OpenPacketWindow();
-  EXPECT_NE(app.MsgPane, nullptr);
-  EXPECT_EQ(app.HeaderPane, header);
+  EXPECT_NE(msgPane(), nullptr);
+  EXPECT_EQ(headerPane(), header);
 }
 
-TEST_F(PacketWindowTest, ColorTextKeepsItsAttributeAndPaletteTextMapsThroughTheDialog) {
+TEST_F(PacketWindowTest, ColorTextMapsItsEntryAndPaletteTextMapsThroughTheDialog) {
   auto* d = new kit::TDialog(kit::TRect(0, 0, 30, 6), "T");
-  auto* color = new editor::TColorText(kit::TRect(1, 1, 11, 2), "abc", editor::AppColor(128));
+  auto* color = new editor::TColorText(kit::TRect(1, 1, 11, 2), "abc", 128);
   auto* frameText = new editor::TPaletteText(kit::TRect(1, 2, 11, 3), 2, "two");
   auto* greyText = new editor::TPaletteText(kit::TRect(1, 3, 11, 4), 13, "thirteen");
   d->Insert(color);
@@ -271,12 +272,38 @@ TEST_F(PacketWindowTest, ColorTextKeepsItsAttributeAndPaletteTextMapsThroughTheD
   EXPECT_EQ(attr(10, 2), entry(128));
   EXPECT_EQ(attr(1, 3), entry(33));  // index 2: the active frame
   EXPECT_EQ(attr(1, 4), entry(44));  // index 13: a disabled button
-  ASSERT_NE(editor::PaletteInUse(editor::PaletteMode::Monochrome)[127], entry(128));
+  const auto& mono = editor::PaletteInUse(editor::PaletteMode::Monochrome);
+  ASSERT_NE(mono[127], entry(128));
   program->SetPaletteMode(kit::apMonochrome);
-  EXPECT_EQ(attr(1, 2), entry(128));  // built in colour, stays so
-  EXPECT_EQ(attr(1, 3),
-            editor::PaletteInUse(editor::PaletteMode::Monochrome)[32]);  // follows the mode
+  EXPECT_EQ(attr(1, 2), mono[127]);  // both follow the mode
+  EXPECT_EQ(attr(1, 3), mono[32]);
   program->SetPaletteMode(kit::apColor);
+  EXPECT_EQ(attr(1, 2), entry(128));
+}
+
+// The palette in use is the one store of colours: a changed entry (as the
+// colour dialog, a palette file or QUAVERN.INI change it) recolours the
+// panes that are already open at the next redraw.
+TEST_F(PacketWindowTest, APaletteChangeRecoloursTheOpenPanes) {
+  open(3);
+  ASSERT_EQ(attr(11, 19), entry(128));  // subject, "Context"
+  ASSERT_EQ(attr(3, 18), entry(129));   // address line, "Infolist AddrLine"
+  ASSERT_EQ(attr(38, 4), entry(2));     // product name
+  auto& inUse = editor::PaletteInUse(editor::PaletteMode::Color);
+  inUse[128 - 1] = 0x1E;
+  inUse[129 - 1] = 0x2A;
+  inUse[2 - 1] = 0x4F;
+  program->RedrawAll();
+  EXPECT_EQ(attr(11, 19), 0x1E);
+  EXPECT_EQ(attr(11, 20), 0x1E);  // area
+  EXPECT_EQ(attr(3, 18), 0x2A);
+  EXPECT_EQ(attr(38, 4), 0x4F);
+  // The counter on the frame keeps following its entry after it changed text.
+  inUse[5 - 1] = 0x5C;
+  key(kit::kbDown);
+  program->RedrawAll();
+  EXPECT_EQ(row(8, 65, 70), " 2/3 ");
+  EXPECT_EQ(attr(65, 8), 0x5C);
 }
 
 class ApplyHeaderTest : public PacketWindowTest {
@@ -284,9 +311,9 @@ class ApplyHeaderTest : public PacketWindowTest {
   // Puts `edit` into the pane's fields and closes the pane.
   void closeWith(const editor::TPktHeaderData& edit) {
     const editor::HeaderDataBytes bytes = editor::ToBytes(edit);
-    app.HeaderPane->SetData(bytes.data());
+    headerPane()->SetData(bytes.data());
     kit::TEvent e = kit::TEvent::command(kit::cmClose);
-    app.HeaderPane->HandleEvent(e);
+    headerPane()->HandleEvent(e);
     run();
   }
 };
@@ -297,7 +324,7 @@ TEST_F(ApplyHeaderTest, OnlyTheDateChanged) {
   editor::TPktHeaderData edit = app.HeaderData;
   edit.date = "01/02/2003 04:05:06";
   closeWith(edit);
-  EXPECT_EQ(app.HeaderPane, nullptr);  // closed
+  EXPECT_EQ(headerPane(), nullptr);  // closed
   EXPECT_TRUE(app.HeaderModified);
   packet::TPktHeader expected = before;
   expected.Year = 2003;
@@ -320,7 +347,7 @@ TEST_F(ApplyHeaderTest, NothingChangedKeepsTheMark) {
     EXPECT_EQ(app.Packet->Header, before);
     editor::ApplyHeaderPane();  // again, as quitting does: still nothing
     EXPECT_EQ(app.HeaderModified, mark);
-    kit::Destroy(app.MsgPane);
+    kit::Destroy(msgPane());
   }
 }
 
@@ -344,17 +371,17 @@ TEST_F(ApplyHeaderTest, SaveAppliesTheFieldsFirst) {
     program->commands.clear();
     editor::TPktHeaderData edit = app.HeaderData;
     edit.password = "NEWPASS";
-    app.HeaderPane->SetData(editor::ToBytes(edit).data());
+    headerPane()->SetData(editor::ToBytes(edit).data());
     kit::TEvent save = kit::TEvent::command(command);
-    app.HeaderPane->HandleEvent(save);
+    headerPane()->HandleEvent(save);
     if (save.what != kit::evNothing) program->HandleEvent(save);  // the button's command goes on
     run();
     EXPECT_EQ(program->commands, std::vector<std::uint16_t>{editor::cmSaveHeader});
     EXPECT_EQ(app.HeaderData.password, "NEWPASS");  // what Save header writes
     EXPECT_EQ(app.Packet->Header.password(), "NEWPASS");
     EXPECT_TRUE(app.HeaderModified);
-    kit::Destroy(app.HeaderPane);
-    kit::Destroy(app.MsgPane);
+    kit::Destroy(headerPane());
+    kit::Destroy(msgPane());
   }
 }
 
@@ -362,10 +389,10 @@ TEST_F(ApplyHeaderTest, SaveWithAnIncompleteFieldSavesNothing) {
   open(1);
   editor::TPktHeaderData edit = app.HeaderData;
   edit.to = "2:";
-  app.HeaderPane->SetData(editor::ToBytes(edit).data());
+  headerPane()->SetData(editor::ToBytes(edit).data());
   backend.pushSnapshot();
   kit::TEvent save = kit::TEvent::command(kit::cmSave);
-  app.HeaderPane->HandleEvent(save);
+  headerPane()->HandleEvent(save);
   run();
   ASSERT_EQ(backend.snapshots().size(), 1u);
   EXPECT_TRUE(program->commands.empty());
@@ -375,7 +402,7 @@ TEST_F(ApplyHeaderTest, SaveWithAnIncompleteFieldSavesNothing) {
 TEST_F(ApplyHeaderTest, HeaderPaneUpDown) {
   open(1);
   // Down moves from the first field to the next one, Up back.
-  auto* pane = static_cast<kit::TGroup*>(app.HeaderPane);
+  auto* pane = static_cast<kit::TGroup*>(headerPane());
   kit::TView* first = pane->current;
   kit::TEvent down = kit::TEvent::key(kit::kbDown);
   pane->HandleEvent(down);
@@ -397,7 +424,7 @@ TEST_F(ApplyHeaderTest, IncompleteAddressKeepsThePaneOpenAndTheHeaderWhole) {
   std::string box;
   for (int y = 8; y <= 16; ++y) box += backend.snapshots()[0].text(y);
   EXPECT_NE(box.find("Incorect data in that field"), std::string::npos);
-  ASSERT_NE(app.HeaderPane, nullptr);  // still open
+  ASSERT_NE(headerPane(), nullptr);  // still open
   EXPECT_EQ(app.Packet->Header, before);
   EXPECT_FALSE(app.HeaderModified);
   // Quitting applies the pane as it stands: the incomplete field is skipped.

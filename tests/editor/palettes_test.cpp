@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "kit/palette.h"
+
 namespace {
 
 // Spot checks against the shipped tables: the first and last entries of
@@ -21,6 +23,18 @@ TEST(Palettes, DefaultTablesHoldTheShippedColours) {
   EXPECT_EQ(mono[1], 0x07);
   EXPECT_EQ((std::vector<int>{mono[128], mono[129], mono[130], mono[131]}),
             (std::vector<int>{0x7F, 0x07, 0x0F, 0x70}));
+}
+
+// The kit's 127 standard entries, then the program's own five: one copy of
+// the standard entries, the kit's.
+TEST(Palettes, ShippedTablesAreTheKitsStandardEntriesAndTheProgramsOwn) {
+  for (int mode = 0; mode < 3; ++mode) {
+    SCOPED_TRACE(mode);
+    const auto& table = editor::DefaultPalette(static_cast<editor::PaletteMode>(mode));
+    const kit::TPalette& standard = kit::standardAppPalette(mode);
+    ASSERT_EQ(standard.size(), 127);
+    for (int i = 1; i <= 127; ++i) EXPECT_EQ(table[static_cast<std::size_t>(i - 1)], standard[i]) << i;
+  }
 }
 
 TEST(Palettes, InUseTablesChangeWithoutTouchingDefaults) {

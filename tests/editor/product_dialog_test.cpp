@@ -2,8 +2,8 @@
 // Product Codes and Version dialogs, and loading PRODCODE.DAT with its boxes.
 #include <gtest/gtest.h>
 
-#include "settings/product_dialog.h"
-#include "settings/product_list.h"
+#include "dialogs/product_dialog.h"
+#include "dialogs/product_list.h"
 #include "settings/product_search.h"
 #include "test_util.h"
 #include "ui_fixture.h"
@@ -122,7 +122,8 @@ TEST_F(ProductDialogTest, ChoosingARecordAndVersionChangesTheHeader) {
   EXPECT_EQ(h.RevMajor, 3);
   EXPECT_EQ(h.RevMinor, 0);
   EXPECT_TRUE(app.HeaderModified);
-  EXPECT_EQ(app.ProductNameView->Text, "Beta 3.0");
+  ASSERT_NE(headerPane(), nullptr);
+  EXPECT_EQ(headerPane()->productName->Text, "Beta 3.0");
   program->FlushScreen();
   EXPECT_EQ(row(4, 38, 67), pad("Beta 3.0", 29));
 }

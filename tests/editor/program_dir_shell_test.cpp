@@ -1,5 +1,5 @@
 // Where QUAVERN looks for its data files.
-#include "shell/program_dir.h"
+#include "session/program_dir.h"
 
 #include <gtest/gtest.h>
 

@@ -20,12 +20,15 @@
 #include "packet/error_codes.h"
 #include "packet/file_stream.h"
 #include "packet/packet.h"
+#include "commands.h"
+#include "dialogs/file_dialog.h"
+#include "session/app_state.h"
 #include "settings/palettes.h"
-#include "shell/app_state.h"
-#include "shell/commands.h"
 #include "shell/editor_app.h"
-#include "shell/file_dialog.h"
 #include "shell/packet_ops.h"
+#include "shell/program_state.h"
+#include "windows/packet_window.h"
+#include "windows/pkt_header_dialog.h"
 #include "test_util.h"
 
 namespace shelltest {
@@ -35,23 +38,12 @@ namespace fs = std::filesystem;
 class ShellTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    editor::ResetAppState();
-    editor::ResetPalettes();
-    kit::TCommandSet s = kit::TCommandSet::all();
-    for (std::uint16_t c : {4, 5, 6, 7, 8}) s.disableCmd(c);
-    kit::SetCommands(s);
-    kit::TakeCommandSetChanged();
-    kit::TProgram::appPalette = kit::apColor;
-    packet::HdrErrorCode = 0;
-    packet::MsgErrorCode = 0;
-    editor::FileNameBuffer().clear();
-    editor::SetPacketSaveHooks({});
+    editor::ResetProgramState();
     editor::app.ProgramDir = dir.path().string() + "/";
   }
   void TearDown() override {
     program.reset();
-    editor::SetPacketSaveHooks({});
-    editor::ResetAppState();
+    editor::ResetProgramState();
   }
 
   // Builds and initialises the application on the events scripted so far.
@@ -93,6 +85,20 @@ class ShellTest : public ::testing::Test {
     std::string out;
     for (int y = 0; y < backend.shown().height(); ++y) out += backend.text(y) + "\n";
     return out;
+  }
+  // The text lines of the message box in snapshot n (a 40x9 box centred on
+  // the desktop: its text rows are screen rows 10 to 13), trimmed, empty
+  // lines left out.
+  std::vector<std::string> boxLines(std::size_t n) const {
+    std::vector<std::string> lines;
+    for (int y = 10; y <= 13; ++y) {
+      std::string t = backend.snapshots().at(n).text(y).substr(23, 35);
+      const auto b = t.find_first_not_of(' ');
+      if (b == std::string::npos) continue;
+      t = t.substr(b, t.find_last_not_of(' ') - b + 1);
+      lines.push_back(t);
+    }
+    return lines;
   }
   bool quitRequested() const { return program->endState == kit::cmQuit; }
 

@@ -1,6 +1,7 @@
 // Start-up and shutdown of QUAVERN: the command line, the About box, the
 // menu that opens by itself, the configuration file and the console lines.
-#include "shell/about.h"
+#include "dialogs/about.h"
+#include "file_size_limit.h"
 #include "shell_app_fixture.h"
 
 using namespace editor;
@@ -50,10 +51,8 @@ TEST_F(ShellTest, MonochromeSwitchAloneGivesTheMonochromePaletteAndNoPacket) {
   for (const char* sw : {"/M", "-m"}) {
     SCOPED_TRACE(sw);
     program.reset();
-    ResetAppState();
+    ResetProgramState();
     app.ProgramDir = dir.path().string() + "/";
-    kit::EnableCommands({147, 148});
-    kit::TProgram::appPalette = kit::apColor;
     ASSERT_TRUE(start({sw}));
     run();
     EXPECT_TRUE(app.MonoMode);
@@ -72,7 +71,7 @@ TEST_F(ShellTest, HelpSwitchesShowTheParamHelpAndEndBeforeAnythingIsLoaded) {
   for (const char* sw : {"/?", "-?", "/H", "-h"}) {
     SCOPED_TRACE(sw);
     program.reset();
-    ResetAppState();
+    ResetProgramState();
     console.str("");
     app.ProgramDir = dir.path().string() + "/";
     snap();
@@ -301,4 +300,31 @@ TEST_F(ShellTest, RetrieveConfigurationKeepsAnOpenPacketSavable) {
   key(kit::kbEsc);
   run();
   EXPECT_TRUE(Contains(snapText(0), "Do you want to save your changes in"));
+}
+
+// Colours read from QUAVERN.INI while the packet window is open recolour it:
+// its views keep palette entries, not the attributes they were built with.
+TEST_F(ShellTest, RetrievedColoursRecolourTheOpenPacketWindow) {
+  startOn("netmail.pkt");
+  ASSERT_EQ(backend.attr(11, 19), DefaultPalette(PaletteMode::Color)[127]);  // subject: "Context"
+  auto bytes = FreshConfigBytes();
+  bytes[26 + 127] = 0x1E;  // entry 128
+  bytes[26 + 128] = 0x2A;  // entry 129
+  testutil::writeFile(dir / "QUAVERN.INI", bytes);
+  command(cmRetrieveConfig);
+  run();
+  EXPECT_EQ(backend.attr(11, 19), 0x1E);
+  EXPECT_EQ(backend.attr(3, 18), 0x2A);  // the address line
+}
+
+TEST_F(ShellTest, AFailedWriteOfTheNewConfigurationIsShown) {
+  snap();
+  key(kit::kbEnter);
+  {
+    edtest::FileSizeLimit limit(100);
+    ASSERT_TRUE(limit.ok());
+    ASSERT_TRUE(start({"/M"}));
+  }
+  ASSERT_FALSE(backend.snapshots().empty());
+  EXPECT_EQ(boxLines(0), std::vector<std::string>{"Error saving QUAVERN.INI"});
 }

@@ -16,10 +16,13 @@
 #include "kit/keys.h"
 #include "kit/program.h"
 #include "packet/packet.h"
+#include "commands.h"
+#include "session/app_state.h"
 #include "settings/palettes.h"
-#include "shell/app_state.h"
-#include "shell/commands.h"
+#include "shell/program_state.h"
+#include "windows/msg_list_dialog.h"
 #include "windows/packet_window.h"
+#include "windows/pkt_header_dialog.h"
 
 namespace edtest {
 
@@ -67,21 +70,20 @@ class UiTestApp : public kit::TApplication {
 class UiTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    editor::ResetAppState();
-    editor::ResetPalettes();
-    kit::SetCommands(kit::TCommandSet::all());
-    kit::TakeCommandSetChanged();
-    kit::TProgram::appPalette = kit::apColor;
+    editor::ResetProgramState();
     program = std::make_unique<UiTestApp>(backend);
     program->Init();
     program->RedrawAll();
   }
   void TearDown() override {
     program.reset();
-    editor::ResetAppState();
+    editor::ResetProgramState();
   }
 
   void run() { program->RunPending(); }
+  // The packet window's panes (nullptr when closed).
+  static editor::TPktHeaderDialog* headerPane() { return editor::FindHeaderPane(); }
+  static editor::TMsgListDialog* msgPane() { return editor::FindMsgPane(); }
   void key(std::uint16_t code) {
     backend.pushKey(code);
     run();

@@ -21,8 +21,11 @@ std::vector<TColorGroup> groups() {
   };
 }
 
+// The kit's standard entries and five of a program's own (128-132), as a
+// program with colours of its own keeps them.
 std::vector<std::uint8_t> palette() {
-  const auto& b = defaultAppPalette(apColor).bytes();
+  const auto p = AppPaletteWith(apColor, {0x70, 0x1E, 0x1B, 0x13, 0x1A});
+  const auto& b = p.bytes();
   return {b.begin(), b.end()};
 }
 
@@ -76,7 +79,7 @@ TEST(ColorItems, TheKitsStandardLists) {
 TEST_F(ColorDialogTest, GroupsListTheirItemsAndTheSelectorsFollowTheEntry) {
   start();
   auto pal = palette();
-  auto* d = new TColorDialog(groups());
+  auto* d = new TColorDialog(groups(), palette().size());
   deskTop->Insert(d);
   d->SetData(pal.data());
   run();
@@ -132,7 +135,7 @@ TEST_F(ColorDialogTest, SelectingAColourChangesThePaletteOnlyOnOk) {
 
   auto pal = original;
   script(kbEsc);
-  EXPECT_EQ(app->ExecuteDialog(new TColorDialog(groups()), pal.data()), cmCancel);
+  EXPECT_EQ(app->ExecuteDialog(new TColorDialog(groups(), palette().size()), pal.data()), cmCancel);
   EXPECT_EQ(pal, original);
   // While it ran, the sample showed the new colour.
   ASSERT_EQ(backend.snapshots().size(), 1u);
@@ -142,7 +145,7 @@ TEST_F(ColorDialogTest, SelectingAColourChangesThePaletteOnlyOnOk) {
   EXPECT_EQ(snapAttr(0, static_cast<int>(at % 81), static_cast<int>(at / 81)), expected);
 
   script(kbEnter);
-  EXPECT_EQ(app->ExecuteDialog(new TColorDialog(groups()), pal.data()), cmOK);
+  EXPECT_EQ(app->ExecuteDialog(new TColorDialog(groups(), palette().size()), pal.data()), cmOK);
   EXPECT_EQ(pal[2], expected);
   for (std::size_t i = 0; i < pal.size(); ++i)
     if (i != 2) {
@@ -153,7 +156,7 @@ TEST_F(ColorDialogTest, SelectingAColourChangesThePaletteOnlyOnOk) {
 TEST_F(ColorDialogTest, ClickingAColourCellChoosesIt) {
   start();
   auto pal = palette();
-  auto* d = new TColorDialog(groups());
+  auto* d = new TColorDialog(groups(), palette().size());
   deskTop->Insert(d);
   d->SetData(pal.data());
   run();
@@ -162,7 +165,7 @@ TEST_F(ColorDialogTest, ClickingAColourCellChoosesIt) {
   run();
   EXPECT_EQ(d->palette()[0] & 0x0F, 14);
   EXPECT_EQ(d->forSel->color & 0x0F, 14);
-  std::vector<std::uint8_t> out(appPaletteSize);
+  std::vector<std::uint8_t> out(pal.size());
   d->GetData(out.data());
   EXPECT_EQ(out[0] & 0x0F, 14);
 }
@@ -178,7 +181,7 @@ TEST_F(ColorDialogTest, MonochromeModeOffersTheFourMonochromeAttributes) {
   backend.pushKey(kbDown);
   backend.pushKey(kbDown);          // Inverse
   backend.pushKey(kbEnter);
-  auto* d = new TColorDialog(groups());
+  auto* d = new TColorDialog(groups(), palette().size());
   EXPECT_EQ(d->forSel, nullptr);
   ASSERT_NE(d->monoSel, nullptr);
   EXPECT_EQ(app->ExecuteDialog(d, pal.data()), cmOK);

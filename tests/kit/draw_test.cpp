@@ -152,11 +152,6 @@ TEST_F(KitTest, PaletteModeSwitchRedrawsEverything) {
   app->SetPaletteMode(apMonochrome);
   EXPECT_EQ(attr(40, 10), 0x70);
   EXPECT_EQ(attr(0, 1), 0x70);   // mono entry 33
-  // The tables are data: a changed entry shows after a redraw.
-  TProgram::PaletteTable(apMonochrome)[1] = 0x1E;
-  app->RedrawAll();
-  EXPECT_EQ(attr(40, 10), 0x1E);
-  TProgram::PaletteTable(apMonochrome) = defaultAppPalette(apMonochrome);
   app->SetPaletteMode(apColor);
   EXPECT_EQ(attr(40, 10), 0x74);
 }

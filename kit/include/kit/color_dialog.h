@@ -103,7 +103,7 @@ class TColorItemList : public TListViewer {
 class TColorDialog : public TDialog {
  public:
   // paletteSize: bytes of the palette the dialog edits (the data record).
-  explicit TColorDialog(std::vector<TColorGroup> groups, std::size_t paletteSize = appPaletteSize);
+  explicit TColorDialog(std::vector<TColorGroup> groups, std::size_t paletteSize = standardPaletteSize);
 
   std::size_t DataSize() override { return pal_.size(); }
   void GetData(void* rec) override;

@@ -28,6 +28,10 @@ class TCommandSet {
   std::array<std::uint8_t, 32> cmds_;
 };
 
+// The set a program starts with: everything but the window commands (close,
+// zoom, resize, next, previous), which a selected window turns on.
+TCommandSet InitialCommands();
+
 // The program-wide set that menus, status items and buttons follow. A change
 // is flagged; the program's idle pass then broadcasts cmCommandSetChanged once.
 bool CommandEnabled(std::uint16_t cmd);

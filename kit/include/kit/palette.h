@@ -40,11 +40,16 @@ using TAttrPair = std::uint16_t;
 // Application palette modes.
 enum : int { apColor = 0, apBlackWhite = 1, apMonochrome = 2 };
 
-inline constexpr int appPaletteSize = 132;
-
-// The default application palettes (entries 1-127 keep the classic kit's
-// meaning, 128-132 are the program's). Programs may replace them at run time.
-const TPalette& defaultAppPalette(int mode);
+// The kit's standard application palette of each mode: 127 entries (1
+// desktop; 2-7 menus; 8-15 blue windows; 16-23 cyan windows; 24-31 gray
+// windows; 32-63 gray dialogs; 64-95 blue dialogs; 96-127 cyan dialogs).
+// It is what TProgram::GetPalette answers. A program with colours of its
+// own appends entries behind these (AppPaletteWith), keeps the result as
+// its data and answers it from its GetPalette; views keep palette indices
+// and map them when they draw, so a changed entry shows at the next redraw.
+inline constexpr int standardPaletteSize = 127;
+const TPalette& standardAppPalette(int mode);
+TPalette AppPaletteWith(int mode, std::initializer_list<std::uint8_t> own);
 
 // Window palette choices (TWindow::palette) and dialog palette choices.
 enum : int { wpBlueWindow = 0, wpCyanWindow = 1, wpGrayWindow = 2 };

@@ -54,10 +54,10 @@ class TProgram : public TGroup {
   std::uint16_t ExecuteDialog(TDialog* d, void* data);
   TWindow* InsertWindow(TWindow* w);
 
-  // Palette mode (apColor, apBlackWhite, apMonochrome) and the three tables;
-  // a change redraws everything.
+  // Palette mode (apColor, apBlackWhite, apMonochrome); a change redraws
+  // everything. GetPalette answers the kit's standard palette of the mode;
+  // a program with entries of its own overrides it (see AppPaletteWith).
   static int appPalette;
-  static TPalette& PaletteTable(int mode);
   void SetPaletteMode(int mode);
   // Attribute of application palette entry n in the current mode.
   std::uint8_t AppColor(std::uint8_t n) const;

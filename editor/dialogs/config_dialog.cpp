@@ -1,15 +1,17 @@
-#include "settings/config_dialog.h"
+#include "dialogs/config_dialog.h"
 
 #include <algorithm>
 
 #include "kit/button.h"
 #include "kit/cluster.h"
 #include "kit/input_line.h"
+#include "kit/msgbox.h"
 #include "kit/program.h"
 #include "kit/static_text.h"
-#include "settings/field_validator.h"
+#include "windows/field_validator.h"
 #include "settings/printer.h"
-#include "shell/app_state.h"
+#include "session/app_state.h"
+#include "windows/dialog_data.h"
 
 namespace editor {
 
@@ -106,10 +108,14 @@ kit::TDialog* MakeConfigDialog() {
 void ConfigurationDialog() {
   if (!kit::application) return;
   auto bytes = ConfigDataFrom(app.Config).toBytes();
-  if (kit::application->ExecuteDialog(MakeConfigDialog(), bytes.data()) == kit::cmCancel) return;
+  if (ExecDialog(MakeConfigDialog(), bytes) == kit::cmCancel) return;
   ApplyConfigData(TConfigData::fromBytes(bytes), app.Config);
   ClosePrinterDevice();
-  if (!app.Config.printer.empty() && (app.Config.options & cfPrinter)) OpenPrinterDevice(app.Config.printer.str());
+  if (!app.Config.printer.empty() && (app.Config.options & cfPrinter)) {
+    std::string why;
+    if (!OpenPrinterDevice(app.Config.printer.str(), &why))
+      kit::MessageBox(PrinterOpenErrorText(app.Config.printer.str(), why), kit::mfError | kit::mfOKButton);
+  }
 }
 
 }  // namespace editor

@@ -1,4 +1,4 @@
-#include "settings/product_dialog.h"
+#include "dialogs/product_dialog.h"
 
 #include <cstdio>
 
@@ -10,12 +10,13 @@
 #include "kit/program.h"
 #include "kit/scroll_bar.h"
 #include "kit/static_text.h"
-#include "settings/field_validator.h"
-#include "settings/product_list.h"
+#include "windows/field_validator.h"
+#include "dialogs/product_list.h"
 #include "settings/short_string.h"
-#include "shell/app_state.h"
-#include "shell/commands.h"
+#include "session/app_state.h"
+#include "commands.h"
 #include "windows/color_text.h"
+#include "windows/dialog_data.h"
 
 namespace editor {
 
@@ -31,13 +32,6 @@ void LoadProductCodes() {
   const std::string message = ProductLoadMessage(r.status);
   if (!message.empty()) kit::MessageBox("\x03" + message, kit::mfError | kit::mfOKButton);
   kit::DisableCommand(cmProductCodes);
-}
-
-std::string ProductName() {
-  if (!app.Packet) return ProductName(nullptr, 0, 0, 0, 0, app.LastProductIndex);
-  const packet::TPktHeader& h = app.Packet->Header;
-  return ProductName(app.Products ? &*app.Products : nullptr, h.ProductHi, h.ProductLo, h.RevMajor, h.RevMinor,
-                     app.LastProductIndex);
 }
 
 Revision ParseVersionText(const std::string& text) {
@@ -68,10 +62,10 @@ TProductCodesDialog::TProductCodesDialog() : kit::TDialog(TRect(0, 0, 40, 24), "
   Insert(list);
   list->SetItems(app.Products ? &*app.Products : nullptr);
   Insert(new kit::TStaticText(TRect(2, 1, 14, 2), "Item number:"));
-  itemNumber = new TColorText(TRect(15, 1, 38, 2), "", AppColor(2));
+  itemNumber = new TColorText(TRect(15, 1, 38, 2), "", 2);
   Insert(itemNumber);
   Insert(new kit::TStaticText(TRect(2, 19, 15, 20), "Product code:"));
-  productCode = new TColorText(TRect(16, 19, 38, 20), "", AppColor(2));
+  productCode = new TColorText(TRect(16, 19, 38, 20), "", 2);
   Insert(productCode);
   Insert(new kit::TButton(TRect(5, 21, 15, 23), "O~K~", kit::cmOK, kit::bfDefault));
   Insert(new kit::TButton(TRect(23, 21, 33, 23), "~C~ancel", kit::cmCancel, kit::bfNormal));
@@ -132,7 +126,7 @@ void ProductCodesDialog() {
 
   packet::TPktHeader& h = app.Packet->Header;
   ShortString<7> version(VersionText(h.RevMajor, h.RevMinor));
-  if (kit::application->ExecuteDialog(MakeVersionDialog(), version.stored().data()) != kit::cmOK) return;
+  if (ExecDialog(MakeVersionDialog(), version.stored()) != kit::cmOK) return;
   const Revision rev = ParseVersionText(version.str());
   const TProductItem& item = (*app.Products)[static_cast<std::size_t>(chosen)];
   h.RevMajor = rev.major;
@@ -140,10 +134,8 @@ void ProductCodesDialog() {
   app.HeaderModified = true;
   h.ProductHi = item.codeHi;
   h.ProductLo = item.codeLo;
-  if (app.ProductNameView) {
-    app.ProductNameView->Text = ProductName();
-    app.ProductNameView->DrawView();
-  }
+  // The header pane shows the new name when it is open.
+  if (kit::deskTop) kit::Message(kit::deskTop, kit::evBroadcast, cmProductChanged, nullptr);
 }
 
 }  // namespace editor

@@ -1,6 +1,8 @@
 // The state QUAVERN keeps for its whole run: the current packet with its
 // file and marks, the configuration, the product-code list, and the flags
 // the message windows and the application share. One instance, `app`.
+// Plain data: no view lives here. Windows read this state and post
+// commands; they find each other, when they must, by broadcasts.
 #pragma once
 
 #include <memory>
@@ -12,16 +14,10 @@
 #include "settings/config.h"
 #include "settings/palettes.h"
 #include "settings/product_codes.h"
-#include "shell/program_dir.h"
-#include "windows/header_data.h"
-
-namespace kit {
-class TView;
-}
+#include "session/header_data.h"
+#include "session/program_dir.h"
 
 namespace editor {
-
-class TColorText;
 
 struct AppState {
   // Where QUAVERN.INI, PRODCODE.DAT and the other data files live, with a
@@ -38,13 +34,12 @@ struct AppState {
   int CurrentMsg = 0;
   int LastMsgIndex = 0;
   bool PktRepaired = false;
+  // PktStream was opened read-only: the user may read the file but not
+  // write it. Saving over it is refused; Save As writes elsewhere.
+  bool PktReadOnly = false;
 
   // The header pane's record; Save header reads it too.
   TPktHeaderData HeaderData;
-  // Views of the packet window that other windows reach.
-  kit::TView* HeaderPane = nullptr;
-  kit::TView* MsgPane = nullptr;
-  TColorText* ProductNameView = nullptr;
 
   // Settings.
   TConfigRecord Config = TConfigRecord::startup();
@@ -73,7 +68,12 @@ struct AppState {
 
 extern AppState app;
 
-// Back to a fresh state (tests).
+// Back to a fresh state (tests reset every global at once through
+// ResetProgramState in the shell).
 void ResetAppState();
+
+// The product name of the open packet ("Unknown" without a packet or a
+// match); remembers the matching record in app.LastProductIndex.
+std::string ProductName();
 
 }  // namespace editor

@@ -1,4 +1,4 @@
-#include "shell/about.h"
+#include "dialogs/about.h"
 
 #include "kit/button.h"
 #include "kit/desktop.h"
@@ -6,7 +6,8 @@
 #include "kit/palette.h"
 #include "kit/program.h"
 #include "kit/static_text.h"
-#include "shell/commands.h"
+#include "commands.h"
+#include "windows/dialog_data.h"
 
 namespace editor {
 
@@ -36,7 +37,7 @@ void AboutBox() {
   d->Insert(new kit::TStaticText(kit::TRect(2, 10, 48, 17), AboutBodyText()));
   d->Insert(new kit::TButton(kit::TRect(20, 17, 30, 19), "O~K~", kit::cmOK, kit::bfNormal));
   d->SelectNext(false);
-  kit::application->ExecuteDialog(d, nullptr);
+  ExecDialog(d, {});
 }
 
 void ParamHelp() {
@@ -48,7 +49,7 @@ void ParamHelp() {
   d->Insert(new kit::TStaticText(kit::TRect(2, 2, 59, 16), ParamHelpText()));
   d->Insert(new kit::TButton(kit::TRect(3, 14, 13, 16), "O~K~", kit::cmOK, kit::bfDefault));
   d->SelectNext(false);
-  kit::application->ExecuteDialog(d, nullptr);
+  ExecDialog(d, {});
 }
 
 }  // namespace editor

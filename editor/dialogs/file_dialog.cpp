@@ -1,4 +1,4 @@
-#include "shell/file_dialog.h"
+#include "dialogs/file_dialog.h"
 
 #include <algorithm>
 #include <array>
@@ -8,6 +8,7 @@
 #include "kit/program.h"
 #include "kit/scroll_bar.h"
 #include "kit/static_text.h"
+#include "windows/dialog_data.h"
 
 namespace editor {
 
@@ -47,8 +48,8 @@ std::uint16_t ExecFileDialog(std::string_view wildcard, std::string_view title, 
   const std::size_t n = std::min<std::size_t>(name.size(), 255);
   rec[0] = static_cast<std::uint8_t>(n);
   std::copy_n(name.begin(), n, rec.begin() + 1);
-  const std::uint16_t result = kit::application->ExecuteDialog(
-      new TEditorFileDialog(wildcard, title, inputLabel, options, historyId), rec.data());
+  const std::uint16_t result =
+      ExecDialog(new TEditorFileDialog(wildcard, title, inputLabel, options, historyId), rec);
   if (result != kit::cmCancel) FileNameBuffer().assign(rec.begin() + 1, rec.begin() + 1 + rec[0]);
   return result;
 }

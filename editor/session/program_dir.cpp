@@ -1,4 +1,4 @@
-#include "shell/program_dir.h"
+#include "session/program_dir.h"
 
 #include <sys/stat.h>
 #include <unistd.h>

@@ -1,4 +1,4 @@
-#include "windows/msg_list_model.h"
+#include "session/msg_list_model.h"
 
 #include <algorithm>
 

@@ -1,7 +1,6 @@
-// Product codes on screen: loading PRODCODE.DAT with its error boxes, the
-// name of the product that made the open packet, and the "Product Codes"
-// and "Version" dialogs that change the packet header's product code and
-// revision.
+// Product codes on screen: loading PRODCODE.DAT with its error boxes, and
+// the "Product Codes" and "Version" dialogs that change the packet header's
+// product code and revision.
 #pragma once
 
 #include <cstdint>
@@ -20,13 +19,10 @@ class TProductList;
 // list in memory as it was; a success enables the command.
 void LoadProductCodes();
 
-// The product name of the open packet ("Unknown" without a packet or a
-// match); remembers the matching record in app.LastProductIndex.
-std::string ProductName();
-
 // The "Product Codes" dialog, then on OK the "Version" dialog; on OK there
 // the open packet's product code and revision change, the header counts as
-// modified and the packet window's product line shows the new name.
+// modified and the broadcast cmProductChanged lets the packet window's
+// product line show the new name.
 // An empty database opens the list empty; its OK then changes nothing.
 void ProductCodesDialog();
 

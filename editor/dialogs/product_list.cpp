@@ -1,4 +1,4 @@
-#include "settings/product_list.h"
+#include "dialogs/product_list.h"
 
 #include "settings/product_search.h"
 

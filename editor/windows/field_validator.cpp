@@ -1,4 +1,4 @@
-#include "settings/field_validator.h"
+#include "windows/field_validator.h"
 
 #include "kit/msgbox.h"
 

@@ -24,6 +24,9 @@ inline constexpr std::uint16_t cmConfig = 12294;
 inline constexpr std::uint16_t cmRetrieveConfig = 12295;
 inline constexpr std::uint16_t cmHeaderPaneOpen = 12296;  // broadcast
 inline constexpr std::uint16_t cmMsgPaneOpen = 12297;     // broadcast
+// Broadcast after the open packet's product code or revision changed: the
+// header pane shows the new product name.
+inline constexpr std::uint16_t cmProductChanged = 12298;
 inline constexpr std::uint16_t cmViewMsg = 12304;
 inline constexpr std::uint16_t cmEditMsg = 12306;
 inline constexpr std::uint16_t cmSaveHeader = 12307;

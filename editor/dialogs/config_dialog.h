@@ -34,7 +34,8 @@ kit::TDialog* MakeConfigDialog();
 
 // Runs the dialog on app.Config; on any result but Cancel the record takes
 // the new values and the printer device is closed and, when it is named
-// and cfPrinter is set, opened again. Nothing is written to the file.
+// and cfPrinter is set, opened again (a failure is shown with its reason).
+// Nothing is written to the file.
 void ConfigurationDialog();
 
 }  // namespace editor

@@ -1,4 +1,4 @@
-#include "windows/header_data.h"
+#include "session/header_data.h"
 
 #include <algorithm>
 

@@ -1,0 +1,30 @@
+#include "shell/program_state.h"
+
+#include "dialogs/file_dialog.h"
+#include "kit/command_set.h"
+#include "kit/history.h"
+#include "kit/program.h"
+#include "packet/error_codes.h"
+#include "session/app_state.h"
+#include "settings/palettes.h"
+#include "settings/printer.h"
+#include "shell/packet_ops.h"
+
+namespace editor {
+
+void ResetProgramState() {
+  ResetAppState();
+  ResetPalettes();
+  ResetPrinterDevice();
+  FileNameBuffer().clear();
+  SetPacketSaveHooks({});
+  SetPacketOpenHooks({});
+  packet::HdrErrorCode = 0;
+  packet::MsgErrorCode = 0;
+  kit::SetCommands(kit::InitialCommands());
+  kit::TakeCommandSetChanged();
+  kit::TProgram::appPalette = kit::apColor;
+  kit::ClearHistory();
+}
+
+}  // namespace editor
