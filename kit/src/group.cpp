@@ -1,6 +1,7 @@
 #include "kit/group.h"
 
 #include <algorithm>
+#include <utility>
 
 namespace kit {
 
@@ -303,6 +304,15 @@ void TGroup::EventError(TEvent& event) {
 
 std::uint16_t TGroup::ExecView(TView* p) {
   if (!p) return cmCancel;
+  // A modal view waits for the user, so the user must see it, whatever the
+  // groups under it were doing when it came (a locked desktop closing its
+  // windows one by one, say). Their locks are lifted while it runs, with a
+  // redraw that shows the state of the moment, and come back after it.
+  std::vector<std::pair<TGroup*, int>> lifted;
+  for (TGroup* g = this; g; g = g->owner) {
+    if (g->lockFlag_ > 0) lifted.emplace_back(g, std::exchange(g->lockFlag_, 0));
+  }
+  if (!lifted.empty()) lifted.back().first->DrawView();
   const std::uint16_t saveOptions = p->options;
   TGroup* saveOwner = p->owner;
   TView* saveTop = setTheTopView(p);
@@ -321,6 +331,7 @@ std::uint16_t TGroup::ExecView(TView* p) {
   p->options = saveOptions;
   setTheTopView(saveTop);
   SetCommands(saveCommands);
+  for (auto& [g, count] : lifted) g->lockFlag_ += count;
   return result;
 }
 
