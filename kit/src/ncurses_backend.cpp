@@ -243,7 +243,17 @@ bool NcursesBackend::start() {
   std::setlocale(LC_ALL, "");
   const char* codeset = nl_langinfo(CODESET);
   impl_->utf8 = codeset && (std::strcmp(codeset, "UTF-8") == 0 || std::strcmp(codeset, "utf8") == 0);
-  if (!newterm(nullptr, stdout, stdin)) return false;
+  SCREEN* screen = newterm(nullptr, stdout, stdin);
+  if (!screen) return false;
+  // A terminal that cannot put the cursor where it is asked (TERM=dumb, a
+  // printing terminal) could only run the screen's lines together: it is
+  // no terminal for a full-screen program.
+  const char* cup = tigetstr(const_cast<char*>("cup"));
+  if (!cup || cup == reinterpret_cast<char*>(-1)) {
+    endwin();
+    delscreen(screen);
+    return false;
+  }
   impl_->started = true;
   gActive = true;
   raw();

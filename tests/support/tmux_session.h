@@ -54,9 +54,10 @@ inline bool tmuxAvailable() {
 // One tmux server per session object (its own socket and its own config
 // file, so tests never meet each other, a user's tmux or a user's
 // ~/.tmux.conf). The config sets remain-on-exit before the program starts:
-// a program that ends at once still leaves its pane, its last screen and its
-// exit status. What tmux writes on its standard error is kept; when the test
-// has failed, the destructor prints it with the pane's state and screen.
+// a program that ends at once still leaves its pane and its last screen; a
+// shell around it keeps its exit status. What tmux writes on its standard
+// error is kept; when the test has failed, the destructor prints it with the
+// program's state and the screen.
 class TmuxSession {
  public:
   // `command` is run by /bin/sh inside a width x height terminal. The
@@ -76,11 +77,18 @@ class TmuxSession {
       std::ofstream conf(config_);
       conf << "set -g remain-on-exit on\n";
     }
+    statusFile_ = dir_ / "status";
     std::string envs = "export TERM=xterm-256color LANG=C.UTF-8; ";
     for (const auto& e : env) envs += "export " + shellQuote(e) + "; ";
     const std::string inner = envs + command;
+    // The exit status is written by a shell of our own: tmux 3.3 now and
+    // then marks the pane dead and never reaps the process, so it never
+    // learns the status (a signal shows as 128 + its number).
+    const std::string tmp = (dir_ / "status.tmp").string();
+    const std::string outer = "sh -c " + shellQuote(inner) + "; echo $? >" + shellQuote(tmp) + " && mv " +
+                              shellQuote(tmp) + " " + shellQuote(statusFile_.string());
     run("new-session -d -x " + std::to_string(width) + " -y " + std::to_string(height) +
-        " -s t " + shellQuote("sh -c " + shellQuote(inner)));
+        " -s t " + shellQuote("sh -c " + shellQuote(outer)));
   }
   ~TmuxSession() {
     if (::testing::Test::HasFailure()) std::cerr << report() << std::flush;
@@ -148,12 +156,15 @@ class TmuxSession {
   // "display-message -p -t t '#{alternate_on}'"); returns its output.
   std::string tmux(const std::string& args) { return run(args); }
 
-  bool exited() { return run("display-message -p -t t '#{pane_dead}'").rfind("1", 0) == 0; }
-  // The program's exit status once it has ended; -1 before, or when tmux
-  // could not tell.
+  // True once the program has ended.
+  bool exited() { return std::filesystem::exists(statusFile_); }
+  // The program's exit status once it has ended (128 + n after signal n);
+  // -1 before.
   int exitStatus() {
-    const std::string s = run("display-message -p -t t '#{pane_dead_status}'");
-    return s.empty() || s[0] == '\n' ? -1 : std::atoi(s.c_str());
+    std::ifstream in(statusFile_);
+    int status = -1;
+    if (!(in >> status)) return -1;
+    return status;
   }
   bool waitExit(std::chrono::milliseconds limit = kWaitLimit) {
     const auto end = std::chrono::steady_clock::now() + limit;
@@ -172,8 +183,7 @@ class TmuxSession {
   std::string report() {
     std::string out = "--- tmux session " + socket_ + "\n";
     const bool dead = exited();
-    out += dead ? "program ended, exit status " + std::to_string(exitStatus()) + "\n"
-                : "program still running\n";
+    out += dead ? "program ended, exit status " + std::to_string(exitStatus()) + "\n" : "program still running\n";
     out += "screen:\n" + screen();
     out += "tmux errors:" + (errors_.empty() ? std::string(" none\n") : "\n" + errors_);
     return out;
@@ -198,6 +208,7 @@ class TmuxSession {
   std::filesystem::path dir_;
   std::filesystem::path config_;
   std::filesystem::path errFile_;
+  std::filesystem::path statusFile_;
   std::string errors_;
 };
 
