@@ -53,9 +53,9 @@ inline bool tmuxAvailable() {
 
 // One tmux server per session object (its own socket and its own config
 // file, so tests never meet each other, a user's tmux or a user's
-// ~/.tmux.conf). The config sets remain-on-exit before the program starts:
-// a program that ends at once still leaves its pane and its last screen; a
-// shell around it keeps its exit status. What tmux writes on its standard
+// ~/.tmux.conf). The config sets remain-on-exit before the program starts,
+// and a shell around the program keeps its exit status and its terminal: a
+// program that ends at once still leaves its last screen and its status. What tmux writes on its standard
 // error is kept; when the test has failed, the destructor prints it with the
 // program's state and the screen.
 class TmuxSession {
@@ -83,10 +83,13 @@ class TmuxSession {
     const std::string inner = envs + command;
     // The exit status is written by a shell of our own: tmux 3.3 now and
     // then marks the pane dead and never reaps the process, so it never
-    // learns the status (a signal shows as 128 + its number).
+    // learns the status (a signal shows as 128 + its number). The shell then
+    // keeps the terminal open: when the last process lets go of it, what a
+    // program wrote just before it ended may never reach the screen.
     const std::string tmp = (dir_ / "status.tmp").string();
     const std::string outer = "sh -c " + shellQuote(inner) + "; echo $? >" + shellQuote(tmp) + " && mv " +
-                              shellQuote(tmp) + " " + shellQuote(statusFile_.string());
+                              shellQuote(tmp) + " " + shellQuote(statusFile_.string()) +
+                              "; exec sleep 100000";
     run("new-session -d -x " + std::to_string(width) + " -y " + std::to_string(height) +
         " -s t " + shellQuote("sh -c " + shellQuote(outer)));
   }
