@@ -2,7 +2,7 @@
 # Builds the benchmarks in a Release build and runs them; each prints its figures.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-scripts/setup.sh
+scripts/setup.sh build
 cmake -S . -B build-release -DCMAKE_BUILD_TYPE=Release >/dev/null
 cmake --build build-release -j"$(nproc)" --target packet_bench kit_bench kit_list_bench \
   packet_window_bench mossgate codemill

@@ -1,15 +1,12 @@
 #!/usr/bin/env bash
-# Set up, build everything and open the sample packet in QUAVERN.
+# Set up, build QUAVERN (and the PRODCODE.DAT beside it) and open the sample packet.
+# Only what runs is built; scripts/test.sh builds the rest.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-scripts/setup.sh
+scripts/setup.sh build
 cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
-cmake --build build -j"$(nproc)"
-if [[ -x build/bin/quavern ]]; then
-  # QUAVERN keeps QUAVERN.INI and reads PRODCODE.DAT beside itself (build/bin).
-  # It works on a fresh copy of the sample, so saving never changes samples/.
-  cp samples/netmail.pkt build/netmail.pkt
-  exec env -u QUAVERN_HOME build/bin/quavern build/netmail.pkt "$@"
-fi
-echo "Built: $(ls build/bin | tr '\n' ' ')"
-echo "The editor is not built yet; the programs above are ready in build/bin."
+cmake --build build -j"$(nproc)" --target quavern prodcode_dat
+# QUAVERN keeps QUAVERN.INI and reads PRODCODE.DAT beside itself (build/bin).
+# It works on a fresh copy of the sample, so saving never changes samples/.
+cp samples/netmail.pkt build/netmail.pkt
+exec env -u QUAVERN_HOME build/bin/quavern build/netmail.pkt "$@"

@@ -1,16 +1,33 @@
 #!/usr/bin/env bash
-# Installs the Debian packages the build and the tests need, only those that are missing.
+# Installs the Debian packages the project uses, only those that are missing.
+#
+#   scripts/setup.sh              everything below
+#   scripts/setup.sh build        what building the programs needs (run.sh, bench.sh)
+#   scripts/setup.sh build test   ... and what the tests use (test.sh)
+#
+#   build  cmake, g++, make, libncurses-dev (the terminal), libgtest-dev (CMake
+#          reads the test framework when it configures the build)
+#   test   tmux (the terminal tests; skipped without it), crashmail (a real FTN
+#          tosser reads MOSSGATE's packets; skipped without it)
+#   fuzz   clang, libclang-rt-14-dev (libFuzzer, for -DFTN_FUZZ=ON builds only)
+# The benchmarks need nothing more than the build (mossgate_bench.sh compares
+# with crashwrite, from crashmail, when it is there).
 set -euo pipefail
 
-packages=(
-  cmake g++ make pkg-config
-  libgtest-dev libgmock-dev libbenchmark-dev
-  libncurses-dev
-  tmux            # the editor's terminal tests
-  crashmail       # a real FTN peer: crashwrite makes packets, crashmail tosses ours
-  clang libclang-rt-14-dev   # libFuzzer for the fuzz targets
-  locales
+declare -A group=(
+  [build]="cmake g++ make libncurses-dev libgtest-dev"
+  [test]="tmux crashmail"
+  [fuzz]="clang libclang-rt-14-dev"
 )
+
+wanted=("$@")
+((${#wanted[@]})) || wanted=(build test fuzz)
+packages=()
+for g in "${wanted[@]}"; do
+  [[ -n ${group[$g]+set} ]] || { echo "setup.sh: unknown group \"$g\" (build, test, fuzz)" >&2; exit 2; }
+  read -ra names <<<"${group[$g]}"
+  packages+=("${names[@]}")
+done
 
 missing=()
 for p in "${packages[@]}"; do
@@ -26,9 +43,4 @@ if ((${#missing[@]})); then
   export DEBIAN_FRONTEND=noninteractive
   $sudo apt-get update -qq
   $sudo apt-get install -y -qq --no-install-recommends "${missing[@]}"
-fi
-
-# The terminal tests run the editor in a UTF-8 locale.
-if ! locale -a 2>/dev/null | grep -qi '^c\.utf-\?8$'; then
-  echo "warning: no C.UTF-8 locale found" >&2
 fi

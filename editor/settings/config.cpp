@@ -6,12 +6,11 @@
 
 #include <algorithm>
 #include <cstdio>
-#include <fstream>
-#include <iterator>
 #include <vector>
 
 #include "packet/byte_io.h"
 #include "packet/save.h"
+#include "settings/regular_file.h"
 
 namespace editor {
 namespace {
@@ -25,11 +24,10 @@ void getShort(packet::ByteReader& in, ShortString<N>& s) {
   in.bytes(s.stored());
 }
 
-std::vector<std::uint8_t> readWhole(const std::string& path, bool& ok) {
-  std::ifstream in(path, std::ios::binary);
-  ok = static_cast<bool>(in);
-  if (!ok) return {};
-  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+// The file's first bytes, no more than a configuration file holds; false
+// when it is no regular file that can be read.
+bool readHead(const std::string& path, std::vector<std::uint8_t>& bytes) {
+  return ReadRegularFile(path, bytes, kConfigFileSize) == FileReadStatus::Ok;
 }
 
 bool writeAll(int fd, const std::uint8_t* data, std::size_t size) {
@@ -98,9 +96,10 @@ TConfigRecord TConfigRecord::startup() {
 
 ConfigLoadOutcome LoadConfiguration(const std::string& path, TConfigRecord& record,
                                     AppPalette& palette, bool monoMode) {
-  bool opened = false;
-  const auto bytes = readWhole(path, opened);
-  if (opened && bytes.size() == kConfigFileSize) {
+  std::vector<std::uint8_t> bytes;
+  std::uint64_t size = 0;
+  const FileReadStatus read = ReadRegularFile(path, bytes, kConfigFileSize, &size);
+  if (read == FileReadStatus::Ok && size == kConfigFileSize && bytes.size() == kConfigFileSize) {
     if (!std::equal(kConfigSignature.begin(), kConfigSignature.end(), bytes.begin()))
       return ConfigLoadOutcome::Invalid;
     if (!monoMode)
@@ -110,12 +109,15 @@ ConfigLoadOutcome LoadConfiguration(const std::string& path, TConfigRecord& reco
     return ConfigLoadOutcome::Loaded;
   }
 
-  // Missing or of the wrong size: made anew from what is in memory.
+  // Missing or of the wrong size: made anew from what is in memory. A file
+  // that is there but failed to read is not written over, nor is a name
+  // that is no regular file (a directory, a FIFO): "Error opening".
+  if (read != FileReadStatus::Ok && read != FileReadStatus::CannotOpen) return ConfigLoadOutcome::CreateFailed;
+  const int fd = CreateRegularFile(path);
+  if (fd < 0) return ConfigLoadOutcome::CreateFailed;
   record.printer = "LPT1";
   record.tear = "it iz good";
   record.origin = "QUAVERN Utility, Ver 01h/Win32";
-  const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-  if (fd < 0) return ConfigLoadOutcome::CreateFailed;
   const auto image = fileImage(record, palette);
   const bool written = writeAll(fd, image.data(), image.size());
   const bool closed = ::close(fd) == 0;
@@ -124,9 +126,8 @@ ConfigLoadOutcome LoadConfiguration(const std::string& path, TConfigRecord& reco
 
 bool SaveConfiguration(const std::string& path, const TConfigRecord& record,
                        const AppPalette& palette, PaletteMode mode, bool& forcedSave) {
-  bool opened = false;
-  const auto old = readWhole(path, opened);
-  if (!opened) return false;
+  std::vector<std::uint8_t> old;
+  if (!readHead(path, old)) return false;
 
   if ((record.options & cfAutoSave) == 0 && !forcedSave) {
     const std::uint8_t low[2] = {static_cast<std::uint8_t>(record.options & 0xFF),

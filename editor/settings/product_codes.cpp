@@ -1,65 +1,63 @@
 #include "product_codes.h"
 
-#include <fstream>
-#include <iterator>
+#include <algorithm>
+#include <new>
+#include <vector>
+
+#include "settings/regular_file.h"
 
 namespace editor {
 
 ProductLoadResult LoadProductCodes(const std::string& path) {
   ProductLoadResult result;
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return result;  // NotFound
-
-  std::string signature(kProductCodeSignature.size(), '\0');
-  if (!in.read(signature.data(), static_cast<std::streamsize>(signature.size()))) {
+  std::vector<std::uint8_t> bytes;
+  switch (ReadRegularFile(path, bytes)) {
+    case FileReadStatus::Ok: break;
+    case FileReadStatus::CannotOpen: return result;  // NotFound
+    case FileReadStatus::ReadFailed:
+    case FileReadStatus::NoMemory:
+      result.status = ProductLoadStatus::ReadError;
+      return result;
+  }
+  const std::size_t size = bytes.size();
+  const std::size_t start = kProductCodeSignature.size();
+  if (size < start) {
     result.status = ProductLoadStatus::ReadError;
     return result;
   }
-  if (signature != kProductCodeSignature) {
+  if (!std::equal(kProductCodeSignature.begin(), kProductCodeSignature.end(), bytes.begin())) {
     result.status = ProductLoadStatus::Invalid;
     return result;
   }
-
-  in.seekg(0, std::ios::end);
-  const std::streamoff size = in.tellg();
-  const std::streamoff start = static_cast<std::streamoff>(kProductCodeSignature.size());
   // A file of 31 to 33 bytes has its "trailer" inside the signature, which
   // holds no zero byte, so it is reported as corrupted below.
-  in.seekg(size - 3);
-  char trailer[3];
-  if (!in.read(trailer, 3)) {
-    result.status = ProductLoadStatus::TrailerError;
-    return result;
-  }
-  if (trailer[0] != 0 || trailer[1] != 0 || trailer[2] != 0) {
+  if (bytes[size - 3] != 0 || bytes[size - 2] != 0 || bytes[size - 1] != 0 || size - 3 < start) {
     result.status = ProductLoadStatus::Corrupted;
     return result;
   }
 
-  if (size - 3 < start) {
-    result.status = ProductLoadStatus::Corrupted;
+  // The records, walked with bounds checks. A database too big for the
+  // memory there is (millions of records) is an error to read it, not the
+  // end of the program.
+  const std::size_t end = size - 3;
+  std::size_t pos = start;
+  try {
+    while (end - pos >= 3) {
+      TProductItem item;
+      item.codeHi = bytes[pos];
+      item.codeLo = bytes[pos + 1];
+      const std::size_t n = bytes[pos + 2];
+      pos += 3;
+      if (n > end - pos) break;  // a record running into the trailer ends the list
+      const auto name = bytes.begin() + static_cast<std::ptrdiff_t>(pos);
+      item.name.assign(name, name + static_cast<std::ptrdiff_t>(std::min(n, kProductNameMax)));
+      pos += n;
+      result.items.push_back(std::move(item));
+    }
+  } catch (const std::bad_alloc&) {
+    ProductList().swap(result.items);
+    result.status = ProductLoadStatus::ReadError;
     return result;
-  }
-
-  // The records: small enough to read whole, then walk with bounds checks.
-  const auto recordsSize = static_cast<std::size_t>(size - 3 - start);
-  std::string records(recordsSize, '\0');
-  in.seekg(start);
-  if (!in.read(records.data(), static_cast<std::streamsize>(recordsSize))) {
-    result.status = ProductLoadStatus::TrailerError;
-    return result;
-  }
-  std::size_t pos = 0;
-  while (recordsSize - pos >= 3) {
-    TProductItem item;
-    item.codeHi = static_cast<std::uint8_t>(records[pos]);
-    item.codeLo = static_cast<std::uint8_t>(records[pos + 1]);
-    const std::size_t n = static_cast<std::uint8_t>(records[pos + 2]);
-    pos += 3;
-    if (n > recordsSize - pos) break;  // a record running into the trailer ends the list
-    item.name.assign(records, pos, std::min(n, kProductNameMax));
-    pos += n;
-    result.items.push_back(std::move(item));
   }
   result.status = ProductLoadStatus::Loaded;
   return result;

@@ -87,13 +87,16 @@ bool TEditorApp::Init() {
   kit::TApplication::Init();
   kit::DisableCommands({kit::cmUndo, kit::cmSave, kit::cmSaveAs, cmReloadPacket, cmClosePacket, cmPacketInfo});
 
-  clock_ = new kit::TClockView(kit::TRect(size.x - 9, 0, size.x, 1));
-  Insert(clock_);
   const int bannerLen = static_cast<int>(kBanner.size());
   kit::deskTop->Insert(new TPaletteText(kit::TRect(3, 2, 3 + bannerLen, 3), 2, kBanner));
   Insert(new TPaletteText(kit::TRect(33, 0, 65, 1), 2, kMemoryText));
   heap_ = new kit::THeapView(kit::TRect(51, 0, 63, 1));
   Insert(heap_);
+  // The clock keeps to the right end of the top line at any width, in front
+  // of the memory figure that a narrow screen pushes under it.
+  clock_ = new kit::TClockView(kit::TRect(size.x - 9, 0, size.x, 1));
+  clock_->growMode = kit::gfGrowLoX | kit::gfGrowHiX;
+  Insert(clock_);
 
   app.Config = TConfigRecord::startup();
   RetrieveConfiguration();

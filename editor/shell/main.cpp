@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
+#include <exception>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -58,9 +59,24 @@ int main(int argc, char** argv) {
 
   editor::TEditorApp quavern(backend, std::vector<std::string>(argv + 1, argv + argc));
   quavern.buildStamp = __DATE__ " " __TIME__;
-  if (quavern.Init()) {
+  // The event loop reports what escapes an event and goes on; these guards
+  // do the same for the start and the end, so no exception ends the program
+  // with the terminal left in raw mode.
+  bool goOn = true;
+  try {
+    goOn = quavern.Init();
+  } catch (...) {
+    quavern.ExceptionCaught(std::current_exception());
+  }
+  if (goOn) {
     quavern.Run();
-    quavern.Done();
+    try {
+      quavern.Done();
+    } catch (...) {
+      backend.stop();
+      std::fputs("QUAVERN: the shutdown failed; the configuration may not be saved.\n", stderr);
+      return 1;
+    }
   }
   return 0;
 }

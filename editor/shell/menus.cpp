@@ -2,6 +2,7 @@
 
 #include "kit/commands.h"
 #include "kit/keys.h"
+#include "kit/program.h"
 #include "session/app_state.h"
 #include "commands.h"
 
@@ -124,5 +125,14 @@ std::string HintText(std::uint16_t helpCtx, bool monoMode) {
 }
 
 std::string TEditorStatusLine::Hint(std::uint16_t aHelpCtx) { return HintText(aHelpCtx, app.MonoMode); }
+
+// Whether a key was meant for the menu is decided when it comes, not at the
+// last idle pass: keys typed quickly arrive with no idle pass between them,
+// and Esc Esc in a menu must do the same at any typing speed.
+void TEditorStatusLine::HandleEvent(kit::TEvent& event) {
+  if (event.what & (kit::evKeyDown | kit::evMouseDown))
+    app.MenuActive = kit::menuBar && kit::menuBar->GetState(kit::sfFocused);
+  kit::TStatusLine::HandleEvent(event);
+}
 
 }  // namespace editor

@@ -26,6 +26,9 @@ class TEditorStatusLine : public kit::TStatusLine {
  public:
   explicit TEditorStatusLine(const kit::TRect& bounds) : kit::TStatusLine(bounds, EditorStatusDefs()) {}
   std::string Hint(std::uint16_t aHelpCtx) override;
+  // Sees every key first (and clicks on the line), before it may become a
+  // command such as close; notes then whether the menu had the focus.
+  void HandleEvent(kit::TEvent& event) override;
 };
 
 }  // namespace editor

@@ -1,6 +1,9 @@
 #include "kit/group.h"
 
 #include <algorithm>
+#include <utility>
+
+#include "kit/program.h"
 
 namespace kit {
 
@@ -280,14 +283,39 @@ std::uint16_t TGroup::Execute() {
   do {
     endState = 0;
     do {
-      TEvent e;
-      GetEvent(e);
-      if (e.what == evNothing && EventSourceExhausted()) return cmCancel;
-      HandleEvent(e);
-      if (e.what != evNothing) EventError(e);
+      // The last guard: an exception that escapes the handling of one event
+      // is reported in a box, and the loop goes on with everything the
+      // program holds still in memory.
+      try {
+        TEvent e;
+        GetEvent(e);
+        if (e.what == evNothing && EventSourceExhausted()) return cmCancel;
+        HandleEvent(e);
+        if (e.what != evNothing) EventError(e);
+      } catch (...) {
+        recoverFromException(std::current_exception());
+      }
     } while (endState == 0);
   } while (!Valid(endState));
   return endState;
+}
+
+// Locks taken while the failed event was handled were never given back.
+// This group runs modally with its owners unlocked (ExecView lifts their
+// locks) or is the program itself, so every lock from here down and up is
+// one of them.
+void TGroup::recoverFromException(std::exception_ptr error) {
+  std::function<void(TGroup*)> unlockDown = [&](TGroup* g) {
+    g->lockFlag_ = 0;
+    for (TView* v : g->views_)
+      if (auto* sub = dynamic_cast<TGroup*>(v)) unlockDown(sub);
+  };
+  unlockDown(this);
+  for (TGroup* g = owner; g; g = g->owner) g->lockFlag_ = 0;
+  if (application) {
+    application->RedrawAll();
+    application->ExceptionCaught(error);
+  }
 }
 
 void TGroup::EndModal(std::uint16_t command) {
@@ -303,6 +331,15 @@ void TGroup::EventError(TEvent& event) {
 
 std::uint16_t TGroup::ExecView(TView* p) {
   if (!p) return cmCancel;
+  // A modal view waits for the user, so the user must see it, whatever the
+  // groups under it were doing when it came (a locked desktop closing its
+  // windows one by one, say). Their locks are lifted while it runs, with a
+  // redraw that shows the state of the moment, and come back after it.
+  std::vector<std::pair<TGroup*, int>> lifted;
+  for (TGroup* g = this; g; g = g->owner) {
+    if (g->lockFlag_ > 0) lifted.emplace_back(g, std::exchange(g->lockFlag_, 0));
+  }
+  if (!lifted.empty()) lifted.back().first->DrawView();
   const std::uint16_t saveOptions = p->options;
   TGroup* saveOwner = p->owner;
   TView* saveTop = setTheTopView(p);
@@ -313,7 +350,13 @@ std::uint16_t TGroup::ExecView(TView* p) {
   p->SetState(sfModal, true);
   SetCurrent(p, SelectMode::enterSelect);
   if (!saveOwner) Insert(p);
-  const std::uint16_t result = p->Execute();
+  std::uint16_t result = cmCancel;
+  std::exception_ptr error;
+  try {
+    result = p->Execute();
+  } catch (...) {
+    error = std::current_exception();   // passed on once all is as it was
+  }
   if (!saveOwner) Remove(p);
   if (saveCurrent && IndexOf(saveCurrent) < 0) saveCurrent = nullptr;
   SetCurrent(saveCurrent, SelectMode::leaveSelect);
@@ -321,6 +364,8 @@ std::uint16_t TGroup::ExecView(TView* p) {
   p->options = saveOptions;
   setTheTopView(saveTop);
   SetCommands(saveCommands);
+  for (auto& [g, count] : lifted) g->lockFlag_ += count;
+  if (error) std::rethrow_exception(error);
   return result;
 }
 

@@ -29,13 +29,15 @@ void HeadlessBackend::flush(const Screen& screen) {
 }
 
 bool HeadlessBackend::getEvent(TEvent& event, int) {
-  while (!events_.empty() && events_.front().snapshot) {
+  while (!events_.empty() && events_.front().kind == Item::snapshot) {
     snapshots_.push_back(shown_);
     events_.pop_front();
   }
   if (events_.empty()) return false;
-  event = events_.front().event;
+  const Item item = events_.front();
   events_.pop_front();
+  if (item.kind == Item::pause) return false;
+  event = item.ev;
   return true;
 }
 

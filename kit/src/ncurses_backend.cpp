@@ -10,8 +10,11 @@
 #define _XOPEN_SOURCE_EXTENDED 1
 #endif
 #include <curses.h>
-// Curses defines these as macros; the decoder has members of the same names.
+#include <term.h>
+// Curses defines these as macros (term.h one for every capability); the
+// kit has members of the same names.
 #undef timeout
+#undef buttons
 #include <langinfo.h>
 #include <poll.h>
 #include <sys/ioctl.h>
@@ -141,6 +144,19 @@ void onContinue(int) {
   gResized = true;
 }
 
+// A terminal that cannot put the cursor where it is asked (TERM=dumb, a
+// printing terminal) could only run the screen's lines together: it is no
+// terminal for a full-screen program. Asked of the terminal description
+// alone, before anything is written to the screen.
+bool canPlaceCursor() {
+  int error = 0;
+  if (setupterm(nullptr, STDOUT_FILENO, &error) != OK) return false;
+  const char* cup = tigetstr(const_cast<char*>("cup"));
+  const bool ok = cup && cup != reinterpret_cast<char*>(-1) && *cup;
+  del_curterm(cur_term);
+  return ok;
+}
+
 // DOS colour number -> curses colour number.
 constexpr short kDosToCurses[8] = {COLOR_BLACK, COLOR_BLUE, COLOR_GREEN, COLOR_CYAN,
                                    COLOR_RED,   COLOR_MAGENTA, COLOR_YELLOW, COLOR_WHITE};
@@ -239,6 +255,7 @@ bool NcursesBackend::start() {
   std::setlocale(LC_ALL, "");
   const char* codeset = nl_langinfo(CODESET);
   impl_->utf8 = codeset && (std::strcmp(codeset, "UTF-8") == 0 || std::strcmp(codeset, "utf8") == 0);
+  if (!canPlaceCursor()) return false;
   if (!newterm(nullptr, stdout, stdin)) return false;
   impl_->started = true;
   gActive = true;

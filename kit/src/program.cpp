@@ -8,11 +8,14 @@
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
+#include <new>
+#include <string>
 
 #include "kit/desktop.h"
 #include "kit/dialog.h"
 #include "kit/keys.h"
 #include "kit/menu.h"
+#include "kit/msgbox.h"
 #include "kit/status_line.h"
 
 namespace kit {
@@ -165,6 +168,33 @@ std::uint8_t TProgram::AppColor(std::uint8_t n) const {
   const TPalette& p = GetPalette();
   if (n == 0 || n > p.size()) return errorAttr;
   return p[n];
+}
+
+namespace {
+
+std::string exceptionText(std::exception_ptr error) {
+  try {
+    std::rethrow_exception(error);
+  } catch (const std::bad_alloc&) {
+    return "Not enough memory: the last action was not done.";
+  } catch (const std::exception& e) {
+    return std::string("The last action failed: ") + e.what();
+  } catch (...) {
+    return "The last action failed.";
+  }
+}
+
+}  // namespace
+
+void TProgram::ExceptionCaught(std::exception_ptr error) {
+  static bool reporting = false;
+  if (reporting) return;   // the box itself failed: nothing more to try
+  reporting = true;
+  try {
+    MessageBox("\x03" + exceptionText(error), mfError | mfOKButton);
+  } catch (...) {
+  }
+  reporting = false;
 }
 
 TView* TProgram::ValidView(TView* p) {

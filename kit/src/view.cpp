@@ -38,6 +38,9 @@ void TView::ChangeBounds(const TRect& bounds) {
 
 void TView::CalcBounds(TRect& bounds, TPoint delta) {
   bounds = getBounds();
+  // A view its owner had to cut down to fit keeps the size it had, and gets
+  // it back when the room comes back (unless it was resized since).
+  if (cutSize_.x >= 0 && size == cutSize_) bounds.b = bounds.a + fullSize_;
   auto grow = [this](int& v, int s, int d) {
     if (growMode & gfGrowRel) {
       if (s - d != 0) v = (v * s + ((s - d) >> 1)) / (s - d);
@@ -52,8 +55,16 @@ void TView::CalcBounds(TRect& bounds, TPoint delta) {
   if (growMode & gfGrowHiY) grow(bounds.b.y, os.y, delta.y);
   TPoint minLim, maxLim;
   SizeLimits(minLim, maxLim);
+  const TPoint wanted = bounds.b - bounds.a;
   bounds.b.x = bounds.a.x + std::clamp(bounds.b.x - bounds.a.x, minLim.x, std::max(minLim.x, maxLim.x));
   bounds.b.y = bounds.a.y + std::clamp(bounds.b.y - bounds.a.y, minLim.y, std::max(minLim.y, maxLim.y));
+  const TPoint got = bounds.b - bounds.a;
+  if (got == wanted) {
+    cutSize_ = {-1, -1};
+  } else {
+    fullSize_ = wanted;
+    cutSize_ = got;
+  }
 }
 
 void TView::SizeLimits(TPoint& min, TPoint& max) {

@@ -46,10 +46,15 @@ TEST_F(KitTest, ButtonGreysWhileItsCommandIsDisabled) {
   EXPECT_TRUE(b->GetState(sfDisabled));
   EXPECT_EQ(attr(5, 3), 0x78);   // gray dialog: disabled button (entry 44)
   EXPECT_NE(enabledFace, attr(5, 3));
-  // A disabled button does not answer its hot key.
+  // A disabled button does not answer its hot key: no command reaches the
+  // application. Enabled again, the same key sends it.
   backend.pushKey(kbAltS);
   run();
+  EXPECT_TRUE(app->commands.empty());
   EnableCommand(cmSave);
   run();
   EXPECT_FALSE(b->GetState(sfDisabled));
+  backend.pushKey(kbAltS);
+  run();
+  EXPECT_EQ(app->commands, std::vector<std::uint16_t>{cmSave});
 }

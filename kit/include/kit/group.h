@@ -2,6 +2,7 @@
 // subview, event routing and modal execution.
 #pragma once
 
+#include <exception>
 #include <functional>
 #include <memory>
 #include <vector>
@@ -83,6 +84,7 @@ class TGroup : public TView {
   void clipRow(std::size_t front, int y, int x1, int x2, const TScreenCell* cells, bool shadow);
   void outRow(int y, int x1, int x2, const TScreenCell* cells, bool shadow);
   TView* findNext(bool forwards) const;
+  void recoverFromException(std::exception_ptr error);
   void routeTo(TView* p, TEvent& event);
 
   std::vector<TView*> views_;   // front first

@@ -16,11 +16,14 @@ class HeadlessBackend : public Backend {
   explicit HeadlessBackend(int width = 80, int height = 25);
 
   // Script.
-  void push(const TEvent& e) { events_.push_back({false, e}); }
+  void push(const TEvent& e) { events_.push_back({Item::event, e}); }
   // When the program gets this far in the script, the screen shown at that
   // moment is kept in snapshots() (menus and modal dialogs are open then).
-  void pushSnapshot() { events_.push_back({true, TEvent{}}); }
+  void pushSnapshot() { events_.push_back({Item::snapshot, TEvent{}}); }
   const std::vector<Screen>& snapshots() const { return snapshots_; }
+  // When the program gets this far, one poll finds no event, as when the
+  // user pauses between keys: the program runs an idle pass there.
+  void pushPause() { events_.push_back({Item::pause, TEvent{}}); }
   void pushKey(std::uint16_t keyCode, std::uint16_t shiftState = 0);
   // Each byte as a typed character (scan code 0).
   void pushText(std::string_view text);
@@ -60,8 +63,8 @@ class HeadlessBackend : public Backend {
 
  private:
   struct Item {
-    bool snapshot;
-    TEvent event;
+    enum Kind : std::uint8_t { event, snapshot, pause } kind;
+    TEvent ev;
   };
   std::deque<Item> events_;
   std::vector<Screen> snapshots_;

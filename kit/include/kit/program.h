@@ -4,6 +4,7 @@
 #pragma once
 
 #include <deque>
+#include <exception>
 #include <memory>
 
 #include "kit/backend.h"
@@ -46,6 +47,12 @@ class TProgram : public TGroup {
   void EventError(TEvent&) override {}
   virtual void Idle();
   const TPalette& GetPalette() const override;
+
+  // An exception escaped the handling of an event (or the program's start).
+  // The default shows it in an error box: "Not enough memory" for a failed
+  // allocation, else the exception's own text. Whatever the box meets (no
+  // memory even for it) is swallowed; the program goes on.
+  virtual void ExceptionCaught(std::exception_ptr error);
 
   // Destroys p when it is not valid (cmValid) and returns nullptr then.
   TView* ValidView(TView* p);

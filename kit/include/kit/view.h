@@ -181,6 +181,12 @@ class TView {
   friend class TProgram;
   // Set on the program only: where output finally lands.
   Screen* screen_ = nullptr;
+
+ private:
+  // When CalcBounds had to cut the view to its size limits: the size it
+  // would have had (fullSize_) and the size it got (cutSize_; x < 0: not cut).
+  TPoint fullSize_{-1, -1};
+  TPoint cutSize_{-1, -1};
 };
 
 // Sends an event straight to receiver. Returns the infoPtr of the event when

@@ -1,18 +1,15 @@
-// QUAVERN in a real terminal (tmux), as a user meets it. Each test runs the
-// built program with QUAVERN_HOME on a temporary directory that holds a copy
-// of PRODCODE.DAT, so nothing is written into the build tree.
-#include <gtest/gtest.h>
-
+// QUAVERN in a real terminal (tmux): loading, marking, saving and quitting
+// as a user does them.
 #include <filesystem>
 #include <string>
 
 #include "packet/file_stream.h"
 #include "packet/memory_stream.h"
 #include "packet/packet.h"
-#include "test_util.h"
-#include "tmux_session.h"
+#include "quavern_term_fixture.h"
 
 namespace fs = std::filesystem;
+using quavernterm::QuavernTerm;
 using testsupport::shellQuote;
 using testsupport::TmuxSession;
 
@@ -31,37 +28,6 @@ testutil::Bytes Stored(const packet::TPktMsg& m) {
   m.Store(s);
   return s.data();
 }
-
-class QuavernTerm : public ::testing::Test {
- protected:
-  // Answers "Are you sure want to exit?" with Yes and expects a clean end.
-  static void confirmExit(testsupport::TmuxSession& t) {
-    ASSERT_TRUE(t.waitForText("Are you sure want to exit?")) << t.screen();
-    t.key("y");
-    ASSERT_TRUE(t.waitExit()) << t.screen();
-    EXPECT_EQ(t.exitStatus(), 0);
-  }
-
-  void SetUp() override {
-    if (!testsupport::tmuxAvailable()) GTEST_SKIP() << "tmux is not installed";
-    fs::copy_file(fs::path(FTN_BIN_DIR) / "PRODCODE.DAT", dir / "PRODCODE.DAT");
-  }
-
-  fs::path sample(const std::string& name) {
-    const fs::path p = dir / name;
-    fs::copy_file(fs::path(FTN_SAMPLES_DIR) / name, p, fs::copy_options::overwrite_existing);
-    return p;
-  }
-
-  // Runs QUAVERN in the temporary directory with the given arguments.
-  std::unique_ptr<TmuxSession> start(const std::string& args) {
-    const std::string cmd = "cd " + shellQuote(dir.path().string()) + " && exec " +
-                            shellQuote(std::string(FTN_BIN_DIR) + "/quavern") + " " + args;
-    return std::make_unique<TmuxSession>(cmd, 80, 25, std::vector<std::string>{"QUAVERN_HOME=" + dir.path().string()});
-  }
-
-  testutil::TempDir dir;
-};
 
 }  // namespace
 

@@ -1,0 +1,55 @@
+// QUAVERN in a real terminal (tmux), as a user meets it. Each test runs the
+// built program with QUAVERN_HOME on a temporary directory that holds a copy
+// of PRODCODE.DAT, so nothing is written into the build tree.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "test_util.h"
+#include "tmux_session.h"
+
+namespace quavernterm {
+
+namespace fs = std::filesystem;
+using testsupport::shellQuote;
+using testsupport::TmuxSession;
+
+class QuavernTerm : public ::testing::Test {
+ protected:
+  // Answers "Are you sure want to exit?" with Yes and expects a clean end.
+  static void confirmExit(TmuxSession& t) {
+    ASSERT_TRUE(t.waitForText("Are you sure want to exit?")) << t.screen();
+    t.key("y");
+    ASSERT_TRUE(t.waitExit()) << t.screen();
+    EXPECT_EQ(t.exitStatus(), 0);
+  }
+
+  void SetUp() override {
+    if (!testsupport::tmuxAvailable()) GTEST_SKIP() << "tmux is not installed";
+    fs::copy_file(fs::path(FTN_BIN_DIR) / "PRODCODE.DAT", dir / "PRODCODE.DAT");
+  }
+
+  fs::path sample(const std::string& name) {
+    const fs::path p = dir / name;
+    fs::copy_file(fs::path(FTN_SAMPLES_DIR) / name, p, fs::copy_options::overwrite_existing);
+    return p;
+  }
+
+  // Runs QUAVERN in the temporary directory with the given arguments; `env`
+  // adds to (or replaces) the terminal's variables.
+  std::unique_ptr<TmuxSession> start(const std::string& args, std::vector<std::string> env = {}) {
+    const std::string cmd = "cd " + shellQuote(dir.path().string()) + " && exec " +
+                            shellQuote(std::string(FTN_BIN_DIR) + "/quavern") + " " + args;
+    env.insert(env.begin(), "QUAVERN_HOME=" + dir.path().string());
+    return std::make_unique<TmuxSession>(cmd, 80, 25, env);
+  }
+
+  testutil::TempDir dir;
+};
+
+}  // namespace quavernterm
