@@ -47,7 +47,7 @@ std::vector<std::uint8_t> makePacketBytes(int count) {
     m->setFromName("Sender number " + std::to_string(i));
     m->setToName("All");
     m->setSubject("Subject of message " + std::to_string(i));
-    m->Body = std::string(600, 'x') + "\r";
+    m->setBody(std::string(600, 'x') + "\r");
     pkt->Messages.push_back(std::move(m));
   }
   packet::MemoryStream out;

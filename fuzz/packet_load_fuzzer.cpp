@@ -38,18 +38,19 @@ using Bytes = std::vector<std::uint8_t>;
 }
 
 bool sameMessage(const packet::TPktMsg& a, const packet::TPktMsg& b) {
-  return a.FixedHdr == b.FixedHdr && a.ToName == b.ToName && a.FromName == b.FromName &&
-         a.Subject == b.Subject && a.Body == b.Body && a.Head == b.Head && a.Tail == b.Tail &&
-         a.Deleted == b.Deleted && a.AreaText == b.AreaText && a.Orig == b.Orig &&
-         a.Dest == b.Dest && a.FlagsArray == b.FlagsArray && a.AreaName == b.AreaName &&
-         a.AreaEnd == b.AreaEnd;
+  return a.fixedHdr() == b.fixedHdr() && a.toName() == b.toName() &&
+         a.fromName() == b.fromName() && a.subject() == b.subject() && a.body() == b.body() &&
+         a.head() == b.head() && a.tail() == b.tail() &&
+         a.deleted() == b.deleted() && a.areaText() == b.areaText() && a.orig() == b.orig() &&
+         a.dest() == b.dest() && a.flagsArray() == b.flagsArray() && a.areaName() == b.areaName() &&
+         a.areaEnd() == b.areaEnd();
 }
 
 // The messages of `want` that are not marked deleted, in order, against all of `got`.
 bool sameMessages(const packet::TPacket& got, const packet::TPacket& want) {
   std::size_t i = 0;
   for (const auto& m : want.Messages) {
-    if (m->Deleted) continue;
+    if (m->deleted()) continue;
     if (i >= got.Messages.size() || !sameMessage(*got.Messages[i], *m)) return false;
     ++i;
   }
