@@ -239,6 +239,16 @@ void PacketBytes::CopyIn() {
   copySlotIn(g_slots[slot_]);
 }
 
+void PacketBytes::LetLeaseGo() {
+  if (!mapped_) return;
+  LeaseSignalBlock block;
+  const int fd = g_slots[slot_].fd.exchange(-1);
+  if (fd >= 0) {
+    ::fcntl(fd, F_SETLEASE, F_UNLCK);
+    ::close(fd);
+  }
+}
+
 bool BytesStream::read(void* dst, std::size_t n) {
   if (n == 0) return status_ == stOk;  // nothing asked, nothing past the end
   const std::uint64_t end = size();

@@ -50,6 +50,9 @@ class PacketBytes {
   // Copies mapped bytes into private memory now and lets the lease go, as a lease break
   // would. Nothing for a buffer.
   void CopyIn();
+  // Lets the lease go without copying, leaving the mapping unguarded: for tests of what
+  // happens when the file is cut under it all the same.
+  void LetLeaseGo();
 
   // For filling a buffer made by NewBuffer.
   char* writableData() { return mapped_ ? nullptr : const_cast<char*>(data_); }
