@@ -141,6 +141,20 @@ TEST(ParseKludge, HeadLinesSetAddressesAndFlags) {
       {"MSGID after INTL wins", "\x01INTL 2:5020/200 2:5020/100\r\x01" "FMPT 5\r"
        "\x01MSGID: 2:5020/100.9@fido 1234abcd\r", {2, 5020, 100, 9, "fido"},
        {2, 5020, 200, 0, ""}},
+      // A MSGID sets the origin only with an FTN address; gated ids keep what the header,
+      // INTL and FMPT gave.
+      {"MSGID of gated mail", "\x01INTL 2:5020/200 2:5020/100\r\x01" "FMPT 5\r"
+       "\x01MSGID: <id@host.example> 1a2b3c4d\r", {2, 5020, 100, 5, ""}, {2, 5020, 200, 0, ""}},
+      {"MSGID without a zone", "\x01MSGID: 5020/100 1a2b3c4d\r", {0, 5020, 100, 0, ""},
+       {0, 5020, 200, 0, ""}},
+      {"MSGID with a node out of range", "\x01MSGID: 2:5020/70000 1a2b3c4d\r",
+       {0, 5020, 100, 0, ""}, {0, 5020, 200, 0, ""}},
+      {"MSGID with more after the address", "\x01MSGID: 2:5020/100x 1a2b3c4d\r",
+       {0, 5020, 100, 0, ""}, {0, 5020, 200, 0, ""}},
+      {"MSGID with an empty domain", "\x01MSGID: 2:5020/100@ 1a2b3c4d\r", {0, 5020, 100, 0, ""},
+       {0, 5020, 200, 0, ""}},
+      {"MSGID with a point", "\x01MSGID: 2:5020/100.7 1a2b3c4d\r", {2, 5020, 100, 7, ""},
+       {0, 5020, 200, 0, ""}},
       {"REPLY with an address", "\x01REPLY: 2:5020/300 1234abcd\r", {0, 5020, 100, 0, ""},
        {2, 5020, 300, 0, ""}},
       {"REPLY with a letter", "\x01REPLY: abc 1234\r", {0, 5020, 100, 0, ""},

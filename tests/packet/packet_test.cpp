@@ -157,6 +157,42 @@ TEST(TPacket, RealignedPacketIsRepairedAndSavesClean) {
   EXPECT_EQ(testutil::firstDiff(store(*again.packet), saved), "");
 }
 
+// A last message that is whole but lacks the terminator after it (or has only its first
+// byte) is kept, and the packet is repaired: saving writes the terminator. A text that
+// runs to the end without its NUL stays an error.
+TEST(TPacket, MissingTerminatorKeepsTheLastMessage) {
+  const Bytes good = threeMessages();
+  ASSERT_EQ(good[good.size() - 1], 0);
+  ASSERT_EQ(good[good.size() - 2], 0);
+  ASSERT_EQ(good[good.size() - 3], 0);  // the third text's NUL
+  const struct {
+    const char* name;
+    Bytes bytes;
+    std::size_t messages;
+    bool repaired;
+    int msgCode;
+  } cases[] = {
+      {"no terminator", Bytes(good.begin(), good.end() - 2), 3, true, msgOk},
+      {"half a terminator", Bytes(good.begin(), good.end() - 1), 3, true, msgOk},
+      {"the text without its NUL", Bytes(good.begin(), good.end() - 3), 2, false, msgDamaged},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    auto loaded = load(c.bytes);
+    ASSERT_TRUE(loaded.packet);
+    ASSERT_EQ(loaded.packet->Messages.size(), c.messages);
+    EXPECT_EQ(loaded.repaired, c.repaired);
+    EXPECT_EQ(loaded.modified, c.repaired);
+    EXPECT_EQ(loaded.msgError, c.msgCode);
+    EXPECT_EQ(MsgErrorCode, c.msgCode);
+    EXPECT_EQ(loaded.packet->Messages.back()->body(), c.messages == 3 ? "Third\r" : "Second\r");
+    if (c.repaired) {
+      EXPECT_EQ(store(*loaded.packet), good);
+    }
+  }
+  MsgErrorCode = 0;
+}
+
 TEST(TPacket, DeletedMessagesAreLeftOutButKept) {
   auto loaded = load(threeMessages());
   ASSERT_TRUE(loaded.packet);
