@@ -1,9 +1,13 @@
 // Reading and writing packed messages.
 #include "packet/pkt_msg.h"
 
+#include <sys/mman.h>
+
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
 #include <iterator>
+#include <mutex>
 #include <new>
 #include <vector>
 
@@ -70,12 +74,81 @@ bool skipPastNul(Stream& s, std::vector<std::uint8_t>& scratch, bool* found) {
   return true;
 }
 
+// ---- the blocks messages are made in ----------------------------------------------------
+
+#if defined(__SANITIZE_ADDRESS__)
+#define PACKET_MSG_BLOCKS 0  // the sanitizer watches each message on its own
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define PACKET_MSG_BLOCKS 0
+#endif
+#endif
+#ifndef PACKET_MSG_BLOCKS
+#define PACKET_MSG_BLOCKS 1
+#endif
+
+constexpr std::size_t kBlockSize = std::size_t{1} << 20;  // aligned to its size
+constexpr std::size_t kSlotSize = (sizeof(TPktMsg) + 15) / 16 * 16;
+
+struct BlockHead {
+  std::size_t used;  // bytes handed out from the block's start, the head included
+  std::size_t live;  // messages in it
+};
+constexpr std::size_t kHeadSize = (sizeof(BlockHead) + 15) / 16 * 16;
+
+std::mutex g_blockLock;
+BlockHead* g_current = nullptr;  // the block new messages come from
+
+BlockHead* newBlock() {
+  void* raw = ::mmap(nullptr, 2 * kBlockSize, PROT_READ | PROT_WRITE,
+                     MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+  if (raw == MAP_FAILED) return nullptr;
+  const auto start = reinterpret_cast<std::uintptr_t>(raw);
+  const std::uintptr_t at = (start + kBlockSize - 1) & ~(kBlockSize - 1);
+  if (at > start) ::munmap(raw, at - start);
+  if (start + 2 * kBlockSize > at + kBlockSize)
+    ::munmap(reinterpret_cast<void*>(at + kBlockSize), start + 2 * kBlockSize - at - kBlockSize);
+  ::madvise(reinterpret_cast<void*>(at), kBlockSize, MADV_POPULATE_WRITE);  // at best
+  auto* head = reinterpret_cast<BlockHead*>(at);
+  head->used = kHeadSize;
+  head->live = 0;
+  return head;
+}
+
 ReadOutcome failWith(int code) {
   MsgErrorCode = code;
   return ReadOutcome::Failed;
 }
 
 }  // namespace
+
+void* TPktMsg::operator new(std::size_t size) {
+  if (!PACKET_MSG_BLOCKS || size > kSlotSize) return ::operator new(size);
+  std::lock_guard<std::mutex> lock(g_blockLock);
+  if (g_current == nullptr || g_current->used + kSlotSize > kBlockSize) {
+    g_current = newBlock();
+    if (g_current == nullptr) throw std::bad_alloc();
+  }
+  void* p = reinterpret_cast<char*>(g_current) + g_current->used;
+  g_current->used += kSlotSize;
+  ++g_current->live;
+  return p;
+}
+
+void TPktMsg::operator delete(void* p, std::size_t size) noexcept {
+  if (p == nullptr) return;
+  if (!PACKET_MSG_BLOCKS || size > kSlotSize) {
+    ::operator delete(p);
+    return;
+  }
+  std::lock_guard<std::mutex> lock(g_blockLock);
+  auto* head = reinterpret_cast<BlockHead*>(reinterpret_cast<std::uintptr_t>(p) & ~(kBlockSize - 1));
+  if (--head->live > 0) return;
+  if (head == g_current)
+    head->used = kHeadSize;  // empty again: used from its start
+  else
+    ::munmap(head, kBlockSize);
+}
 
 TPktMsg::Addr::Addr(const TFtnAddr& a)
     : zone(a.Zone), net(a.Net), node(a.Node), point(a.Point),
