@@ -35,7 +35,7 @@ BytesRef takeBytes(Stream& s, bool* readFailed) {
       got += piece;
     }
   }
-  if (got < size) {
+  if (got < size || s.status() != stOk) {  // a failed stream reads nothing
     *readFailed = true;
     bytes->shrinkTo(got);
   }
