@@ -6,7 +6,7 @@
 //
 // The packet is written to a temporary file by a child process; every open is then the
 // first of a fresh process, as when QUAVERN starts with a packet (no memory freed by an
-// earlier load to reuse):
+// earlier load to reuse), three times each, alternately:
 //   load          TPacket::Load from the file (FileStream, as QUAVERN opens it)
 //   load + open   the same load, then OpenPacketWindow and one full screen
 //   key Down      one Down in the list, screen drawn (mean over 2000)
@@ -114,10 +114,6 @@ int main(int argc, char** argv) {
     std::printf("packet: %d messages, %zu bytes\n", count, bytes.size());
   });
 
-  inChild([&] {
-    const double bare = millis([&] { load(path); });
-    std::printf("load         %9.2f ms  (first in a fresh process)\n", bare);
-  });
 
   kit::HeadlessBackend backend(80, 25);
   backend.setEndWhenEmpty(true);
@@ -130,10 +126,18 @@ int main(int argc, char** argv) {
     editor::OpenPacketWindow();
     program.RunPending();
   };
-  inChild([&] {
-    const double opened = millis(openWindow);
-    std::printf("load + open  %9.2f ms  (first in a fresh process)\n", opened);
-  });
+  // Alternately, three times each: the figures show how much the machine varies.
+  for (int run = 0; run < 3; ++run) {
+    inChild([&] {
+      std::unique_ptr<packet::TPacket> kept;  // freed after the timing, as the window's is
+      const double bare = millis([&] { kept = load(path); });
+      std::printf("load         %9.2f ms  (first in a fresh process)\n", bare);
+    });
+    inChild([&] {
+      const double opened = millis(openWindow);
+      std::printf("load + open  %9.2f ms  (first in a fresh process)\n", opened);
+    });
+  }
   openWindow();  // for the keys below
 
   constexpr int kKeys = 2000;
