@@ -24,7 +24,9 @@ inline constexpr std::size_t kDateField = 20;
 // The parts of a message, each read as a view and replaced as a whole. A loaded message's
 // parts point into the packet's bytes (PacketBytes, kept alive by the message); a part
 // gets memory of its own only when it is replaced by text from elsewhere. How a part is
-// held never shows: callers read and replace parts, nothing more.
+// held never shows: callers read and replace parts, nothing more. A view read from a
+// message is good until that part is replaced or the message is destroyed or moved; a
+// copy of a message shares the packet bytes and copies only the parts of its own.
 enum class MsgPart : std::uint8_t { ToName, FromName, Subject, AreaName, Head, Body, Tail };
 inline constexpr std::size_t kMsgPartCount = 7;
 
