@@ -4,17 +4,27 @@
 //   packet_bench [messages] [directory]     (100000 messages, $TMPDIR or /tmp)
 //
 // A packet of about 1 KB messages (netmail with kludges, echomail with SEEN-BY and PATH)
-// is generated into a temporary directory, then timed, best of three runs each:
-//   load        TPacket::Load from a FileStream with the packet buffer (49152 bytes); the
-//               first load, which takes its memory from the system, is shown apart
-//   store       TPacket::Store into a new file (FileStream, packet buffer), no sync
-//   safe save   SavePacketSafely over the packet's file with its stream open (temporary
-//               file, sync, rename), as the editor saves
-//   plain read  read() of the same file in 1 MiB pieces
-//   plain write write() of as many bytes in 1 MiB pieces, without and with fsync
-// and the growth of the peak resident size during one load against the file size plus
-// 1 KiB per message.
+// is generated into a temporary directory, then timed:
+//   whole process  this program run again just to load the packet (as QUAVERN opens it:
+//                  FileStream read-write, TPacket::Load) against `cat` of the file, in
+//                  paired runs one after the other; the median of the pairs' ratios
+//   first load     TPacket::Load in this process, memory new to it
+//   load           the same again, best of three (the file mapped under its lease)
+//   buffer load    the same with the lease refused (another descriptor holds the file open
+//                  for writing), so the file is read into one buffer; best of three
+//   store          TPacket::Store into a new file (FileStream, packet buffer), no sync
+//   safe save      SavePacketSafely over the packet's file with its stream open (temporary
+//                  file, sync, rename), as the editor saves
+//   plain read     read() of the same file in 1 MiB pieces
+//   plain write    write() of as many bytes in 1 MiB pieces, without and with fsync
+// and the growth of the peak resident size during the first load against the file size
+// plus 256 bytes per message, and the same for a packet of one 50 MB message (in a fresh
+// process) against 1.1 times its size.
+//
+//   packet_bench --load FILE [buffer]       (what the whole-process run does)
+//   packet_bench --generate FILE MESSAGES   (the packet alone, e.g. for perf)
 #include <fcntl.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -33,6 +43,7 @@
 #include <vector>
 
 #include "packet/file_stream.h"
+#include "packet/packet_bytes.h"
 #include "packet/msg_text.h"
 #include "packet/packet.h"
 #include "packet/pkt_header.h"
@@ -42,6 +53,7 @@ namespace {
 
 constexpr std::size_t kChunk = 1 << 20;
 constexpr int kRuns = 3;
+constexpr int kPairs = 9;
 
 [[noreturn]] void die(const std::string& what) {
   std::fprintf(stderr, "packet_bench: %s\n", what.c_str());
@@ -185,12 +197,72 @@ void plainWrite(const std::string& path, const std::vector<char>& buf, std::uint
   if (::close(fd) != 0) die("close failed");
 }
 
-std::unique_ptr<packet::TPacket> load(const std::string& path) {
-  packet::FileStream in(path, packet::OpenMode::OpenRead, packet::kPacketBufferSize);
+// Loads as QUAVERN does. With buffer, another descriptor holds the file open for writing
+// meanwhile, so no lease can be had and the file is read into one buffer.
+std::unique_ptr<packet::TPacket> load(const std::string& path, bool buffer = false,
+                                      bool* mapped = nullptr) {
+  const int writer = buffer ? ::open(path.c_str(), O_RDWR | O_CLOEXEC) : -1;
+  if (buffer && writer < 0) die("cannot open " + path + " for writing");
+  packet::FileStream in(path, packet::OpenMode::OpenReadWrite, packet::kPacketBufferSize);
   auto loaded = packet::TPacket::Load(in);
+  if (writer >= 0) ::close(writer);
   if (!loaded.packet || loaded.hdrError != packet::hdrOk || loaded.msgError != packet::msgOk)
     die("the generated packet does not load");
+  if (mapped != nullptr)
+    *mapped = !loaded.packet->Messages.empty() && loaded.packet->Messages[0]->bytes()->mapped();
   return std::move(loaded.packet);
+}
+
+struct ProcessTimes {
+  double wall = 0;
+  double cpu = 0;  // user + system
+};
+
+// Runs a program to its end, its output thrown away; answers its wall and processor time.
+ProcessTimes runProcess(const std::vector<std::string>& args) {
+  std::vector<char*> argv;
+  for (const auto& a : args) argv.push_back(const_cast<char*>(a.c_str()));
+  argv.push_back(nullptr);
+  const auto t0 = std::chrono::steady_clock::now();
+  const pid_t child = ::fork();
+  if (child < 0) die("cannot fork");
+  if (child == 0) {
+    const int null = ::open("/dev/null", O_WRONLY);
+    if (null >= 0) ::dup2(null, 1);
+    ::execvp(argv[0], argv.data());
+    ::_exit(127);
+  }
+  int status = 0;
+  struct rusage usage {};
+  if (::wait4(child, &status, 0, &usage) != child || !WIFEXITED(status) ||
+      WEXITSTATUS(status) != 0)
+    die("running " + args[0] + " failed");
+  ProcessTimes t;
+  t.wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+  auto secs = [](const timeval& tv) { return tv.tv_sec + tv.tv_usec / 1e6; };
+  t.cpu = secs(usage.ru_utime) + secs(usage.ru_stime);
+  return t;
+}
+
+double median(std::vector<double> v) {
+  std::sort(v.begin(), v.end());
+  return v[v.size() / 2];
+}
+
+// A packet of one message whose body is `bytes` long.
+void generateOne(const std::string& path, std::size_t bytes) {
+  auto pkt = packet::TPacket::FromHeader(packet::NewHeader({}));
+  packet::MsgFields f;
+  f.toName = "All";
+  f.fromName = "Ivan Petrov";
+  f.subject = "one large message";
+  std::string text(bytes, 'x');
+  for (std::size_t i = 71; i < bytes; i += 72) text[i] = '\r';
+  auto msg = packet::BuildMsg(f, text);
+  if (!msg) die("out of memory while generating");
+  pkt->Messages.push_back(std::move(msg));
+  packet::FileStream out(path, packet::OpenMode::Create, packet::kPacketBufferSize);
+  if (!pkt->Store(out) || !out.close()) die("cannot write " + path);
 }
 
 double mbps(std::uint64_t bytes, double secs) { return bytes / 1e6 / secs; }
@@ -198,6 +270,14 @@ double mbps(std::uint64_t bytes, double secs) { return bytes / 1e6 / secs; }
 }  // namespace
 
 int main(int argc, char** argv) {
+  if (argc >= 3 && std::strcmp(argv[1], "--load") == 0) {
+    auto pkt = load(argv[2], argc >= 4 && std::strcmp(argv[3], "buffer") == 0);
+    return pkt->Messages.empty() ? 1 : 0;
+  }
+  if (argc >= 4 && std::strcmp(argv[1], "--generate") == 0) {
+    generate(argv[2], std::strtoul(argv[3], nullptr, 10));
+    return 0;
+  }
   const std::size_t count = argc > 1 ? std::strtoul(argv[1], nullptr, 10) : 100000;
   std::string dirBase = argc > 2 ? argv[2] : "";
   if (dirBase.empty()) {
@@ -247,7 +327,12 @@ int main(int argc, char** argv) {
   if (pkt->Messages.size() != count) die("the generated packet lost messages");
 
   const double tRead = bestOf(nullptr, [&] { plainRead(source, buf); });
-  const double tLoad = bestOf([&] { pkt.reset(); }, [&] { pkt = load(source); });
+  bool mapped = false;
+  const double tLoad = bestOf([&] { pkt.reset(); }, [&] { pkt = load(source, false, &mapped); });
+  bool buffered = true;
+  const double tBufferLoad =
+      bestOf([&] { pkt.reset(); }, [&] { pkt = load(source, true, &buffered); });
+  pkt = load(source);
   const double tWrite = bestOf(nullptr, [&] { plainWrite(plain, buf, size, false); });
   const double tWriteSync = bestOf(nullptr, [&] { plainWrite(plain, buf, size, true); });
   const double tStore = bestOf([&] { std::filesystem::remove(stored); }, [&] {
@@ -271,31 +356,98 @@ int main(int argc, char** argv) {
   if (std::filesystem::file_size(stored) != size || std::filesystem::file_size(saved) != size)
     die("a saved packet differs in size from the generated one");
 
+  // Whole processes, in pairs: cat, then this program loading the packet.
+  char self[4096];
+  const ssize_t selfLen = ::readlink("/proc/self/exe", self, sizeof self - 1);
+  if (selfLen <= 0) die("cannot find this program");
+  const std::string selfPath(self, static_cast<std::size_t>(selfLen));
+  std::vector<double> tCat, tProc, tProcBuf, ratios, ratiosBuf, cpuCat, cpuProc, cpuProcBuf;
+  for (int i = 0; i < kPairs; ++i) {
+    const ProcessTimes cat = runProcess({"cat", source});
+    const ProcessTimes proc = runProcess({selfPath, "--load", source});
+    const ProcessTimes procBuf = runProcess({selfPath, "--load", source, "buffer"});
+    tCat.push_back(cat.wall);
+    tProc.push_back(proc.wall);
+    tProcBuf.push_back(procBuf.wall);
+    cpuCat.push_back(cat.cpu);
+    cpuProc.push_back(proc.cpu);
+    cpuProcBuf.push_back(procBuf.cpu);
+    ratios.push_back(proc.wall / cat.wall);
+    ratiosBuf.push_back(procBuf.wall / cat.wall);
+  }
+
   std::printf("%-40s %8s %10s %8s\n", "", "seconds", "MB/s", "ratio");
   auto row = [&](const char* what, double t, double floor) {
     std::printf("%-40s %8.3f %10.1f", what, t, mbps(size, t));
     if (floor > 0) std::printf(" %7.2fx", t / floor);
     std::printf("\n");
   };
+  row("cat of the file, whole process (median)", median(tCat), 0);
+  row("load, whole process (median)", median(tProc), median(tCat));
+  row("buffer load, whole process (median)", median(tProcBuf), median(tCat));
   row("plain read (1 MiB pieces)", tRead, 0);
   row("first load (memory new to the process)", tFirstLoad, tRead);
-  row("load (FileStream, 49152 buffer)", tLoad, tRead);
+  row(mapped ? "load (file mapped)" : "load (NOT mapped: no lease)", tLoad, tRead);
+  row(buffered ? "buffer load (NOT a buffer)" : "buffer load (one buffer, read)", tBufferLoad, tRead);
   row("plain write", tWrite, 0);
   row("store to a new file", tStore, tWrite);
   row("plain write + fsync", tWriteSync, 0);
   row("SavePacketSafely (sync, rename)", tSave, tWriteSync);
-  std::printf("ratios: load/plain read %.2f, store/plain write %.2f, "
-              "safe save/plain write+fsync %.2f,\n        safe save/plain write %.2f (goal 2)\n\n",
-              tLoad / tRead, tStore / tWrite, tSave / tWriteSync, tSave / tWrite);
+  std::printf("\nratios (goal):\n");
+  std::printf("  whole-process load / cat, median of %d pairs   %6.2f  (<= 3)   range %.2f-%.2f\n",
+              kPairs, median(ratios), *std::min_element(ratios.begin(), ratios.end()),
+              *std::max_element(ratios.begin(), ratios.end()));
+  std::printf("  whole-process buffer load / cat               %6.2f  (for the choice)\n",
+              median(ratiosBuf));
+  std::printf("  processor time (user + system), medians: cat %.3f s, load %.3f s (%.2fx), "
+              "buffer load %.3f s (%.2fx)\n",
+              median(cpuCat), median(cpuProc), median(cpuProc) / median(cpuCat),
+              median(cpuProcBuf), median(cpuProcBuf) / median(cpuCat));
+  std::printf("  load / plain read                             %6.2f  (<= 2)\n", tLoad / tRead);
+  std::printf("  buffer load / plain read                      %6.2f  (for the choice)\n",
+              tBufferLoad / tRead);
+  std::printf("  (first load - load) / plain read              %6.2f  (<= 1)\n",
+              (tFirstLoad - tLoad) / tRead);
+  std::printf("  store / plain write                           %6.2f  (<= 1.5)\n", tStore / tWrite);
+  std::printf("  safe save / (plain write + fsync)             %6.2f  (<= 1.5)\n",
+              tSave / tWriteSync);
 
-  const double budgetKiB = size / 1024.0 + static_cast<double>(count);
+  const double budgetKiB = size / 1024.0 + static_cast<double>(count) / 4;
   const long growth = peak - rssBefore;
   std::printf("memory: peak resident growth during load %.1f MB%s, resident after %.1f MB\n",
               growth / 1024.0, peakReset ? "" : " (peak not reset: an upper bound)",
               (rssAfter - rssBefore) / 1024.0);
-  std::printf("        budget file size + 1 KiB per message %.1f MB; growth/budget %.2f, "
-              "%.0f bytes per message above the file's bytes\n",
+  std::printf("        budget file size + 256 bytes per message %.1f MB; growth/budget %.2f"
+              "  (<= 1), %.0f bytes per message above the file's bytes\n",
               budgetKiB / 1024.0, growth / budgetKiB,
               (growth * 1024.0 - static_cast<double>(size)) / count);
+  pkt.reset();
+
+  // One 50 MB message, loaded in a fresh process.
+  const std::string one = dir + "/one.pkt";
+  const pid_t maker = ::fork();
+  if (maker == 0) {
+    generateOne(one, 50'000'000);
+    ::_exit(0);
+  }
+  if (maker < 0 || ::waitpid(maker, &childStatus, 0) != maker || childStatus != 0)
+    die("generating the one-message packet failed");
+  plainRead(one, buf);
+  std::fflush(stdout);
+  const pid_t loader = ::fork();
+  if (loader == 0) {
+    const std::uint64_t oneSize = std::filesystem::file_size(one);
+    resetPeak();
+    const long before = statusKiB("VmRSS");
+    auto big = load(one);
+    const long grew = statusKiB("VmHWM") - before;
+    std::printf("one message of 50 MB: peak resident growth %.1f MB for a %.1f MB file: "
+                "%.3fx its size  (<= 1.1)\n",
+                grew / 1024.0, oneSize / 1048576.0, grew * 1024.0 / static_cast<double>(oneSize));
+    std::fflush(stdout);
+    ::_exit(big ? 0 : 1);
+  }
+  if (loader < 0 || ::waitpid(loader, &childStatus, 0) != loader || childStatus != 0)
+    die("loading the one-message packet failed");
   return 0;
 }

@@ -21,6 +21,7 @@
 #include <cstdlib>
 #include <memory>
 #include <span>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -38,18 +39,19 @@ using Bytes = std::vector<std::uint8_t>;
 }
 
 bool sameMessage(const packet::TPktMsg& a, const packet::TPktMsg& b) {
-  return a.FixedHdr == b.FixedHdr && a.ToName == b.ToName && a.FromName == b.FromName &&
-         a.Subject == b.Subject && a.Body == b.Body && a.Head == b.Head && a.Tail == b.Tail &&
-         a.Deleted == b.Deleted && a.AreaText == b.AreaText && a.Orig == b.Orig &&
-         a.Dest == b.Dest && a.FlagsArray == b.FlagsArray && a.AreaName == b.AreaName &&
-         a.AreaEnd == b.AreaEnd;
+  return a.fixedHdr() == b.fixedHdr() && a.toName() == b.toName() &&
+         a.fromName() == b.fromName() && a.subject() == b.subject() && a.body() == b.body() &&
+         a.head() == b.head() && a.tail() == b.tail() &&
+         a.deleted() == b.deleted() && a.areaText() == b.areaText() && a.orig() == b.orig() &&
+         a.dest() == b.dest() && a.flagsArray() == b.flagsArray() && a.areaName() == b.areaName() &&
+         a.areaEnd() == b.areaEnd();
 }
 
 // The messages of `want` that are not marked deleted, in order, against all of `got`.
 bool sameMessages(const packet::TPacket& got, const packet::TPacket& want) {
   std::size_t i = 0;
   for (const auto& m : want.Messages) {
-    if (m->Deleted) continue;
+    if (m->deleted()) continue;
     if (i >= got.Messages.size() || !sameMessage(*got.Messages[i], *m)) return false;
     ++i;
   }
@@ -87,6 +89,63 @@ void roundTrip(packet::TPacket& pkt) {
   if (store(*again) != first) broken("a packet stored twice gives other bytes");
 }
 
+constexpr packet::MsgPart kParts[] = {
+    packet::MsgPart::ToName, packet::MsgPart::FromName, packet::MsgPart::Subject,
+    packet::MsgPart::AreaName, packet::MsgPart::Head, packet::MsgPart::Body,
+    packet::MsgPart::Tail};
+
+// Every part of a loaded message points into the packet's bytes, none into the caller's
+// memory, and none has memory of its own.
+void checkViews(const packet::TPacket& pkt, const std::uint8_t* data, std::size_t size) {
+  const auto* from = reinterpret_cast<const char*>(data);
+  for (const auto& m : pkt.Messages) {
+    if (m->bytes() == nullptr) broken("a loaded message without the packet's bytes");
+    for (const auto part : kParts) {
+      const std::string_view text = m->part(part);
+      if (m->partOwned(part)) broken("a loaded part was copied");
+      if (text.empty()) continue;
+      if (!m->bytes()->contains(text)) broken("a loaded part points outside the packet's bytes");
+      if (text.data() < from + size && text.data() + text.size() > from)
+        broken("a loaded part points into the caller's memory");
+    }
+  }
+}
+
+// Copy on change: one part of a copy of each message, chosen by the input, is replaced
+// by text from the input; that part alone gets memory of its own and changes, the
+// original keeps its bytes, and the changed packet goes through the round trip.
+void changeParts(const packet::TPacket& pkt, const std::uint8_t* data, std::size_t size) {
+  auto changed = packet::TPacket::FromHeader(pkt.Header);
+  for (std::size_t i = 0; i < pkt.Messages.size(); ++i) {
+    const packet::TPktMsg& original = *pkt.Messages[i];
+    auto copy = std::make_unique<packet::TPktMsg>(original);
+    if (!(*copy == original)) broken("a copied message differs");
+    const packet::MsgPart part = kParts[data[i % size] % std::size(kParts)];
+    const std::size_t take = std::min<std::size_t>(size, 1 + data[(i + 1) % size]);
+    std::string text(reinterpret_cast<const char*>(data), take);
+    std::erase(text, '\0');  // a NUL would end the message's text on disk
+    if (part <= packet::MsgPart::Subject) text.resize(std::min<std::size_t>(text.size(), 35));
+    copy->setPart(part, text);
+    if (copy->part(part) != text) broken("a replaced part does not read back");
+    if (copy->partOwned(part) == text.empty())  // an empty part needs no memory
+      broken("a part replaced from elsewhere is not copied");
+    for (const auto other : kParts) {
+      if (other == part) continue;
+      if (copy->partOwned(other) || copy->part(other) != original.part(other))
+        broken("replacing one part touched another");
+    }
+    // A part set to bytes of the packet is pointed to again, not copied.
+    copy->setPart(part, original.part(part));
+    if (copy->partOwned(part) && !original.part(part).empty()) broken("a part of the packet's own bytes was copied");
+    if (!(*copy == original)) broken("a part set back differs");
+    copy->setPart(part, text);
+    changed->Messages.push_back(std::move(copy));
+  }
+  const Bytes first = store(*changed);
+  auto again = reload(first);
+  if (store(*again) != first) broken("a changed packet stored twice gives other bytes");
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -103,7 +162,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   }
   if (loaded.hdrError != packet::hdrOk) broken("a packet with a header error");
   packet::TPacket& pkt = *loaded.packet;
+  checkViews(pkt, data, size);
   roundTrip(pkt);
+  const Bytes before = store(pkt);
+  changeParts(pkt, data, size);
+  if (store(pkt) != before) broken("changing copies of the messages changed the packet");
 
   // A packet that loaded whole, without repair, stores every message byte as it was read,
   // up to its terminator. Only a name or subject that filled its field may have lost the

@@ -12,7 +12,7 @@ std::string fieldText(std::string_view s, std::size_t max) {
   return std::string(s.substr(0, max));
 }
 
-void putName(std::string& line, std::size_t at, const std::string& name) {
+void putName(std::string& line, std::size_t at, std::string_view name) {
   const std::string shown = fieldText(name, kMsgListNameWidth);
   line.replace(at, shown.size(), shown);
 }
@@ -22,7 +22,7 @@ void putName(std::string& line, std::size_t at, const std::string& name) {
 std::string MsgListLine(const packet::TPktMsg& msg) {
   std::string line(kMsgListLineWidth, ' ');
   line[kMsgListSplit] = kBoxVertical;
-  if (msg.Deleted) line[0] = '*';
+  if (msg.deleted()) line[0] = '*';
   putName(line, 1, msg.fromName());
   putName(line, kMsgListSplit + 2, msg.toName());
   return line;
@@ -30,9 +30,9 @@ std::string MsgListLine(const packet::TPktMsg& msg) {
 
 std::string MsgAddressLine(const packet::TPktMsg& msg) {
   std::string line;
-  if (msg.Orig.Zone != 0) line = packet::FormatFtnAddr(msg.Orig);
+  if (msg.orig().Zone != 0) line = packet::FormatFtnAddr(msg.orig());
   if (line.size() < kAddressLineSplit) line.resize(kAddressLineSplit, ' ');
-  if (msg.Dest.Zone != 0) line += packet::FormatFtnAddr(msg.Dest);
+  if (msg.dest().Zone != 0) line += packet::FormatFtnAddr(msg.dest());
   return line;
 }
 

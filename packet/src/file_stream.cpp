@@ -7,9 +7,17 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <string>
 #include <utility>
 
 namespace packet {
+
+namespace {
+
+// The name under which an open file is opened again, whatever its name is now.
+std::string selfPath(int fd) { return "/proc/self/fd/" + std::to_string(fd); }
+
+}  // namespace
 
 FileStream::FileStream(const std::string& name, OpenMode mode, std::size_t bufferSize) {
   open(name, mode, bufferSize);
@@ -35,6 +43,8 @@ FileStream& FileStream::operator=(FileStream&& other) noexcept {
     limit_ = other.limit_;
     errno_ = other.errno_;
     status_ = other.status_;
+    writable_ = other.writable_;
+    mayWrite_ = other.mayWrite_;
   }
   return *this;
 }
@@ -69,7 +79,36 @@ bool FileStream::open(const std::string& name, OpenMode mode, std::size_t buffer
     return fail(stCannotOpen);
   }
   size_ = static_cast<std::uint64_t>(st.st_size);
+  writable_ = mayWrite_ = mode != OpenMode::OpenRead;
+  if (mode == OpenMode::OpenReadWrite && S_ISREG(st.st_mode)) {
+    // Opened for writing only when a write comes: a packet read from the file may then
+    // hold a read lease on it (see PacketBytes). The access was checked above.
+    const int readOnly = ::open(selfPath(fd_).c_str(), O_RDONLY | O_CLOEXEC);
+    if (readOnly >= 0) {
+      if (::dup2(readOnly, fd_) >= 0) writable_ = false;
+      ::close(readOnly);
+    }
+  }
   return true;
+}
+
+bool FileStream::makeWritable() {
+  if (writable_) return true;
+  if (!mayWrite_) {
+    errno = EBADF;  // as a write to a file opened for reading fails
+    return false;
+  }
+  int rw;
+  do {
+    rw = ::open(selfPath(fd_).c_str(), O_RDWR | O_CLOEXEC);
+  } while (rw < 0 && errno == EINTR);
+  if (rw < 0) return false;
+  const bool ok = ::dup2(rw, fd_) >= 0;
+  const int savedErrno = errno;
+  ::close(rw);
+  errno = savedErrno;
+  writable_ = ok;
+  return ok;
 }
 
 bool FileStream::close() {
@@ -87,6 +126,10 @@ bool FileStream::failSys(int code) {
 }
 
 bool FileStream::flushWrites() {
+  if (writeLen_ && !makeWritable()) {
+    writeLen_ = 0;
+    return failSys(stWriteFailed);
+  }
   std::size_t done = 0;
   while (done < writeLen_) {
     const ssize_t n = ::pwrite(fd_, buf_.get() + done, writeLen_ - done,
@@ -207,6 +250,7 @@ bool FileStream::write(const void* src, std::size_t n) {
   if (writeLen_ && cap_ - writeLen_ < n && !flushWrites()) return false;
   if (writeLen_ == 0) writeStart_ = pos_;
   if (n >= cap_) {
+    if (!makeWritable()) return failSys(stWriteFailed);
     std::size_t done = 0;
     while (done < n) {
       const ssize_t put = ::pwrite(fd_, in + done, n - done, static_cast<off_t>(pos_ + done));
@@ -235,7 +279,8 @@ bool FileStream::truncate() {
   if (fd_ < 0) return fail(stCannotOpen);
   if (writeLen_ && !flushWrites()) return false;
   dropCache();
-  if (::ftruncate(fd_, static_cast<off_t>(pos_)) != 0) return failSys(stAccessDenied);
+  if (!makeWritable() || ::ftruncate(fd_, static_cast<off_t>(pos_)) != 0)
+    return failSys(stAccessDenied);
   size_ = pos_;
   return true;
 }

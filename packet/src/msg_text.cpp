@@ -25,6 +25,23 @@ std::uint16_t num16(std::string_view text) {
   return static_cast<std::uint16_t>(static_cast<std::uint32_t>(StrToNum(text)) & 0xFFFF);
 }
 
+// zone:net/node[.point][@domain], each number 0 to 65535, nothing else.
+bool isFullFtnAddr(std::string_view text) {
+  std::size_t i = 0;
+  auto number = [&]() {
+    std::uint32_t value = 0;
+    const std::size_t from = i;
+    while (i < text.size() && text[i] >= '0' && text[i] <= '9' && i - from < 6)
+      value = value * 10 + static_cast<std::uint32_t>(text[i++] - '0');
+    return i > from && value <= 65535;
+  };
+  auto mark = [&](char c) { return i < text.size() && text[i] == c && (++i, true); };
+  if (!number() || !mark(':') || !number() || !mark('/') || !number()) return false;
+  if (mark('.') && !number()) return false;
+  if (mark('@')) return i < text.size();
+  return i == text.size();
+}
+
 bool startsWith(std::string_view text, std::string_view prefix) {
   return text.size() >= prefix.size() && text.substr(0, prefix.size()) == prefix;
 }
@@ -91,35 +108,45 @@ void ParseKludge(TPktMsg& msg, std::string_view line) {
         const std::string_view s = line.substr(6);
         const long sl = static_cast<long>(s.size());
         const long b = posOf(s, ' ');
-        msg.Dest = ParseFtnAddr(copyOf(s, 1, b));
-        msg.Orig = ParseFtnAddr(copyOf(s, b + 1, sl - b - 1));
+        msg.setDest(ParseFtnAddr(copyOf(s, 1, b)));
+        msg.setOrig(ParseFtnAddr(copyOf(s, b + 1, sl - b - 1)));
       }
       break;
     case 'F':
       if (startsWith(line, "\x01" "FMPT ")) {
-        msg.Orig.Point = num16(copyOf(line, 7, len - 7));
+        TFtnAddr orig = msg.orig();
+        orig.Point = num16(copyOf(line, 7, len - 7));
+        msg.setOrig(orig);
       } else if (startsWith(line, "\x01" "FLAGS: ")) {
-        msg.FlagsArray = {};
+        TFlagsArray flags{};
         for (std::size_t i = 0; i < kAttrCount; ++i) {
           const char* word = kAttrTable[i].flagWord;
-          if (word != nullptr && line.find(word) != std::string_view::npos) msg.FlagsArray[i] = 1;
+          if (word != nullptr && line.find(word) != std::string_view::npos) flags[i] = 1;
         }
+        msg.setFlagsArray(flags);
       }
       break;
     case 'T':
-      if (startsWith(line, "\x01TOPT ")) msg.Dest.Point = num16(copyOf(line, 7, len - 7));
+      if (startsWith(line, "\x01TOPT ")) {
+        TFtnAddr dest = msg.dest();
+        dest.Point = num16(copyOf(line, 7, len - 7));
+        msg.setDest(dest);
+      }
       break;
     case 'M':
       if (startsWith(line, "\x01MSGID: ")) {
+        // Gated mail carries ids such as <id@host>: only an FTN address replaces the
+        // origin the header, INTL and FMPT gave.
         const std::string_view s = line.substr(8);
-        msg.Orig = ParseFtnAddr(copyOf(s, 1, posOf(s, ' ') - 1));
+        const std::string_view addr = copyOf(s, 1, posOf(s, ' ') - 1);
+        if (isFullFtnAddr(addr)) msg.setOrig(ParseFtnAddr(addr));
       }
       break;
     case 'R':
       if (startsWith(line, "\x01REPLY: ")) {
         const std::string_view s = line.substr(8);
         if (!s.empty() && static_cast<unsigned char>(s[0]) <= '9')
-          msg.Dest = ParseFtnAddr(copyOf(s, 1, posOf(s, ' ') - 1));
+          msg.setDest(ParseFtnAddr(copyOf(s, 1, posOf(s, ' ') - 1)));
       }
       break;
     default:
@@ -137,14 +164,13 @@ void SplitText(TPktMsg& msg, std::string_view text, SplitMode mode) {
   }
   const bool reading = mode == SplitMode::Reading;
 
-  msg.Orig = TFtnAddr{0, msg.origNet(), msg.origNode(), 0, {}};
-  msg.Dest = TFtnAddr{0, msg.destNet(), msg.destNode(), 0, {}};
-  msg.AreaName.clear();
-  msg.AreaText = {};
-  msg.AreaEnd.assign(1, '\r');  // not = "\r": GCC 12 at -O3 warns of an overlapping copy
-  msg.Head.clear();
-  msg.Body.clear();
-  msg.Tail.clear();
+  msg.setOrig(TFtnAddr{0, msg.origNet(), msg.origNode(), 0, {}});
+  msg.setDest(TFtnAddr{0, msg.destNet(), msg.destNode(), 0, {}});
+  msg.setAreaName({});
+  msg.setAreaEnd("\r");
+  msg.setHead({});
+  msg.setBody({});
+  msg.setTail({});
 
   const std::size_t n = text.size();
   // Cut at its first NUL, the text holds at most one, as its last character when reading.
@@ -163,10 +189,9 @@ void SplitText(TPktMsg& msg, std::string_view text, SplitMode mode) {
     if (area || p[0] == kKludgeMark || (p[0] == 'S' && startsWith(run, "SEEN-BY: "))) {
       if (area && cut > 6) {
         // The name runs from the sixth character up to, not including, the line's last.
-        msg.AreaName.assign(p + 5, cut - 6);
-        SetAsciiz(msg.AreaText, msg.AreaName);
+        msg.setAreaName(std::string_view{p + 5, cut - 6});
         const char last = cut <= len ? p[cut - 1] : '\0';
-        msg.AreaEnd = last == '\0' ? std::string{} : std::string(1, last);
+        msg.setAreaEnd(last == '\0' ? std::string_view{} : std::string_view{p + cut - 1, 1});
         areaLen = len;
       }
       if (!inBody) {
@@ -192,11 +217,11 @@ void SplitText(TPktMsg& msg, std::string_view text, SplitMode mode) {
     ++tail;
   }
   std::size_t at = areaLen;
-  msg.Head.assign(text.substr(at, head));
+  msg.setHead(text.substr(at, head));
   at += head;
-  msg.Body.assign(text.substr(at, body));
+  msg.setBody(text.substr(at, body));
   at += body;
-  msg.Tail.assign(text.substr(at, reading ? tail - 1 : tail));
+  msg.setTail(text.substr(at, reading ? tail - 1 : tail));
 }
 
 std::unique_ptr<TPktMsg> BuildMsg(const MsgFields& fields, std::string_view text) {

@@ -1,16 +1,65 @@
 #include "packet/packet.h"
 
+#include <algorithm>
+#include <cstdint>
 #include <new>
 
+#include "packet/file_stream.h"
+#include "packet/packet_bytes.h"
+
 namespace packet {
+
+namespace {
+
+constexpr std::size_t kReadPiece = std::size_t{1} << 20;
+
+// The stream's bytes from offset 0, read once: the stream's own packet bytes, the file
+// mapped under its lease, or else one buffer read in pieces. *readFailed tells that a read
+// failed before the end; the bytes then end where the good pieces end.
+BytesRef takeBytes(Stream& s, bool* readFailed) {
+  *readFailed = false;
+  if (PacketBytes* own = s.backing()) return BytesRef(own);
+  if (auto* file = dynamic_cast<FileStream*>(&s)) {
+    if (file->isOpen() && file->flush())
+      if (PacketBytes* mapped = PacketBytes::MapFile(*file)) return BytesRef(mapped);
+  }
+  const std::uint64_t size = s.size();
+  if (size > SIZE_MAX) return {};
+  BytesRef bytes(PacketBytes::NewBuffer(static_cast<std::size_t>(size)));
+  if (!bytes) return {};
+  std::size_t got = 0;
+  if (s.seek(0)) {
+    while (got < size) {
+      const std::size_t piece = std::min<std::uint64_t>(kReadPiece, size - got);
+      if (!s.read(bytes->writableData() + got, piece)) break;
+      got += piece;
+    }
+  }
+  if (got < size || s.status() != stOk) {  // a failed stream reads nothing
+    *readFailed = true;
+    bytes->shrinkTo(got);
+  }
+  return bytes;
+}
+
+}  // namespace
 
 PacketLoad TPacket::Load(Stream& s) {
   HdrErrorCode = hdrOk;
   MsgErrorCode = msgOk;
   PacketLoad result;
-  auto header = ReadHeader(s);
+  bool readFailed = false;
+  BytesRef bytes = takeBytes(s, &readFailed);
+  if (!bytes) {
+    HdrErrorCode = result.hdrError = hdrNoMemory;
+    return result;
+  }
+  BytesStream in(bytes);
+  auto header = ReadHeader(in);
   if (!header) {
+    if (readFailed) HdrErrorCode = hdrReadFailed;
     result.hdrError = HdrErrorCode;
+    s.seek(in.position());
     return result;
   }
   try {
@@ -19,15 +68,32 @@ PacketLoad TPacket::Load(Stream& s) {
     for (;;) {
       auto msg = std::make_unique<TPktMsg>();
       bool realigned = false;
-      const ReadOutcome outcome = ReadMessage(s, *msg, &realigned);
+      bool unterminated = false;
+      const ReadOutcome outcome = ReadMessage(in, *msg, &realigned, &unterminated);
       if (realigned) result.repaired = result.modified = true;
-      if (outcome != ReadOutcome::Message) break;
+      if (outcome != ReadOutcome::Message) {
+        if (outcome == ReadOutcome::Failed && readFailed) MsgErrorCode = msgReadFailed;
+        break;
+      }
+      if (unterminated && readFailed) {  // cut by the failed read, not by the file
+        MsgErrorCode = msgReadFailed;
+        break;
+      }
       pkt->Messages.push_back(std::move(msg));
+      // The last message is whole but the terminator is missing, or only its first byte
+      // is there: the message stays, and saving writes the terminator.
+      const bool halfTerminator = in.remaining() == 1 && in.peek(1)[0] == 0 && !readFailed;
+      if (unterminated || halfTerminator) {
+        if (halfTerminator) in.seek(in.size());
+        result.repaired = result.modified = true;
+        break;
+      }
     }
     result.packet = std::move(pkt);
   } catch (const std::bad_alloc&) {
     MsgErrorCode = msgNoMemory;
   }
+  s.seek(in.position());
   result.msgError = MsgErrorCode;
   return result;
 }
@@ -39,6 +105,14 @@ std::unique_ptr<TPacket> TPacket::FromHeader(const TPktHeader& header) {
 }
 
 bool TPacket::Store(Stream& s) {
+  // Bytes of the packet file that vanished under the program read as zeros: such a
+  // packet is not written at all rather than written damaged.
+  for (const auto& msg : Messages) {
+    if (!msg->deleted() && msg->bytes() != nullptr && msg->bytes()->lost()) {
+      MsgErrorCode = msgReadFailed;
+      return false;
+    }
+  }
   bool ok = WriteHeader(Header, s);
   for (const auto& msg : Messages) {
     if (s.status() != stOk) break;  // reported once
@@ -53,7 +127,7 @@ bool TPacket::Store(Stream& s) {
 
 bool TPacket::ToggleDeleted(std::size_t index) {
   if (index >= Messages.size()) return false;
-  Messages[index]->Deleted = !Messages[index]->Deleted;
+  Messages[index]->setDeleted(!Messages[index]->deleted());
   return true;
 }
 

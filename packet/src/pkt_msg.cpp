@@ -1,7 +1,13 @@
 // Reading and writing packed messages.
 #include "packet/pkt_msg.h"
 
+#include <sys/mman.h>
+
+#include <algorithm>
+#include <cstdint>
 #include <cstring>
+#include <iterator>
+#include <mutex>
 #include <new>
 #include <vector>
 
@@ -15,35 +21,42 @@ constexpr std::size_t kDateOffset = 12;  // inside the fixed header
 constexpr std::size_t kScanChunk = 8191;
 constexpr std::size_t kMinAfterType = 36;  // fixed header and four NULs at the least
 
-void setField(std::span<char> field, std::string_view text, std::size_t maxChars) {
+std::string_view fieldText(std::string_view text, std::size_t maxChars) {
   const auto nul = text.find('\0');
   if (nul != std::string_view::npos) text = text.substr(0, nul);
-  if (text.size() > maxChars) text = text.substr(0, maxChars);
-  SetAsciiz(field, text);
+  return text.substr(0, maxChars);
 }
 
-// Reads one NUL-terminated string of a field of the given width: at most width - 1
-// characters are kept, and the position moves past them and one more byte.
-bool readName(Stream& s, std::span<char> field) {
+// Reads one NUL-terminated string of a field of the given width into the part: at most
+// width - 1 characters are kept, and the position moves past them and one more byte.
+bool readName(Stream& s, TPktMsg& msg, MsgPart part, std::size_t width) {
   const std::uint64_t start = s.position();
   const std::uint64_t left = s.remaining();
-  const std::size_t take = left < field.size() ? static_cast<std::size_t>(left) : field.size();
+  const std::size_t take = left < width ? static_cast<std::size_t>(left) : width;
   char scratch[kSubjectField] = {};
-  if (!s.read(scratch, take)) return false;
-  const std::size_t limit = take < field.size() - 1 ? take : field.size() - 1;
-  const void* nul = std::memchr(scratch, '\0', limit);
+  const char* chars = static_cast<const char*>(static_cast<const void*>(s.peek(take)));
+  if (chars == nullptr) {
+    if (!s.read(scratch, take)) return false;
+    chars = scratch;
+  }
+  const std::size_t limit = take < width - 1 ? take : width - 1;
+  const void* nul = std::memchr(chars, '\0', limit);
   const std::size_t copied =
-      nul == nullptr ? limit : static_cast<std::size_t>(static_cast<const char*>(nul) - scratch);
-  SetAsciiz(field, std::string_view{scratch, copied});
+      nul == nullptr ? limit : static_cast<std::size_t>(static_cast<const char*>(nul) - chars);
+  msg.setPart(part, std::string_view{chars, copied});
   return s.seek(start + copied + 1);
 }
 
 // Moves to just after the first NUL from the position on, looking at most 8191 bytes at a
-// time. False when a read fails; at the end of the stream when there is no NUL.
-bool skipPastNul(Stream& s, std::vector<std::uint8_t>& scratch) {
+// time (the whole rest at once in packet bytes). False when a read fails; at the end of
+// the stream, with *found false, when there is no NUL.
+bool skipPastNul(Stream& s, std::vector<std::uint8_t>& scratch, bool* found) {
+  *found = false;
   while (s.position() < s.size()) {
     const std::uint64_t left = s.size() - s.position();
-    const std::size_t chunk = left < kScanChunk ? static_cast<std::size_t>(left) : kScanChunk;
+    const std::size_t chunk = s.backing() != nullptr ? static_cast<std::size_t>(left)
+                              : left < kScanChunk    ? static_cast<std::size_t>(left)
+                                                     : kScanChunk;
     const std::uint8_t* p = s.peek(chunk);
     if (p == nullptr) {
       scratch.resize(kScanChunk + 1);
@@ -53,11 +66,53 @@ bool skipPastNul(Stream& s, std::vector<std::uint8_t>& scratch) {
     }
     if (const void* nul = std::memchr(p, 0, chunk)) {
       const auto upTo = static_cast<std::size_t>(static_cast<const std::uint8_t*>(nul) - p);
+      *found = true;
       return s.seek(s.position() + upTo + 1);
     }
     if (!s.seek(s.position() + chunk)) return false;
   }
   return true;
+}
+
+// ---- the blocks messages are made in ----------------------------------------------------
+
+#if defined(__SANITIZE_ADDRESS__)
+#define PACKET_MSG_BLOCKS 0  // the sanitizer watches each message on its own
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define PACKET_MSG_BLOCKS 0
+#endif
+#endif
+#ifndef PACKET_MSG_BLOCKS
+#define PACKET_MSG_BLOCKS 1
+#endif
+
+constexpr std::size_t kBlockSize = std::size_t{1} << 20;  // aligned to its size
+constexpr std::size_t kSlotSize = (sizeof(TPktMsg) + 15) / 16 * 16;
+
+struct BlockHead {
+  std::size_t used;  // bytes handed out from the block's start, the head included
+  std::size_t live;  // messages in it
+};
+constexpr std::size_t kHeadSize = (sizeof(BlockHead) + 15) / 16 * 16;
+
+std::mutex g_blockLock;
+BlockHead* g_current = nullptr;  // the block new messages come from
+
+BlockHead* newBlock() {
+  void* raw = ::mmap(nullptr, 2 * kBlockSize, PROT_READ | PROT_WRITE,
+                     MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+  if (raw == MAP_FAILED) return nullptr;
+  const auto start = reinterpret_cast<std::uintptr_t>(raw);
+  const std::uintptr_t at = (start + kBlockSize - 1) & ~(kBlockSize - 1);
+  if (at > start) ::munmap(raw, at - start);
+  if (start + 2 * kBlockSize > at + kBlockSize)
+    ::munmap(reinterpret_cast<void*>(at + kBlockSize), start + 2 * kBlockSize - at - kBlockSize);
+  ::madvise(reinterpret_cast<void*>(at), kBlockSize, MADV_POPULATE_WRITE);  // at best
+  auto* head = reinterpret_cast<BlockHead*>(at);
+  head->used = kHeadSize;
+  head->live = 0;
+  return head;
 }
 
 ReadOutcome failWith(int code) {
@@ -67,27 +122,148 @@ ReadOutcome failWith(int code) {
 
 }  // namespace
 
+void* TPktMsg::operator new(std::size_t size) {
+  if (!PACKET_MSG_BLOCKS || size > kSlotSize) return ::operator new(size);
+  std::lock_guard<std::mutex> lock(g_blockLock);
+  if (g_current == nullptr || g_current->used + kSlotSize > kBlockSize) {
+    g_current = newBlock();
+    if (g_current == nullptr) throw std::bad_alloc();
+  }
+  void* p = reinterpret_cast<char*>(g_current) + g_current->used;
+  g_current->used += kSlotSize;
+  ++g_current->live;
+  return p;
+}
+
+void TPktMsg::operator delete(void* p, std::size_t size) noexcept {
+  if (p == nullptr) return;
+  if (!PACKET_MSG_BLOCKS || size > kSlotSize) {
+    ::operator delete(p);
+    return;
+  }
+  std::lock_guard<std::mutex> lock(g_blockLock);
+  auto* head = reinterpret_cast<BlockHead*>(reinterpret_cast<std::uintptr_t>(p) & ~(kBlockSize - 1));
+  if (--head->live > 0) return;
+  if (head == g_current)
+    head->used = kHeadSize;  // empty again: used from its start
+  else
+    ::munmap(head, kBlockSize);
+}
+
+TPktMsg::Addr::Addr(const TFtnAddr& a)
+    : zone(a.Zone), net(a.Net), node(a.Node), point(a.Point),
+      domainLen(static_cast<std::uint8_t>(std::min(a.Domain.size(), kDomainMax))) {
+  std::memcpy(domain, a.Domain.data(), domainLen);
+}
+
+TFtnAddr TPktMsg::Addr::full() const {
+  return TFtnAddr{zone, net, node, point, std::string(domain, domainLen)};
+}
+
+TPktMsg::TPktMsg(const TPktMsg& other)
+    : fixedHdr_(other.fixedHdr_),
+      bytes_(other.bytes_),
+      own_(other.own_ ? std::make_unique<OwnParts>(*other.own_) : nullptr),
+      orig_(other.orig_),
+      dest_(other.dest_),
+      flags_(other.flags_),
+      owned_(other.owned_),
+      deleted_(other.deleted_),
+      hasAreaEnd_(other.hasAreaEnd_),
+      areaEnd_(other.areaEnd_) {
+  std::copy(std::begin(other.ptr_), std::end(other.ptr_), std::begin(ptr_));
+  std::copy(std::begin(other.len_), std::end(other.len_), std::begin(len_));
+  repointOwned();
+}
+
+TPktMsg& TPktMsg::operator=(const TPktMsg& other) {
+  if (this != &other) *this = TPktMsg(other);
+  return *this;
+}
+
+TPktMsg::TPktMsg(TPktMsg&& other) noexcept { *this = std::move(other); }
+
+TPktMsg& TPktMsg::operator=(TPktMsg&& other) noexcept {
+  if (this == &other) return *this;
+  fixedHdr_ = other.fixedHdr_;
+  // The own parts stay where they are on the heap, so views into them stay good.
+  std::copy(std::begin(other.ptr_), std::end(other.ptr_), std::begin(ptr_));
+  std::copy(std::begin(other.len_), std::end(other.len_), std::begin(len_));
+  bytes_ = std::move(other.bytes_);
+  own_ = std::move(other.own_);
+  orig_ = other.orig_;
+  dest_ = other.dest_;
+  flags_ = other.flags_;
+  owned_ = std::exchange(other.owned_, 0);
+  deleted_ = other.deleted_;
+  hasAreaEnd_ = other.hasAreaEnd_;
+  areaEnd_ = other.areaEnd_;
+  for (std::size_t i = 0; i < kMsgPartCount; ++i) {
+    other.ptr_[i] = "";
+    other.len_[i] = 0;
+  }
+  return *this;
+}
+
+void TPktMsg::repointOwned() {
+  for (std::size_t i = 0; i < kMsgPartCount; ++i)
+    if ((owned_ >> i) & 1u) ptr_[i] = own_->text[i].data();
+}
+
+bool TPktMsg::operator==(const TPktMsg& other) const {
+  for (std::size_t i = 0; i < kMsgPartCount; ++i)
+    if (part(static_cast<MsgPart>(i)) != other.part(static_cast<MsgPart>(i))) return false;
+  return fixedHdr_ == other.fixedHdr_ && orig() == other.orig() && dest() == other.dest() &&
+         flags_ == other.flags_ && deleted_ == other.deleted_ && areaEnd() == other.areaEnd();
+}
+
+void TPktMsg::setPart(MsgPart which, std::string_view text) {
+  const std::size_t i = index(which);
+  const auto bit = static_cast<std::uint8_t>(1u << i);
+  if (text.empty() || (bytes_ && bytes_->contains(text))) {
+    ptr_[i] = text.empty() ? "" : text.data();
+    len_[i] = text.size();
+    owned_ = static_cast<std::uint8_t>(owned_ & ~bit);
+    return;
+  }
+  if (!own_) own_ = std::make_unique<OwnParts>();
+  std::string& mine = own_->text[i];
+  mine.assign(text.data(), text.size());  // the text may lie in mine itself
+  ptr_[i] = mine.data();
+  len_[i] = mine.size();
+  owned_ = static_cast<std::uint8_t>(owned_ | bit);
+}
+
+void TPktMsg::resetInto(BytesRef bytes) {
+  *this = TPktMsg{};
+  bytes_ = std::move(bytes);
+}
+
 std::string TPktMsg::dateText() const {
   std::size_t n = 0;
-  while (n < kDateField && FixedHdr[kDateOffset + n] != 0) ++n;
+  while (n < kDateField && fixedHdr_[kDateOffset + n] != 0) ++n;
   std::string text(n, '\0');
-  for (std::size_t i = 0; i < n; ++i) text[i] = static_cast<char>(FixedHdr[kDateOffset + i]);
+  for (std::size_t i = 0; i < n; ++i) text[i] = static_cast<char>(fixedHdr_[kDateOffset + i]);
   return text;
 }
 
 void TPktMsg::setDateText(std::string_view text) {
   for (std::size_t i = 0; i < kDateField; ++i)
-    FixedHdr[kDateOffset + i] = i < 19 && i < text.size() ? static_cast<std::uint8_t>(text[i]) : 0;
+    fixedHdr_[kDateOffset + i] = i < 19 && i < text.size() ? static_cast<std::uint8_t>(text[i]) : 0;
 }
 
-void TPktMsg::setToName(std::string_view text) { setField(ToName, text, kNameField - 1); }
-void TPktMsg::setFromName(std::string_view text) { setField(FromName, text, kNameField - 1); }
-void TPktMsg::setSubject(std::string_view text) { setField(Subject, text, kSubjectField - 1); }
+void TPktMsg::setToName(std::string_view text) { setPart(MsgPart::ToName, fieldText(text, kNameField - 1)); }
+void TPktMsg::setFromName(std::string_view text) {
+  setPart(MsgPart::FromName, fieldText(text, kNameField - 1));
+}
+void TPktMsg::setSubject(std::string_view text) {
+  setPart(MsgPart::Subject, fieldText(text, kSubjectField - 1));
+}
 
 bool TPktMsg::Store(Stream& s) const { return WriteMessage(*this, s); }
 
-ReadOutcome ReadMessage(Stream& s, TPktMsg& msg, bool* realigned) {
-  msg = TPktMsg{};
+ReadOutcome ReadMessage(Stream& s, TPktMsg& msg, bool* realigned, bool* unterminated) {
+  msg.resetInto(BytesRef(s.backing()));
   if (s.size() == 0) return failWith(msgDamaged);
 
   std::uint8_t typeBytes[2] = {};
@@ -112,15 +288,26 @@ ReadOutcome ReadMessage(Stream& s, TPktMsg& msg, bool* realigned) {
   }
 
   if (s.remaining() < kMinAfterType) return failWith(msgDamaged);
-  if (!s.read(msg.FixedHdr.data(), kFixedHdrSize)) return failWith(msgReadFailed);
-  if (!readName(s, msg.ToName) || !readName(s, msg.FromName) || !readName(s, msg.Subject))
-    return failWith(msgReadFailed);
+  std::array<std::uint8_t, kFixedHdrSize> fixed{};
+  if (!s.read(fixed.data(), kFixedHdrSize)) return failWith(msgReadFailed);
+  msg.setFixedHdr(fixed);
 
   try {
+    if (!readName(s, msg, MsgPart::ToName, kNameField) ||
+        !readName(s, msg, MsgPart::FromName, kNameField) ||
+        !readName(s, msg, MsgPart::Subject, kSubjectField))
+      return failWith(msgReadFailed);
+
     std::vector<std::uint8_t> scratch;
     const std::uint64_t textStart = s.position();
-    if (!skipPastNul(s, scratch) || s.status() != stOk) return failWith(msgReadFailed);
-    if (s.position() >= s.size()) return failWith(msgDamaged);
+    bool found = false;
+    if (!skipPastNul(s, scratch, &found) || s.status() != stOk) return failWith(msgReadFailed);
+    if (!found) return failWith(msgDamaged);  // the text runs to the end without its NUL
+    if (s.position() >= s.size()) {
+      // The NUL is the last byte: the message is whole, the terminator is missing.
+      if (unterminated == nullptr) return failWith(msgDamaged);
+      *unterminated = true;
+    }
     const auto length = static_cast<std::size_t>(s.position() - textStart);
     if (!s.seek(textStart)) return failWith(msgReadFailed);
 
@@ -132,7 +319,8 @@ ReadOutcome ReadMessage(Stream& s, TPktMsg& msg, bool* realigned) {
     } else if (!s.seek(textStart + length)) {
       return failWith(msgReadFailed);
     }
-    // The bytes are taken as characters for the text parts.
+    // The bytes are taken as characters for the text parts; read from packet bytes, the
+    // parts point into them.
     std::string_view chars{static_cast<const char*>(static_cast<const void*>(text)), length};
     SplitText(msg, chars, SplitMode::Reading);
   } catch (const std::bad_alloc&) {
@@ -143,30 +331,34 @@ ReadOutcome ReadMessage(Stream& s, TPktMsg& msg, bool* realigned) {
 }
 
 bool WriteMessage(const TPktMsg& msg, Stream& s) {
-  if (msg.Deleted) return true;
+  if (msg.deleted()) return true;
   std::uint8_t record[2 + kFixedHdrSize + 2 * kNameField + kSubjectField];
   std::size_t n = 0;
   record[n++] = 2;
   record[n++] = 0;
-  std::memcpy(record + n, msg.FixedHdr.data(), kFixedHdrSize);
+  std::memcpy(record + n, msg.fixedHdr().data(), kFixedHdrSize);
   n += kFixedHdrSize;
-  // Each string up to its NUL, at most width - 1 characters, so its NUL always follows.
-  for (std::span<const char> field : {std::span<const char>(msg.ToName),
-                                      std::span<const char>(msg.FromName),
-                                      std::span<const char>(msg.Subject)}) {
-    std::size_t k = 0;
-    while (k < field.size() - 1 && field[k] != '\0') record[n++] = static_cast<std::uint8_t>(field[k++]);
+  // Each name without NUL, at most width - 1 characters, then its NUL.
+  const std::string_view names[] = {fieldText(msg.toName(), kNameField - 1),
+                                    fieldText(msg.fromName(), kNameField - 1),
+                                    fieldText(msg.subject(), kSubjectField - 1)};
+  for (std::string_view name : names) {
+    if (!name.empty()) std::memcpy(record + n, name.data(), name.size());
+    n += name.size();
     record[n++] = 0;
   }
   s.write(record, n);
-  if (!msg.AreaName.empty()) {
-    s.write("AREA:", 5);
-    s.write(msg.AreaName.data(), msg.AreaName.size());
-    s.write(msg.AreaEnd.data(), msg.AreaEnd.size());
+  auto put = [&s](std::string_view text) {
+    if (!text.empty()) s.write(text.data(), text.size());
+  };
+  if (!msg.areaName().empty()) {
+    put("AREA:");
+    put(msg.areaName());
+    put(msg.areaEnd());
   }
-  s.write(msg.Head.data(), msg.Head.size());
-  s.write(msg.Body.data(), msg.Body.size());
-  s.write(msg.Tail.data(), msg.Tail.size());
+  put(msg.head());
+  put(msg.body());
+  put(msg.tail());
   const std::uint8_t nul = 0;
   s.write(&nul, 1);
   if (s.status() != stOk) {

@@ -199,7 +199,7 @@ TEST_F(FileCommandsTest, SaveDropsExactlyTheMarkedMessage) {
   EXPECT_EQ(saved->Header, original->Header);
   // The message stays in memory, marked.
   EXPECT_EQ(app.Packet->Messages.size(), 3u);
-  EXPECT_EQ(app.Packet->Messages[1]->Deleted, true);
+  EXPECT_EQ(app.Packet->Messages[1]->deleted(), true);
 }
 
 TEST_F(FileCommandsTest, FailedSaveShowsTheErrorAndLeavesTheFileWhole) {
@@ -262,7 +262,7 @@ TEST_F(FileCommandsTest, ReloadDropsUnsavedChangesWithoutAsking) {
   EXPECT_TRUE(backend.snapshots().empty());
   EXPECT_FALSE(app.MsgsModified);
   ASSERT_NE(app.Packet, nullptr);
-  EXPECT_EQ(app.Packet->Messages[0]->Deleted, false);
+  EXPECT_EQ(app.Packet->Messages[0]->deleted(), false);
   EXPECT_EQ(app.PktFileName, p.string());
   EXPECT_EQ(WindowCount(), 3);
   EXPECT_EQ(testutil::readFile(p), bytes);

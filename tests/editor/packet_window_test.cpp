@@ -41,7 +41,7 @@ TEST(MsgListModel, ListLineHasNamesAroundTheBarAndMarksDeleted) {
     packet::TPktMsg m;
     m.setFromName(c.from);
     m.setToName(c.to);
-    m.Deleted = c.deleted;
+    m.setDeleted(c.deleted);
     const std::string line = editor::MsgListLine(m);
     EXPECT_EQ(line.size(), 74u);
     EXPECT_EQ(line, c.expected);
@@ -51,12 +51,12 @@ TEST(MsgListModel, ListLineHasNamesAroundTheBarAndMarksDeleted) {
 
 TEST(MsgListModel, AddressLineSkipsZoneZeroAddresses) {
   packet::TPktMsg m;
-  m.Orig = packet::ParseFtnAddr("2:5020/100.5");
-  m.Dest = packet::ParseFtnAddr("1:234/5");
+  m.setOrig(packet::ParseFtnAddr("2:5020/100.5"));
+  m.setDest(packet::ParseFtnAddr("1:234/5"));
   EXPECT_EQ(editor::MsgAddressLine(m), pad("2:5020/100.5", 38) + "1:234/5");
-  m.Orig = packet::ParseFtnAddr("0:5020/100");
+  m.setOrig(packet::ParseFtnAddr("0:5020/100"));
   EXPECT_EQ(editor::MsgAddressLine(m), std::string(38, ' ') + "1:234/5");
-  m.Dest = {};
+  m.setDest({});
   EXPECT_EQ(editor::MsgAddressLine(m), std::string(38, ' '));
 }
 
@@ -74,7 +74,7 @@ TEST(MsgListModel, CounterAndLastIndex) {
 TEST(MsgListModel, SubjectAndAreaStopAtNulAnd72Characters) {
   packet::TPktMsg m;
   m.setSubject(std::string(80, 's'));
-  packet::SetAsciiz(m.AreaText, "NET_CHAT");
+  m.setAreaName("NET_CHAT");
   EXPECT_EQ(editor::MsgSubjectText(m), std::string(71, 's'));  // the field keeps 71
   EXPECT_EQ(editor::MsgAreaText(m), "NET_CHAT");
 }
@@ -169,17 +169,17 @@ TEST_F(PacketWindowTest, DetailsFollowTheFocus) {
 TEST_F(PacketWindowTest, DelMarksAndMovesDownExceptOnTheLast) {
   open(3);
   key(kit::kbDel);
-  EXPECT_TRUE(app.Packet->Messages[0]->Deleted);
+  EXPECT_TRUE(app.Packet->Messages[0]->deleted());
   EXPECT_TRUE(app.MsgsModified);
   EXPECT_EQ(pane()->listBox->focused, 1);
   EXPECT_EQ(row(9, 2, 3), "*");
   EXPECT_EQ(row(8, 65, 70), " 2/3 ");
   key(kit::kbDown);
   key(kit::kbDel);
-  EXPECT_TRUE(app.Packet->Messages[2]->Deleted);
+  EXPECT_TRUE(app.Packet->Messages[2]->deleted());
   EXPECT_EQ(pane()->listBox->focused, 2);  // the last keeps the focus
   key(kit::kbDel);
-  EXPECT_FALSE(app.Packet->Messages[2]->Deleted);  // a second Del removes the mark
+  EXPECT_FALSE(app.Packet->Messages[2]->deleted());  // a second Del removes the mark
   EXPECT_EQ(row(11, 2, 3), " ");
 }
 

@@ -120,10 +120,9 @@ inline std::unique_ptr<packet::TPacket> MakePacket(int count) {
     m->setFromName("From " + std::to_string(i));
     m->setToName("To " + std::to_string(i));
     m->setSubject("Subject " + std::to_string(i));
-    packet::SetAsciiz(m->AreaText, "AREA_" + std::to_string(i));
-    m->AreaName = "AREA_" + std::to_string(i);
-    m->Orig = packet::ParseFtnAddr("2:5020/" + std::to_string(i));
-    m->Dest = packet::ParseFtnAddr("2:5020/" + std::to_string(1000 + i));
+    m->setAreaName("AREA_" + std::to_string(i));
+    m->setOrig(packet::ParseFtnAddr("2:5020/" + std::to_string(i)));
+    m->setDest(packet::ParseFtnAddr("2:5020/" + std::to_string(1000 + i)));
     pkt->Messages.push_back(std::move(m));
   }
   return pkt;

@@ -47,14 +47,14 @@ TEST(MossgateReadBack, EveryFieldAsGivenOnTheCommandLine) {
       EXPECT_EQ(msg.fromName(), c.fromName);
       EXPECT_EQ(msg.toName(), c.toName);
       EXPECT_EQ(msg.subject(), c.subject.empty() ? names[i] : c.subject);
-      EXPECT_EQ(msg.AreaName, c.area);
+      EXPECT_EQ(msg.areaName(), c.area);
       EXPECT_EQ(msg.attribute(), 0);
       EXPECT_EQ(msg.dateText().size(), 19u);
-      EXPECT_EQ(packet::FormatFtnAddr(msg.Orig), c.from);
+      EXPECT_EQ(packet::FormatFtnAddr(msg.orig()), c.from);
       if (c.area.empty()) {
-        EXPECT_EQ(packet::FormatFtnAddr(msg.Dest), c.to);
+        EXPECT_EQ(packet::FormatFtnAddr(msg.dest()), c.to);
       }
-      EXPECT_NE((msg.Head + msg.Body + msg.Tail).find(texts[i] + "\r--- "), std::string::npos);
+      EXPECT_NE((std::string(msg.head()) + std::string(msg.body()) + std::string(msg.tail())).find(texts[i] + "\r--- "), std::string::npos);
     }
     packet::TPktMsg end;
     EXPECT_EQ(packet::ReadMessage(in, end), packet::ReadOutcome::End);

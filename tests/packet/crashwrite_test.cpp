@@ -45,7 +45,7 @@ std::string findCrashwrite() {
 
 // Does text match pattern, where each '#' in the pattern stands for one hexadecimal
 // digit (the MSGID serial, which crashwrite draws from the clock)?
-bool matchesHex(const std::string& text, const std::string& pattern) {
+bool matchesHex(std::string_view text, const std::string& pattern) {
   if (text.size() != pattern.size()) return false;
   for (std::size_t i = 0; i < text.size(); ++i) {
     if (pattern[i] == '#' ? !std::isxdigit(static_cast<unsigned char>(text[i]))
@@ -164,23 +164,23 @@ TEST(Crashwrite, PacketsLoadFieldByFieldAndStoreBackTheSameMessages) {
     EXPECT_EQ(m.toName(), c.toName);
     EXPECT_EQ(m.fromName(), c.fromName);
     EXPECT_EQ(m.subject(), c.subject);
-    EXPECT_EQ(m.AreaName, c.area);
+    EXPECT_EQ(m.areaName(), c.area);
     EXPECT_EQ(m.areaText(), c.area);
     EXPECT_EQ(m.origNode(), c.msgOrig.Node);
     EXPECT_EQ(m.origNet(), c.msgOrig.Net);
     EXPECT_EQ(m.destNode(), c.msgDest.Node);
     EXPECT_EQ(m.destNet(), c.msgDest.Net);
-    EXPECT_EQ(m.Orig, c.msgOrig);
-    EXPECT_EQ(m.Dest, c.msgDest);
+    EXPECT_EQ(m.orig(), c.msgOrig);
+    EXPECT_EQ(m.dest(), c.msgDest);
     EXPECT_EQ(m.attribute(), c.attribute);
     EXPECT_EQ(m.cost(), 0);
     EXPECT_EQ(m.dateText(), dateTextOf(h));
-    EXPECT_TRUE(matchesHex(m.Head, c.head)) << testutil::hex(testutil::bytesOf(m.Head));
+    EXPECT_TRUE(matchesHex(m.head(), c.head)) << testutil::hex(testutil::bytesOf(m.head()));
     if (c.bodyIsPrefix)
-      EXPECT_EQ(m.Body.substr(0, std::string(c.body).size()), c.body) << m.Body;
+      EXPECT_EQ(m.body().substr(0, std::string(c.body).size()), c.body) << m.body();
     else
-      EXPECT_EQ(m.Body, c.body);
-    EXPECT_EQ(m.Tail, c.tail);
+      EXPECT_EQ(m.body(), c.body);
+    EXPECT_EQ(m.tail(), c.tail);
 
     // Stored again: the header reads back the same, and every byte after it is crashwrite's.
     packet::MemoryStream out;

@@ -86,37 +86,39 @@ TEST(SplitText, ReadingCutsAreaHeadBodyTail) {
     SCOPED_TRACE(c.name);
     TPktMsg msg;
     SplitText(msg, c.text, SplitMode::Reading);
-    EXPECT_EQ(msg.AreaName, c.area);
-    EXPECT_EQ(msg.Head, c.head);
-    EXPECT_EQ(msg.Body, c.body);
-    EXPECT_EQ(msg.Tail, c.tail);
+    EXPECT_EQ(msg.areaName(), c.area);
+    EXPECT_EQ(msg.head(), c.head);
+    EXPECT_EQ(msg.body(), c.body);
+    EXPECT_EQ(msg.tail(), c.tail);
     // Put back together, the parts are the text.
-    const std::string areaLine = msg.AreaName.empty() ? "" : "AREA:" + msg.AreaName + msg.AreaEnd;
-    EXPECT_EQ(areaLine + msg.Head + msg.Body + msg.Tail + '\0', c.text);
+    const std::string areaLine =
+        msg.areaName().empty() ? "" : "AREA:" + std::string(msg.areaName()) + std::string(msg.areaEnd());
+    EXPECT_EQ(areaLine + std::string(msg.head()) + std::string(msg.body()) + std::string(msg.tail()) + '\0',
+              c.text);
   }
 }
 
 TEST(SplitText, AreaTextIsTheNameCutTo72) {
   TPktMsg msg;
   SplitText(msg, "AREA:" + std::string(80, 'Q') + "\r" + '\0', SplitMode::Reading);
-  EXPECT_EQ(msg.AreaName.size(), 80u);
+  EXPECT_EQ(msg.areaName().size(), 80u);
   EXPECT_EQ(msg.areaText(), std::string(72, 'Q'));
 }
 
 TEST(SplitText, BuildingKeepsTheTextWithoutAddingItsNul) {
   TPktMsg msg;
   SplitText(msg, "AREA:NET.CHAT\rHello", SplitMode::Building);
-  EXPECT_EQ(msg.AreaName, "NET.CHAT");
-  EXPECT_EQ(msg.Body, "Hello");
+  EXPECT_EQ(msg.areaName(), "NET.CHAT");
+  EXPECT_EQ(msg.body(), "Hello");
   SplitText(msg, "\x01" "FMPT 7", SplitMode::Building);
-  EXPECT_EQ(msg.Head, "\x01" "FMPT 7");
-  EXPECT_EQ(msg.Orig.Point, 7);
+  EXPECT_EQ(msg.head(), "\x01" "FMPT 7");
+  EXPECT_EQ(msg.orig().Point, 7);
   SplitText(msg, std::string("Hi\r\0junk", 8), SplitMode::Building);
-  EXPECT_EQ(msg.Body, "Hi\r");
-  EXPECT_EQ(msg.Tail, "");
+  EXPECT_EQ(msg.body(), "Hi\r");
+  EXPECT_EQ(msg.tail(), "");
   SplitText(msg, "AREA:X", SplitMode::Building);
-  EXPECT_EQ(msg.AreaName, "X");
-  EXPECT_EQ(msg.AreaEnd, "");
+  EXPECT_EQ(msg.areaName(), "X");
+  EXPECT_EQ(msg.areaEnd(), "");
 }
 
 TEST(ParseKludge, HeadLinesSetAddressesAndFlags) {
@@ -139,6 +141,20 @@ TEST(ParseKludge, HeadLinesSetAddressesAndFlags) {
       {"MSGID after INTL wins", "\x01INTL 2:5020/200 2:5020/100\r\x01" "FMPT 5\r"
        "\x01MSGID: 2:5020/100.9@fido 1234abcd\r", {2, 5020, 100, 9, "fido"},
        {2, 5020, 200, 0, ""}},
+      // A MSGID sets the origin only with an FTN address; gated ids keep what the header,
+      // INTL and FMPT gave.
+      {"MSGID of gated mail", "\x01INTL 2:5020/200 2:5020/100\r\x01" "FMPT 5\r"
+       "\x01MSGID: <id@host.example> 1a2b3c4d\r", {2, 5020, 100, 5, ""}, {2, 5020, 200, 0, ""}},
+      {"MSGID without a zone", "\x01MSGID: 5020/100 1a2b3c4d\r", {0, 5020, 100, 0, ""},
+       {0, 5020, 200, 0, ""}},
+      {"MSGID with a node out of range", "\x01MSGID: 2:5020/70000 1a2b3c4d\r",
+       {0, 5020, 100, 0, ""}, {0, 5020, 200, 0, ""}},
+      {"MSGID with more after the address", "\x01MSGID: 2:5020/100x 1a2b3c4d\r",
+       {0, 5020, 100, 0, ""}, {0, 5020, 200, 0, ""}},
+      {"MSGID with an empty domain", "\x01MSGID: 2:5020/100@ 1a2b3c4d\r", {0, 5020, 100, 0, ""},
+       {0, 5020, 200, 0, ""}},
+      {"MSGID with a point", "\x01MSGID: 2:5020/100.7 1a2b3c4d\r", {2, 5020, 100, 7, ""},
+       {0, 5020, 200, 0, ""}},
       {"REPLY with an address", "\x01REPLY: 2:5020/300 1234abcd\r", {0, 5020, 100, 0, ""},
        {2, 5020, 300, 0, ""}},
       {"REPLY with a letter", "\x01REPLY: abc 1234\r", {0, 5020, 100, 0, ""},
@@ -149,8 +165,8 @@ TEST(ParseKludge, HeadLinesSetAddressesAndFlags) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     SplitText(msg, c.head + "Body\r" + '\0', SplitMode::Reading);
-    EXPECT_EQ(msg.Orig, c.orig);
-    EXPECT_EQ(msg.Dest, c.dest);
+    EXPECT_EQ(msg.orig(), c.orig);
+    EXPECT_EQ(msg.dest(), c.dest);
   }
 }
 
@@ -159,11 +175,11 @@ TEST(ParseKludge, FlagsLineSetsItsMarksAndClearsTheOldOnes) {
   ParseKludge(msg, "\x01" "FLAGS: DIR HLD\r");
   TFlagsArray want{};
   want[0] = want[10] = 1;
-  EXPECT_EQ(msg.FlagsArray, want);
+  EXPECT_EQ(msg.flagsArray(), want);
   ParseKludge(msg, "\x01" "FLAGS: CFM\r");
   want = {};
   want[13] = 1;
-  EXPECT_EQ(msg.FlagsArray, want);
+  EXPECT_EQ(msg.flagsArray(), want);
   EXPECT_EQ(MsgAttrText(msg), "RRc ");
 }
 
@@ -185,11 +201,11 @@ TEST(BuildMsg, FillsTheFixedHeaderAndSplits) {
   EXPECT_EQ(msg->toName(), std::string(35, 'T'));
   EXPECT_EQ(msg->fromName(), "Vasily Pupkin");
   EXPECT_EQ(msg->subject(), std::string(71, 'S'));
-  EXPECT_EQ(msg->Orig, (TFtnAddr{2, 5020, 100, 0, ""}));
-  EXPECT_EQ(msg->Dest, (TFtnAddr{2, 5021, 200, 0, ""}));
-  EXPECT_EQ(msg->Head, "\x01INTL 2:5021/200 2:5020/100\r");
-  EXPECT_EQ(msg->Body, "Hello\r");
-  EXPECT_FALSE(msg->Deleted);
+  EXPECT_EQ(msg->orig(), (TFtnAddr{2, 5020, 100, 0, ""}));
+  EXPECT_EQ(msg->dest(), (TFtnAddr{2, 5021, 200, 0, ""}));
+  EXPECT_EQ(msg->head(), "\x01INTL 2:5021/200 2:5020/100\r");
+  EXPECT_EQ(msg->body(), "Hello\r");
+  EXPECT_FALSE(msg->deleted());
 
   const auto empty = BuildMsg({}, "");
   ASSERT_TRUE(empty);

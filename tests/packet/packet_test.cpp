@@ -73,9 +73,9 @@ TEST(TPacket, LoadsAndStoresTheSameBytes) {
   EXPECT_FALSE(loaded.repaired);
   ASSERT_EQ(loaded.packet->Messages.size(), 3u);
   const TPktMsg& first = *loaded.packet->Messages[0];
-  EXPECT_EQ(first.Orig, (TFtnAddr{2, 5020, 100, 5, ""}));
-  EXPECT_EQ(first.Dest, (TFtnAddr{2, 5020, 200, 0, ""}));
-  EXPECT_EQ(loaded.packet->Messages[1]->AreaName, "NET.CHAT");
+  EXPECT_EQ(first.orig(), (TFtnAddr{2, 5020, 100, 5, ""}));
+  EXPECT_EQ(first.dest(), (TFtnAddr{2, 5020, 200, 0, ""}));
+  EXPECT_EQ(loaded.packet->Messages[1]->areaName(), "NET.CHAT");
   EXPECT_EQ(loaded.packet->Messages[2]->subject(), "Three");
   EXPECT_EQ(loaded.packet->Header.Type, T2p);
   EXPECT_EQ(testutil::firstDiff(store(*loaded.packet), bytes), "");
@@ -112,7 +112,7 @@ TEST(TPacket, LoadFailures) {
       {"20-byte file", Bytes(20, 0), false, 0, hdrTooShort, 0},
       {"type word 1", [] { Bytes b(60, 0); b[18] = 1; return b; }(), false, 0, hdrBadType, 0},
       {"third message of type 7", thirdType7, true, 2, 0, msgBadType},
-      {"no terminator: the last message is lost", noTerminator, true, 2, 0, msgDamaged},
+      {"no terminator: the last message is kept", noTerminator, true, 3, 0, 0},
       {"type 0 ends the packet early", endsEarly, true, 1, 0, 0},
       {"header only", Bytes(good.begin(), good.begin() + kPktHeaderSize), true, 0, 0,
        msgReadFailed},
@@ -146,7 +146,7 @@ TEST(TPacket, RealignedPacketIsRepairedAndSavesClean) {
   EXPECT_TRUE(loaded.modified);
   EXPECT_EQ(loaded.msgError, 0);
   ASSERT_EQ(loaded.packet->Messages.size(), 3u);
-  EXPECT_EQ(loaded.packet->Messages[0]->Body, "First\r\x02");
+  EXPECT_EQ(loaded.packet->Messages[0]->body(), "First\r\x02");
   EXPECT_EQ(loaded.packet->Messages[1]->subject(), "Two");
 
   const Bytes saved = store(*loaded.packet);
@@ -155,6 +155,42 @@ TEST(TPacket, RealignedPacketIsRepairedAndSavesClean) {
   EXPECT_FALSE(again.repaired);
   EXPECT_EQ(again.packet->Messages.size(), 3u);
   EXPECT_EQ(testutil::firstDiff(store(*again.packet), saved), "");
+}
+
+// A last message that is whole but lacks the terminator after it (or has only its first
+// byte) is kept, and the packet is repaired: saving writes the terminator. A text that
+// runs to the end without its NUL stays an error.
+TEST(TPacket, MissingTerminatorKeepsTheLastMessage) {
+  const Bytes good = threeMessages();
+  ASSERT_EQ(good[good.size() - 1], 0);
+  ASSERT_EQ(good[good.size() - 2], 0);
+  ASSERT_EQ(good[good.size() - 3], 0);  // the third text's NUL
+  const struct {
+    const char* name;
+    Bytes bytes;
+    std::size_t messages;
+    bool repaired;
+    int msgCode;
+  } cases[] = {
+      {"no terminator", Bytes(good.begin(), good.end() - 2), 3, true, msgOk},
+      {"half a terminator", Bytes(good.begin(), good.end() - 1), 3, true, msgOk},
+      {"the text without its NUL", Bytes(good.begin(), good.end() - 3), 2, false, msgDamaged},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    auto loaded = load(c.bytes);
+    ASSERT_TRUE(loaded.packet);
+    ASSERT_EQ(loaded.packet->Messages.size(), c.messages);
+    EXPECT_EQ(loaded.repaired, c.repaired);
+    EXPECT_EQ(loaded.modified, c.repaired);
+    EXPECT_EQ(loaded.msgError, c.msgCode);
+    EXPECT_EQ(MsgErrorCode, c.msgCode);
+    EXPECT_EQ(loaded.packet->Messages.back()->body(), c.messages == 3 ? "Third\r" : "Second\r");
+    if (c.repaired) {
+      EXPECT_EQ(store(*loaded.packet), good);
+    }
+  }
+  MsgErrorCode = 0;
 }
 
 TEST(TPacket, DeletedMessagesAreLeftOutButKept) {
@@ -169,9 +205,9 @@ TEST(TPacket, DeletedMessagesAreLeftOutButKept) {
   EXPECT_EQ(reloaded.packet->Messages[0]->subject(), "One");
   EXPECT_EQ(reloaded.packet->Messages[1]->subject(), "Three");
   EXPECT_EQ(pkt.Messages.size(), 3u);
-  EXPECT_TRUE(pkt.Messages[1]->Deleted);
+  EXPECT_TRUE(pkt.Messages[1]->deleted());
   pkt.ToggleDeleted(1);
-  EXPECT_FALSE(pkt.Messages[1]->Deleted);
+  EXPECT_FALSE(pkt.Messages[1]->deleted());
 }
 
 TEST(TPacket, FromHeaderIsEmptyAndStoresHeaderAndTerminator) {

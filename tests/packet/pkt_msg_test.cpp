@@ -62,10 +62,10 @@ TEST(ReadMessage, ReadsEveryFieldAndWritesTheSameBytes) {
   EXPECT_EQ(msg.toName(), "All");
   EXPECT_EQ(msg.fromName(), "Vasily Pupkin");
   EXPECT_EQ(msg.subject(), "Hello");
-  EXPECT_EQ(msg.AreaName, "NET.CHAT");
+  EXPECT_EQ(msg.areaName(), "NET.CHAT");
   EXPECT_EQ(msg.areaText(), "NET.CHAT");
-  EXPECT_EQ(msg.Orig, (TFtnAddr{2, 5020, 100, 5, ""}));
-  EXPECT_EQ(msg.Head, "\x01MSGID: 2:5020/100.5 1234abcd\r");
+  EXPECT_EQ(msg.orig(), (TFtnAddr{2, 5020, 100, 5, ""}));
+  EXPECT_EQ(msg.head(), "\x01MSGID: 2:5020/100.5 1234abcd\r");
   EXPECT_EQ(msg.TailLen(), 34);
   EXPECT_EQ(testutil::firstDiff(writeOne(msg), rec), "");
   EXPECT_EQ(ReadMessage(s, msg), ReadOutcome::End);
@@ -104,7 +104,7 @@ TEST(ReadMessage, NamesWithoutNulKeepWidthMinusOneAndUseTheWholeField) {
   EXPECT_EQ(msg.toName(), std::string(35, 'T'));
   EXPECT_EQ(msg.fromName(), "TTTT");
   EXPECT_EQ(msg.subject(), "");
-  EXPECT_EQ(msg.Body, "Subj");
+  EXPECT_EQ(msg.body(), "Subj");
   // Written back, each string has its NUL again.
   EXPECT_EQ(testutil::firstDiff(writeOne(msg), record(std::string(35, 'T'), "TTTT", "", "Subj")),
             "");
@@ -157,12 +157,12 @@ TEST(ReadMessage, RealignsARecordShiftedByOneByte) {
   bool realigned = false;
   MsgErrorCode = 0;
   ASSERT_EQ(ReadMessage(s, msg, &realigned), ReadOutcome::Message);
-  EXPECT_EQ(msg.Body, "One\r\x02");
+  EXPECT_EQ(msg.body(), "One\r\x02");
   EXPECT_FALSE(realigned);
   ASSERT_EQ(ReadMessage(s, msg, &realigned), ReadOutcome::Message);
   EXPECT_TRUE(realigned);
   EXPECT_EQ(msg.toName(), "D");
-  EXPECT_EQ(msg.Body, "Two\r");
+  EXPECT_EQ(msg.body(), "Two\r");
   EXPECT_EQ(ReadMessage(s, msg), ReadOutcome::End);
   EXPECT_EQ(MsgErrorCode, 0);
 }
@@ -193,16 +193,16 @@ TEST(ReadMessage, LongTextsThroughSmallAndLargeFileBuffers) {
     FileStream s(path, OpenMode::OpenRead, buffer);
     TPktMsg msg;
     ASSERT_EQ(ReadMessage(s, msg), ReadOutcome::Message);
-    EXPECT_EQ(msg.Body, text);
+    EXPECT_EQ(msg.body(), text);
     EXPECT_EQ(ReadMessage(s, msg), ReadOutcome::End);
   }
 }
 
 TEST(WriteMessage, DeletedWritesNothingAndFailuresSetCodeSeven) {
   TPktMsg msg;
-  msg.Deleted = true;
+  msg.setDeleted(true);
   EXPECT_TRUE(writeOne(msg).empty());
-  msg.Deleted = false;
+  msg.setDeleted(false);
   MemoryStream full;
   full.limitSize(20);
   MsgErrorCode = 0;
@@ -215,7 +215,7 @@ TEST(WriteMessage, AreaLineComesBeforeTheHead) {
   auto msg = BuildMsg({.toName = "All", .fromName = "Me", .subject = "S"},
                       "\x01MSGID: 1:2/3 00000000\rHi\r");
   ASSERT_TRUE(msg);
-  msg->AreaName = "NET.CHAT";
+  msg->setAreaName("NET.CHAT");
   const Bytes out = writeOne(*msg);
   const std::string tail(out.begin() + 34 + 4 + 3 + 2, out.end());
   static const char kWant[] = "AREA:NET.CHAT\r\x01MSGID: 1:2/3 00000000\rHi\r";
@@ -224,7 +224,7 @@ TEST(WriteMessage, AreaLineComesBeforeTheHead) {
 
 TEST(WriteMessage, AFullNameFieldStillGetsItsNul) {
   TPktMsg msg;
-  msg.ToName.fill('X');  // 36 characters, no NUL
+  msg.setPart(MsgPart::ToName, std::string(36, 'X'));  // 36 characters, past the setter's cut
   const Bytes out = writeOne(msg);
   ASSERT_GE(out.size(), 34u + 36u);
   EXPECT_EQ(out[34 + 35], 0);  // 35 characters and the NUL

@@ -40,9 +40,9 @@ TEST(Samples, Netmail) {
   EXPECT_EQ(first.fromName(), "Vasily Pupkin");
   EXPECT_EQ(first.toName(), "Ivan Petrov");
   EXPECT_EQ(first.subject(), "Re: modem settings");
-  EXPECT_EQ(first.Orig, (TFtnAddr{2, 5020, 100, 5, ""}));
-  EXPECT_EQ(first.Dest, (TFtnAddr{2, 5020, 200, 0, ""}));
-  EXPECT_EQ(first.AreaName, "");
+  EXPECT_EQ(first.orig(), (TFtnAddr{2, 5020, 100, 5, ""}));
+  EXPECT_EQ(first.dest(), (TFtnAddr{2, 5020, 200, 0, ""}));
+  EXPECT_EQ(first.areaName(), "");
   EXPECT_EQ(MsgAttrText(*pkt.Messages[1]), "Direct Pvt Crash Hold ");
   EXPECT_EQ(testutil::firstDiff(store(pkt), testutil::readFile(kSamples + "/netmail.pkt")), "");
 }
@@ -52,11 +52,11 @@ TEST(Samples, Echomail) {
   ASSERT_TRUE(loaded.packet);
   ASSERT_EQ(loaded.packet->Messages.size(), 3u);
   for (const auto& msg : loaded.packet->Messages) {
-    EXPECT_EQ(msg->AreaName, "NET.CHAT");
-    EXPECT_EQ(msg->Orig, (TFtnAddr{2, 5020, 100, 0, ""}));
-    EXPECT_EQ(msg->Tail, "SEEN-BY: 5020/100 200 300\r\x01PATH: 5020/100\r");
+    EXPECT_EQ(msg->areaName(), "NET.CHAT");
+    EXPECT_EQ(msg->orig(), (TFtnAddr{2, 5020, 100, 0, ""}));
+    EXPECT_EQ(msg->tail(), "SEEN-BY: 5020/100 200 300\r\x01PATH: 5020/100\r");
   }
-  EXPECT_EQ(loaded.packet->Messages[1]->Dest, (TFtnAddr{2, 5020, 100, 0, ""}));  // REPLY
+  EXPECT_EQ(loaded.packet->Messages[1]->dest(), (TFtnAddr{2, 5020, 100, 0, ""}));  // REPLY
   EXPECT_EQ(testutil::firstDiff(store(*loaded.packet),
                                 testutil::readFile(kSamples + "/echomail.pkt")), "");
 }

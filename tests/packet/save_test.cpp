@@ -61,7 +61,7 @@ TEST(SavePacketSafely, ReplacesTheFileKeepsItsModeAndTheStream) {
   FileStream stream(path, OpenMode::OpenReadWrite, kPacketBufferSize);
 
   auto pkt = makePacket(3);
-  pkt->Messages[1]->Deleted = true;
+  pkt->Messages[1]->setDeleted(true);
   std::string why;
   ASSERT_TRUE(SavePacketSafely(*pkt, path, stream, {}, &why)) << why;
 

@@ -6,6 +6,7 @@ namespace packet {
 
 // Header error codes.
 inline constexpr int hdrOk = 0;
+inline constexpr int hdrNoMemory = 1;     // no memory for the packet's bytes
 inline constexpr int hdrBadType = 2;      // the word at offset 18 is not 2
 inline constexpr int hdrTooShort = 3;     // the file is shorter than 58 bytes
 inline constexpr int hdrNoSource = 4;     // a header copy without a source header

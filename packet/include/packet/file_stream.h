@@ -16,7 +16,8 @@ inline constexpr std::size_t kFileBufferSize = 8192;
 enum class OpenMode {
   Create,         // create or empty the file, read and write
   OpenRead,       // an existing file, read only
-  OpenReadWrite,  // an existing file, read and write
+  OpenReadWrite,  // an existing file, read and write (the access is checked on opening;
+                  // the file is opened for writing again at the first write)
 };
 
 class FileStream final : public Stream {
@@ -65,6 +66,9 @@ class FileStream final : public Stream {
 
  private:
   bool flushWrites();
+  // Opens the file for writing, when it was opened for reading and writing and no write
+  // came yet.
+  bool makeWritable();
   bool failSys(int code);
   void dropCache() { cacheLen_ = 0; }
   bool fillCache(std::size_t need);
@@ -83,6 +87,8 @@ class FileStream final : public Stream {
   std::size_t writeLen_ = 0;
   std::uint64_t limit_ = UINT64_MAX;
   int errno_ = 0;
+  bool writable_ = false;  // the descriptor is open for writing
+  bool mayWrite_ = false;  // opened for reading and writing
 };
 
 }  // namespace packet

@@ -29,14 +29,17 @@ enum class SplitMode {
   Building,  // the text without its NUL; a NUL inside it ends it
 };
 
-// Sets AreaName, AreaText, AreaEnd, Head, Body and Tail from the text and applies the
+// Sets the area name and its line end, head, body and tail from the text (as views when
+// the text lies in the message's packet bytes, else copies) and applies the
 // head's control lines to Orig, Dest and FlagsArray (both preset from the fixed header).
 // Only the text's first line is taken as the AREA line. Head + Body + Tail (+ the AREA
 // line) always give back the text.
 void SplitText(TPktMsg& msg, std::string_view text, SplitMode mode);
 
 // Reads one head control line (INTL, FMPT, TOPT, MSGID, REPLY, FLAGS) into the message's
-// addresses and FLAGS marks; other lines change nothing.
+// addresses and FLAGS marks; other lines change nothing. A MSGID replaces the origin only
+// when its id is a whole FTN address (zone:net/node[.point][@domain], numbers 0 to 65535):
+// the ids of gated mail (<id@host>) leave the origin as the header, INTL and FMPT gave it.
 void ParseKludge(TPktMsg& msg, std::string_view line);
 
 struct MsgFields {

@@ -28,13 +28,19 @@ class TPacket {
 
   // Header, then messages until Read message answers none. Null packet when the header
   // fails; the messages read before a failing one stay. See PacketLoad.
+  // The stream's bytes are read once (a file is mapped, see PacketBytes, or read into one
+  // buffer) and the messages' parts point into them; the stream is not needed afterwards.
+  // A last message that is whole but has no terminator after it (or only the
+  // terminator's first byte) is kept, and the packet is marked repaired.
   static PacketLoad Load(Stream& s);
   // An empty packet with a copy of the header (Copy header: type 2, aux net 0, product
   // data 0, capability fields as written).
   static std::unique_ptr<TPacket> FromHeader(const TPktHeader& header);
 
   // Writes the header as type 2+ at offset 0, every message not marked deleted and the
-  // terminator. Failures leave HdrErrorCode / MsgErrorCode set and answer false.
+  // terminator. Failures leave HdrErrorCode / MsgErrorCode set and answer false. A packet
+  // with a message whose bytes were lost from under it (PacketBytes::lost) writes nothing
+  // and fails with msgReadFailed.
   bool Store(Stream& s);
 
   // Flips the deleted mark of a message; false for an index out of range.
@@ -44,8 +50,8 @@ class TPacket {
 
 struct PacketLoad {
   std::unique_ptr<TPacket> packet;  // null when the header could not be read
-  // A message record was realigned while loading: the packet in memory differs from its
-  // file and should be saved (the caller shows its repair notice and sets its modified
+  // A message record was realigned, or the missing terminator supplied, while loading:
+  // the packet in memory differs from its file and should be saved (the caller shows its repair notice and sets its modified
   // mark).
   bool repaired = false;
   bool modified = false;  // set together with repaired

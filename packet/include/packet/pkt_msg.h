@@ -4,11 +4,13 @@
 
 #include <array>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <string_view>
 
 #include "packet/error_codes.h"
 #include "packet/ftn.h"
+#include "packet/packet_bytes.h"
 #include "packet/stream.h"
 
 namespace packet {
@@ -19,35 +21,85 @@ inline constexpr std::size_t kSubjectField = 72;
 inline constexpr std::size_t kAreaTextField = 72;
 inline constexpr std::size_t kDateField = 20;
 
-struct TPktMsg {
+// The parts of a message, each read as a view and replaced as a whole. A loaded message's
+// parts point into the packet's bytes (PacketBytes, kept alive by the message); a part
+// gets memory of its own only when it is replaced by text from elsewhere. How a part is
+// held never shows: callers read and replace parts, nothing more. A view read from a
+// message is good until that part is replaced or the message is destroyed or moved; a
+// copy of a message shares the packet bytes and copies only the parts of its own.
+enum class MsgPart : std::uint8_t { ToName, FromName, Subject, AreaName, Head, Body, Tail };
+inline constexpr std::size_t kMsgPartCount = 7;
+
+class TPktMsg {
+ public:
+  TPktMsg() = default;
+  TPktMsg(const TPktMsg& other);
+  TPktMsg& operator=(const TPktMsg& other);
+  TPktMsg(TPktMsg&& other) noexcept;
+  TPktMsg& operator=(TPktMsg&& other) noexcept;
+  ~TPktMsg() = default;
+
+  // Messages made with new come from blocks of memory taken from the system a megabyte at
+  // a time and made present in one call, instead of page by page as each is first
+  // touched: loading a large packet makes many messages at once.
+  static void* operator new(std::size_t size);
+  static void operator delete(void* p, std::size_t size) noexcept;
+
+  // The same fields, texts and marks, however they are held.
+  bool operator==(const TPktMsg& other) const;
+
+  // ---- the parts of the text -------------------------------------------------------
+  // Without their terminating NUL; an empty part has no bytes. On disk the message text
+  // is AREA line + head + body + tail + one NUL.
+  std::string_view part(MsgPart which) const {
+    const auto i = static_cast<std::size_t>(which);
+    return {ptr_[i], len_[i]};
+  }
+  // Replaces a part by the text. Text that lies in the message's own packet bytes is
+  // pointed to; anything else is copied into memory of the message's own.
+  void setPart(MsgPart which, std::string_view text);
+  // The part has memory of its own (it was replaced by text from elsewhere).
+  bool partOwned(MsgPart which) const { return (owned_ >> static_cast<unsigned>(which)) & 1u; }
+
+  std::string_view head() const { return part(MsgPart::Head); }
+  std::string_view body() const { return part(MsgPart::Body); }
+  std::string_view tail() const { return part(MsgPart::Tail); }
+  void setHead(std::string_view text) { setPart(MsgPart::Head, text); }
+  void setBody(std::string_view text) { setPart(MsgPart::Body, text); }
+  void setTail(std::string_view text) { setPart(MsgPart::Tail, text); }
+  std::int32_t BodyLen() const { return static_cast<std::int32_t>(len_[index(MsgPart::Body)]); }
+  std::int32_t HeadLen() const { return static_cast<std::int32_t>(len_[index(MsgPart::Head)]); }
+  std::int32_t TailLen() const { return static_cast<std::int32_t>(len_[index(MsgPart::Tail)]); }
+
+  // The area name, empty for netmail; its first 72 characters are the area text shown.
+  std::string_view areaName() const { return part(MsgPart::AreaName); }
+  std::string_view areaText() const { return areaName().substr(0, kAreaTextField); }
+  void setAreaName(std::string_view name) { setPart(MsgPart::AreaName, name); }
+  // The byte that ended the AREA line on disk: CR as a rule (and for every built message);
+  // LF for a line ended CR LF (the CR then belongs to the area name), or the 255th
+  // character of an overlong line; empty when the line ran into the text's NUL. Kept so
+  // that a message read and written again keeps its bytes.
+  std::string_view areaEnd() const { return {&areaEnd_, hasAreaEnd_ ? 1u : 0u}; }
+  void setAreaEnd(std::string_view end) {
+    hasAreaEnd_ = !end.empty();
+    areaEnd_ = end.empty() ? '\0' : end[0];
+  }
+
+  // ---- names ----------------------------------------------------------------------
+  // Up to 35 (names) or 71 (subject) characters, no NUL.
+  std::string_view toName() const { return part(MsgPart::ToName); }
+  std::string_view fromName() const { return part(MsgPart::FromName); }
+  std::string_view subject() const { return part(MsgPart::Subject); }
+  // Cut at a NUL and to 35 (names) or 71 (subject) characters.
+  void setToName(std::string_view text);
+  void setFromName(std::string_view text);
+  void setSubject(std::string_view text);
+
+  // ---- the fixed header -----------------------------------------------------------
   // Origin node, destination node, origin net, destination net, attribute, cost (u16le
   // each) and the 20-byte date text, exactly as read.
-  std::array<std::uint8_t, kFixedHdrSize> FixedHdr{};
-  std::array<char, kNameField> ToName{};  // NUL-padded
-  std::array<char, kNameField> FromName{};
-  std::array<char, kSubjectField> Subject{};
-  // The parts of the text, without their terminating NUL; an empty part has no bytes.
-  // On disk the message text is AREA line + Head + Body + Tail + one NUL.
-  std::string Body;
-  std::string Head;
-  std::string Tail;
-  bool Deleted = false;
-  std::array<char, kAreaTextField> AreaText{};  // the area name, NUL-padded, for display
-  TFtnAddr Orig;  // full addresses: the fixed header's, then the head's control lines
-  TFtnAddr Dest;
-  TFlagsArray FlagsArray{};
-  std::string AreaName;  // empty for netmail
-  // The byte that ended the AREA line on disk: CR as a rule (and for every built message);
-  // LF for a line ended CR LF (the CR then belongs to AreaName), or the 255th character of
-  // an overlong line; empty when the line ran into the text's NUL. Kept so that a message
-  // read and written again keeps its bytes.
-  std::string AreaEnd = "\r";
-
-  std::int32_t BodyLen() const { return static_cast<std::int32_t>(Body.size()); }
-  std::int32_t HeadLen() const { return static_cast<std::int32_t>(Head.size()); }
-  std::int32_t TailLen() const { return static_cast<std::int32_t>(Tail.size()); }
-
-  // Fields of the fixed header.
+  const std::array<std::uint8_t, kFixedHdrSize>& fixedHdr() const { return fixedHdr_; }
+  void setFixedHdr(const std::array<std::uint8_t, kFixedHdrSize>& bytes) { fixedHdr_ = bytes; }
   std::uint16_t origNode() const { return word(0); }
   std::uint16_t destNode() const { return word(2); }
   std::uint16_t origNet() const { return word(4); }
@@ -64,31 +116,66 @@ struct TPktMsg {
   // Clears the date field and puts the first 19 characters of the text into it.
   void setDateText(std::string_view text);
 
-  std::string toName() const { return AsciizText(ToName); }
-  std::string fromName() const { return AsciizText(FromName); }
-  std::string subject() const { return AsciizText(Subject); }
-  std::string areaText() const { return AsciizText(AreaText); }
-  // Up to 35 (names) or 71 (subject) characters, cut at a NUL; the rest of the field NUL.
-  void setToName(std::string_view text);
-  void setFromName(std::string_view text);
-  void setSubject(std::string_view text);
+  // ---- marks and addresses --------------------------------------------------------
+  bool deleted() const { return deleted_; }
+  void setDeleted(bool on) { deleted_ = on; }
+  // Full addresses: the fixed header's, then the head's control lines.
+  TFtnAddr orig() const { return orig_.full(); }
+  TFtnAddr dest() const { return dest_.full(); }
+  void setOrig(const TFtnAddr& addr) { orig_ = Addr(addr); }
+  void setDest(const TFtnAddr& addr) { dest_ = Addr(addr); }
+  const TFlagsArray& flagsArray() const { return flags_; }
+  void setFlagsArray(const TFlagsArray& flags) { flags_ = flags; }
 
   // Write message: see WriteMessage.
   bool Store(Stream& s) const;
 
+  // The packet bytes the parts may point into (null for a built message).
+  PacketBytes* bytes() const { return bytes_.get(); }
+  // Empties the message and lets its parts point into the given bytes from now on.
+  void resetInto(BytesRef bytes);
+
  private:
+  // An address as the message keeps it: the domain in place, without heap memory.
+  struct Addr {
+    Addr() = default;
+    explicit Addr(const TFtnAddr& a);
+    TFtnAddr full() const;
+    std::uint16_t zone = 0, net = 0, node = 0, point = 0;
+    std::uint8_t domainLen = 0;
+    char domain[kDomainMax] = {};
+  };
+  struct OwnParts {
+    std::string text[kMsgPartCount];
+  };
+
+  static constexpr std::size_t index(MsgPart which) { return static_cast<std::size_t>(which); }
   std::uint16_t word(std::size_t at) const {
-    return static_cast<std::uint16_t>(FixedHdr[at] | FixedHdr[at + 1] << 8);
+    return static_cast<std::uint16_t>(fixedHdr_[at] | fixedHdr_[at + 1] << 8);
   }
   void setWord(std::size_t at, std::uint16_t v) {
-    FixedHdr[at] = static_cast<std::uint8_t>(v & 0xFF);
-    FixedHdr[at + 1] = static_cast<std::uint8_t>(v >> 8);
+    fixedHdr_[at] = static_cast<std::uint8_t>(v & 0xFF);
+    fixedHdr_[at + 1] = static_cast<std::uint8_t>(v >> 8);
   }
+  void repointOwned();
+
+  std::array<std::uint8_t, kFixedHdrSize> fixedHdr_{};
+  const char* ptr_[kMsgPartCount] = {"", "", "", "", "", "", ""};
+  std::size_t len_[kMsgPartCount] = {};
+  BytesRef bytes_;
+  std::unique_ptr<OwnParts> own_;
+  Addr orig_;
+  Addr dest_;
+  TFlagsArray flags_{};
+  std::uint8_t owned_ = 0;  // a bit per part with memory of its own
+  bool deleted_ = false;
+  bool hasAreaEnd_ = true;
+  char areaEnd_ = '\r';
 };
 
 // Attribute names of the message: its attribute word and its FLAGS marks.
 inline std::string MsgAttrText(const TPktMsg& msg) {
-  return MsgAttrText(msg.attribute(), msg.FlagsArray);
+  return MsgAttrText(msg.attribute(), msg.flagsArray());
 }
 
 enum class ReadOutcome {
@@ -100,10 +187,15 @@ enum class ReadOutcome {
 // Read message, from a stream standing at a message type word. A type word that is
 // neither 0 nor 2 is realigned when the byte two bytes before it is 2 (the record is
 // then read from the word's second byte on) and *realigned is set; the caller marks
-// the packet repaired and modified. The text may not run to the end of the stream: a
-// text whose NUL is the last byte (no terminator follows) fails with msgDamaged.
-// Memory taken is bounded by the stream's size.
-ReadOutcome ReadMessage(Stream& s, TPktMsg& msg, bool* realigned = nullptr);
+// the packet repaired and modified. A text that runs to the end of the stream without
+// its NUL fails with msgDamaged; a text whose NUL is the stream's last byte (the
+// terminator is missing) is read, and *unterminated is set: the caller keeps the message
+// and marks the packet repaired and modified, so that saving writes the terminator.
+// Read from a BytesStream, the parts point into its bytes; from any other stream the
+// text is copied into bytes of the message's own. Memory taken is bounded by the
+// stream's size.
+ReadOutcome ReadMessage(Stream& s, TPktMsg& msg, bool* realigned = nullptr,
+                        bool* unterminated = nullptr);
 
 // Write message: nothing for a message marked deleted; otherwise type word 2, the fixed
 // header, the names and subject each with one NUL, the AREA line when there is an area

@@ -8,6 +8,8 @@
 
 namespace packet {
 
+class PacketBytes;
+
 // Stream status values (0 = no error).
 inline constexpr int stOk = 0;
 inline constexpr int stAccessDenied = -1;  // access denied, or the system refused the call
@@ -35,6 +37,10 @@ class Stream {
   // without moving the position. Null when they are not all there or do not fit in one
   // piece (the caller then uses read); the status is not touched.
   virtual const std::uint8_t* peek(std::size_t n) = 0;
+
+  // The packet bytes the stream reads from, when it reads from such (BytesStream): what
+  // peek answers then lies in them and stays valid while they are referenced.
+  virtual PacketBytes* backing() const { return nullptr; }
 
   int status() const { return status_; }
   void resetStatus() { status_ = stOk; }

@@ -1,0 +1,276 @@
+// Packet bytes: the guarded mapping of a packet file, its buffer form, and the stream
+// over them.
+//
+// The guard: every mapping is entered into a fixed table read by two signal handlers.
+// The lease-break handler (the system signals it when another program opens the file for
+// writing or truncates it, and holds that program up until the lease is let go) copies
+// the mapped bytes into fresh anonymous memory and moves that memory over the mapping's
+// addresses, so every part pointing into it keeps its bytes; then it lets the lease go.
+// The bus-error handler covers what a lease cannot: a page of a registered mapping that
+// vanished (the file cut while the lease-break time ran out, e.g. with the program
+// stopped) is replaced by zero pages and the bytes are marked lost. Both handlers use
+// system calls and memcpy only.
+#include "packet/packet_bytes.h"
+
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/mman.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <new>
+
+#include "packet/file_stream.h"
+
+namespace packet {
+
+namespace {
+
+constexpr int kSlots = 64;
+
+struct Slot {
+  std::atomic<char*> addr{nullptr};  // the mapping's first byte; null for a free slot
+  std::atomic<std::size_t> len{0};   // whole pages
+  std::atomic<int> fd{-1};           // holds the lease until the bytes are copied in
+  std::atomic<bool> lost{false};
+  std::atomic<bool> copied{false};
+  bool taken = false;  // changed with the lease signal blocked
+};
+
+Slot g_slots[kSlots];
+struct sigaction g_previousBus {};
+bool g_installed = false;
+int g_leaseSignal = 0;
+
+std::size_t pageSize() {
+  static const std::size_t size = static_cast<std::size_t>(::sysconf(_SC_PAGESIZE));
+  return size;
+}
+
+// Copies the slot's mapped bytes into anonymous memory at the same addresses and lets
+// the lease go. Safe in a signal handler.
+void copySlotIn(Slot& slot) {
+  const int fd = slot.fd.exchange(-1);
+  if (fd < 0) return;  // done before
+  char* const addr = slot.addr.load();
+  const std::size_t len = slot.len.load();
+  void* fresh = ::mmap(nullptr, len, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+  if (fresh != MAP_FAILED) {
+    std::memcpy(fresh, addr, len);  // a vanished page reads as zeros (onBusError)
+    ::mprotect(fresh, len, PROT_READ);
+    if (::mremap(fresh, len, len, MREMAP_MAYMOVE | MREMAP_FIXED, addr) == MAP_FAILED)
+      ::munmap(fresh, len);
+    else
+      slot.copied = true;
+  }
+  // Without memory for the copy the bytes stay mapped, unguarded: a cut file then shows
+  // as lost bytes, never as a crash.
+  ::fcntl(fd, F_SETLEASE, F_UNLCK);
+  ::close(fd);
+}
+
+void onLeaseBreak(int, siginfo_t* info, void*) {
+  const int savedErrno = errno;
+  for (Slot& slot : g_slots)
+    if (slot.addr.load() != nullptr && slot.fd.load() == info->si_fd) copySlotIn(slot);
+  errno = savedErrno;
+}
+
+void onBusError(int sig, siginfo_t* info, void* context) {
+  const int savedErrno = errno;
+  char* const at = static_cast<char*>(info->si_addr);
+  for (Slot& slot : g_slots) {
+    char* const addr = slot.addr.load();
+    const std::size_t len = slot.len.load();
+    if (addr == nullptr || at < addr || at >= addr + len) continue;
+    const std::size_t page = pageSize();
+    char* const from = addr + static_cast<std::size_t>(at - addr) / page * page;
+    ::mmap(from, static_cast<std::size_t>(addr + len - from), PROT_READ,
+           MAP_PRIVATE | MAP_ANONYMOUS | MAP_FIXED, -1, 0);
+    slot.lost = true;
+    errno = savedErrno;
+    return;  // the access is made again and reads zeros
+  }
+  // Not a packet's bytes: whoever handled bus errors before handles it.
+  if (g_previousBus.sa_flags & SA_SIGINFO) {
+    if (g_previousBus.sa_sigaction != nullptr) g_previousBus.sa_sigaction(sig, info, context);
+    return;
+  }
+  if (g_previousBus.sa_handler != SIG_DFL && g_previousBus.sa_handler != SIG_IGN) {
+    g_previousBus.sa_handler(sig);
+    return;
+  }
+  ::signal(SIGBUS, SIG_DFL);  // the access faults again and ends the program as usual
+}
+
+bool installHandlers() {
+  if (g_installed) return true;
+  g_leaseSignal = SIGRTMIN + 5;
+  struct sigaction lease {};
+  lease.sa_sigaction = onLeaseBreak;
+  lease.sa_flags = SA_SIGINFO | SA_RESTART;
+  sigemptyset(&lease.sa_mask);
+  struct sigaction bus {};
+  bus.sa_sigaction = onBusError;
+  bus.sa_flags = SA_SIGINFO | SA_RESTART | SA_NODEFER;
+  sigemptyset(&bus.sa_mask);
+  if (::sigaction(g_leaseSignal, &lease, nullptr) != 0) return false;
+  if (::sigaction(SIGBUS, &bus, &g_previousBus) != 0) return false;
+  g_installed = true;
+  return true;
+}
+
+// Holds the lease signal off while the slot table changes.
+class LeaseSignalBlock {
+ public:
+  LeaseSignalBlock() {
+    sigset_t set;
+    sigemptyset(&set);
+    if (g_leaseSignal != 0) sigaddset(&set, g_leaseSignal);
+    ::pthread_sigmask(SIG_BLOCK, &set, &old_);
+  }
+  ~LeaseSignalBlock() { ::pthread_sigmask(SIG_SETMASK, &old_, nullptr); }
+  LeaseSignalBlock(const LeaseSignalBlock&) = delete;
+  LeaseSignalBlock& operator=(const LeaseSignalBlock&) = delete;
+
+ private:
+  sigset_t old_;
+};
+
+}  // namespace
+
+PacketBytes* PacketBytes::NewBuffer(std::size_t size) {
+  auto* bytes = new (std::nothrow) PacketBytes;
+  if (bytes == nullptr) return nullptr;
+  char* data = new (std::nothrow) char[size == 0 ? 1 : size];
+  if (data == nullptr) {
+    delete bytes;
+    return nullptr;
+  }
+  bytes->data_ = data;
+  bytes->size_ = size;
+  return bytes;
+}
+
+PacketBytes* PacketBytes::MapFile(const FileStream& file) {
+  if (!file.isOpen()) return nullptr;
+  struct stat before {};
+  if (::fstat(file.fd(), &before) != 0 || !S_ISREG(before.st_mode) || before.st_size <= 0)
+    return nullptr;
+  // A descriptor of our own, read-only: the lease is taken on it and it is let go with it.
+  char path[40];
+  std::snprintf(path, sizeof path, "/proc/self/fd/%d", file.fd());
+  const int fd = ::open(path, O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return nullptr;
+  LeaseSignalBlock block;
+  if (!installHandlers()) {
+    ::close(fd);
+    return nullptr;
+  }
+  int freeSlot = -1;
+  for (int i = 0; i < kSlots && freeSlot < 0; ++i)
+    if (!g_slots[i].taken) freeSlot = i;
+  struct stat st {};
+  if (freeSlot < 0 || ::fstat(fd, &st) != 0 || st.st_dev != before.st_dev ||
+      st.st_ino != before.st_ino || ::fcntl(fd, F_SETSIG, g_leaseSignal) != 0 ||
+      ::fcntl(fd, F_SETLEASE, F_RDLCK) != 0) {
+    ::close(fd);
+    return nullptr;
+  }
+  // Under the lease nobody changes the file any more; its size is now the one to map.
+  auto* bytes = new (std::nothrow) PacketBytes;
+  void* addr = MAP_FAILED;
+  std::size_t len = 0;
+  if (bytes != nullptr && ::fstat(fd, &st) == 0 && st.st_size > 0) {
+    const std::size_t size = static_cast<std::size_t>(st.st_size);
+    len = (size + pageSize() - 1) / pageSize() * pageSize();
+    addr = ::mmap(nullptr, len, PROT_READ, MAP_PRIVATE | MAP_POPULATE, fd, 0);
+    bytes->size_ = size;
+  }
+  if (addr == MAP_FAILED) {
+    delete bytes;
+    ::fcntl(fd, F_SETLEASE, F_UNLCK);
+    ::close(fd);
+    return nullptr;
+  }
+  Slot& slot = g_slots[freeSlot];
+  slot.taken = true;
+  slot.len = len;
+  slot.fd = fd;
+  slot.lost = false;
+  slot.copied = false;
+  slot.addr = static_cast<char*>(addr);
+  bytes->data_ = static_cast<const char*>(addr);
+  bytes->mapLen_ = len;
+  bytes->slot_ = freeSlot;
+  bytes->mapped_ = true;
+  return bytes;
+}
+
+PacketBytes::~PacketBytes() {
+  if (!mapped_) {
+    delete[] data_;
+    return;
+  }
+  {
+    LeaseSignalBlock block;
+    Slot& slot = g_slots[slot_];
+    const int fd = slot.fd.exchange(-1);
+    if (fd >= 0) {
+      ::fcntl(fd, F_SETLEASE, F_UNLCK);
+      ::close(fd);
+    }
+    slot.addr = nullptr;
+    slot.taken = false;
+  }
+  ::munmap(const_cast<char*>(data_), mapLen_);
+}
+
+bool PacketBytes::lost() const { return mapped_ && g_slots[slot_].lost.load(); }
+bool PacketBytes::copiedIn() const { return mapped_ && g_slots[slot_].copied.load(); }
+
+void PacketBytes::CopyIn() {
+  if (!mapped_) return;
+  LeaseSignalBlock block;
+  copySlotIn(g_slots[slot_]);
+}
+
+void PacketBytes::LetLeaseGo() {
+  if (!mapped_) return;
+  LeaseSignalBlock block;
+  const int fd = g_slots[slot_].fd.exchange(-1);
+  if (fd >= 0) {
+    ::fcntl(fd, F_SETLEASE, F_UNLCK);
+    ::close(fd);
+  }
+}
+
+bool BytesStream::read(void* dst, std::size_t n) {
+  if (n == 0) return status_ == stOk;  // nothing asked, nothing past the end
+  const std::uint64_t end = size();
+  if (status_ != stOk || pos_ > end || end - pos_ < n) {
+    std::memset(dst, 0, n);
+    return status_ != stOk ? false : fail(stReadPastEnd);
+  }
+  std::memcpy(dst, bytes_->data() + pos_, n);
+  pos_ += n;
+  return true;
+}
+
+bool BytesStream::seek(std::uint64_t pos) {
+  if (status_ != stOk) return false;
+  pos_ = pos;
+  return true;
+}
+
+const std::uint8_t* BytesStream::peek(std::size_t n) {
+  const std::uint64_t end = size();
+  if (!bytes_ || pos_ > end || end - pos_ < n) return nullptr;
+  return reinterpret_cast<const std::uint8_t*>(bytes_->data() + pos_);
+}
+
+}  // namespace packet

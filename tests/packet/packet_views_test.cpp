@@ -1,0 +1,321 @@
+// Message parts as views into the packet's bytes: copy on change, saving after edits, and
+// a packet file cut or rewritten under an open packet.
+#include <fcntl.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "packet/file_stream.h"
+#include "packet/memory_stream.h"
+#include "packet/msg_text.h"
+#include "packet/packet.h"
+#include "packet/packet_bytes.h"
+#include "packet/save.h"
+#include "test_util.h"
+
+namespace packet {
+namespace {
+
+using testutil::Bytes;
+
+constexpr MsgPart kAllParts[] = {MsgPart::ToName,   MsgPart::FromName, MsgPart::Subject,
+                                 MsgPart::AreaName, MsgPart::Head,     MsgPart::Body,
+                                 MsgPart::Tail};
+
+std::unique_ptr<TPktMsg> echoMsg(const std::string& subject, const std::string& body) {
+  return BuildMsg({.origNode = 100, .destNode = 200, .origNet = 5020, .destNet = 5020,
+                   .date = "13 Dec 26  09:05:07", .toName = "All", .fromName = "Vasily Pupkin",
+                   .subject = subject},
+                  "AREA:NET.CHAT\r\x01MSGID: 2:5020/100 1a2b3c4d\r" + body +
+                      "\r--- \r * Origin: here (2:5020/100)\rSEEN-BY: 5020/200\r\x01PATH: 5020/100\r");
+}
+
+// Three echomail messages, every part filled, as bytes.
+Bytes threeEchoes() {
+  auto pkt = TPacket::FromHeader(NewHeader({.orig = {2, 5020, 100, 0, ""},
+                                            .dest = {2, 5020, 200, 0, ""},
+                                            .when = {2026, 12, 13, 9, 5, 7},
+                                            .baud = 2400}));
+  pkt->Messages.push_back(echoMsg("One", "First text"));
+  pkt->Messages.push_back(echoMsg("Two", "Second text"));
+  pkt->Messages.push_back(echoMsg("Three", "Third text"));
+  MemoryStream out;
+  EXPECT_TRUE(pkt->Store(out));
+  return out.data();
+}
+
+Bytes store(TPacket& pkt) {
+  MemoryStream out;
+  EXPECT_TRUE(pkt.Store(out));
+  return out.data();
+}
+
+std::unique_ptr<TPacket> loadBytes(const Bytes& bytes) {
+  MemoryStream in(bytes);
+  auto load = TPacket::Load(in);
+  EXPECT_EQ(load.msgError, msgOk);
+  return std::move(load.packet);
+}
+
+// Can this file system give this process a read lease (so a packet file gets mapped)?
+bool leasesWork(const std::string& path) {
+  const int fd = ::open(path.c_str(), O_RDONLY);
+  if (fd < 0) return false;
+  const bool ok = ::fcntl(fd, F_SETLEASE, F_RDLCK) == 0;
+  if (ok) ::fcntl(fd, F_SETLEASE, F_UNLCK);
+  ::close(fd);
+  return ok;
+}
+
+void expectAllViews(const TPktMsg& m) {
+  ASSERT_NE(m.bytes(), nullptr);
+  for (const MsgPart part : kAllParts) {
+    SCOPED_TRACE(static_cast<int>(part));
+    EXPECT_FALSE(m.partOwned(part));
+    EXPECT_TRUE(m.part(part).empty() || m.bytes()->contains(m.part(part)));
+  }
+}
+
+TEST(MessageViews, LoadedPartsPointIntoOneCopyOfTheBytes) {
+  const Bytes bytes = threeEchoes();
+  auto pkt = loadBytes(bytes);
+  ASSERT_TRUE(pkt);
+  ASSERT_EQ(pkt->Messages.size(), 3u);
+  for (const auto& m : pkt->Messages) {
+    expectAllViews(*m);
+    EXPECT_EQ(m->bytes(), pkt->Messages[0]->bytes());  // one copy for the whole packet
+    EXPECT_FALSE(m->bytes()->mapped());                // read from memory: a buffer
+  }
+  const TPktMsg& m = *pkt->Messages[1];
+  EXPECT_EQ(m.subject(), "Two");
+  EXPECT_EQ(m.areaName(), "NET.CHAT");
+  EXPECT_EQ(m.body(), "Second text\r--- \r * Origin: here (2:5020/100)\r");
+  // The load made no copy of the caller's bytes' addresses: the stream is gone by now.
+  EXPECT_EQ(store(*pkt), bytes);
+}
+
+// Each part in turn: replaced, it alone gets memory of its own; set back to the packet's
+// bytes, it points there again; marking and copying need no copy of any part.
+TEST(MessageViews, OnlyAChangedPartIsCopied) {
+  const Bytes bytes = threeEchoes();
+  const struct {
+    MsgPart part;
+    std::string text;
+  } cases[] = {
+      {MsgPart::ToName, "Sysop"},
+      {MsgPart::FromName, "Somebody Else"},
+      {MsgPart::Subject, "Re: Two"},
+      {MsgPart::AreaName, "OTHER.AREA"},
+      {MsgPart::Head, "\x01MSGID: 2:5020/100 00000001\r"},
+      {MsgPart::Body, "A new body\r"},
+      {MsgPart::Tail, "SEEN-BY: 5020/1\r"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(static_cast<int>(c.part));
+    auto pkt = loadBytes(bytes);
+    ASSERT_TRUE(pkt);
+    TPktMsg& m = *pkt->Messages[1];
+    const TPktMsg before = m;  // a copy: views too
+    expectAllViews(before);
+    pkt->ToggleDeleted(1);
+    pkt->ToggleDeleted(1);
+    expectAllViews(m);
+
+    m.setPart(c.part, c.text);
+    EXPECT_EQ(m.part(c.part), c.text);
+    for (const MsgPart other : kAllParts) {
+      EXPECT_EQ(m.partOwned(other), other == c.part);
+      if (other != c.part) {
+        EXPECT_EQ(m.part(other), before.part(other));
+      }
+    }
+    EXPECT_FALSE(before.partOwned(c.part));  // the copy kept its view
+    expectAllViews(*pkt->Messages[0]);
+    expectAllViews(*pkt->Messages[2]);
+
+    // The changed part is written; everything else as it was.
+    auto again = loadBytes(store(*pkt));
+    ASSERT_TRUE(again);
+    ASSERT_EQ(again->Messages.size(), 3u);
+    EXPECT_EQ(again->Messages[0]->part(c.part), pkt->Messages[0]->part(c.part));
+    EXPECT_EQ(again->Messages[1]->part(c.part), c.text);
+
+    // A copy of the changed message has its own copy of the part.
+    auto copy = std::make_unique<TPktMsg>(m);
+    m.setPart(c.part, "x");
+    EXPECT_EQ(copy->part(c.part), c.text);
+    EXPECT_TRUE(copy->partOwned(c.part));
+
+    m.setPart(c.part, before.part(c.part));
+    EXPECT_FALSE(m.partOwned(c.part));
+    EXPECT_EQ(m, before);
+    EXPECT_EQ(store(*pkt), bytes);
+  }
+}
+
+TEST(MessageViews, PartsOutliveThePacketAndMoveWithTheMessage) {
+  std::unique_ptr<TPktMsg> kept;
+  {
+    auto pkt = loadBytes(threeEchoes());
+    ASSERT_TRUE(pkt);
+    pkt->Messages[0]->setSubject("Changed");
+    kept = std::move(pkt->Messages[0]);
+    TPktMsg moved = std::move(*pkt->Messages[1]);
+    EXPECT_EQ(moved.subject(), "Two");
+    EXPECT_TRUE(pkt->Messages[1]->body().empty());  // what is moved from is empty
+  }
+  EXPECT_EQ(kept->subject(), "Changed");
+  EXPECT_EQ(kept->body(), "First text\r--- \r * Origin: here (2:5020/100)\r");
+  EXPECT_EQ(kept->areaName(), "NET.CHAT");
+}
+
+// A packet loaded from its file, edited, saved the safe way, edited and saved again: each
+// file is what storing the packet in memory gives, and the views keep their bytes though
+// the file they were read from was replaced.
+TEST(MessageViews, SavesAfterEditsAndAgainAfterTheFileWasReplaced) {
+  testutil::TempDir dir;
+  const std::string path = (dir / "A.PKT").string();
+  const Bytes bytes = threeEchoes();
+  testutil::writeFile(path, bytes);
+  FileStream stream(path, OpenMode::OpenReadWrite, kPacketBufferSize);
+  auto load = TPacket::Load(stream);
+  ASSERT_TRUE(load.packet);
+  TPacket& pkt = *load.packet;
+  // Mapped when a lease could be had; either way the behaviour below is the same.
+  RecordProperty("mapped", pkt.Messages[0]->bytes()->mapped() ? "yes" : "no");
+
+  pkt.Messages[0]->setBody("Edited first\r");
+  pkt.Messages[2]->setSubject("Three, edited");
+  pkt.ToggleDeleted(1);
+  const Bytes want1 = store(pkt);
+  ASSERT_TRUE(SavePacketSafely(pkt, path, stream));
+  EXPECT_EQ(testutil::readFile(path), want1);
+  EXPECT_EQ(pkt.Messages[1]->body(), "Second text\r--- \r * Origin: here (2:5020/100)\r");
+
+  pkt.ToggleDeleted(1);
+  pkt.Messages[1]->setTail("SEEN-BY: 5020/300\r");
+  const Bytes want2 = store(pkt);
+  ASSERT_TRUE(SavePacketSafely(pkt, path, stream));
+  EXPECT_EQ(testutil::readFile(path), want2);
+
+  // The saved file loads with the edits.
+  FileStream again(path, OpenMode::OpenRead);
+  auto reloaded = TPacket::Load(again);
+  ASSERT_TRUE(reloaded.packet);
+  ASSERT_EQ(reloaded.packet->Messages.size(), 3u);
+  EXPECT_EQ(reloaded.packet->Messages[0]->body(), "Edited first\r");
+  EXPECT_EQ(reloaded.packet->Messages[1]->tail(), "SEEN-BY: 5020/300\r");
+  EXPECT_EQ(reloaded.packet->Messages[2]->subject(), "Three, edited");
+}
+
+enum class Change { CutInPlace, CutByChild, HeaderWrittenThroughTheStream };
+
+// The file under an open packet is cut and rewritten with other bytes (by this process,
+// by another one, or by the program's own stream): the packet keeps every byte it read,
+// and saves what it held.
+TEST(MessageViews, AFileCutAndRewrittenUnderAnOpenPacketChangesNothing) {
+  for (const Change change :
+       {Change::CutInPlace, Change::CutByChild, Change::HeaderWrittenThroughTheStream}) {
+    SCOPED_TRACE(static_cast<int>(change));
+    testutil::TempDir dir;
+    const std::string path = (dir / "A.PKT").string();
+    const Bytes bytes = threeEchoes();
+    testutil::writeFile(path, bytes);
+    const bool mappable = leasesWork(path);
+    FileStream stream(path, OpenMode::OpenReadWrite, kPacketBufferSize);
+    auto load = TPacket::Load(stream);
+    ASSERT_TRUE(load.packet);
+    TPacket& pkt = *load.packet;
+    PacketBytes* held = pkt.Messages[0]->bytes();
+    ASSERT_NE(held, nullptr);
+    EXPECT_EQ(held->mapped(), mappable);
+    const auto reference = loadBytes(bytes);
+
+    const Bytes other(20, 'Z');
+    switch (change) {
+      case Change::CutInPlace:
+        ASSERT_EQ(::truncate(path.c_str(), 10), 0);
+        testutil::writeFile(path, other);
+        break;
+      case Change::CutByChild: {
+        const pid_t child = ::fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+          const int fd = ::open(path.c_str(), O_WRONLY | O_TRUNC);
+          const bool ok = fd >= 0 && ::write(fd, other.data(), other.size()) == 20;
+          ::_exit(ok ? 0 : 1);
+        }
+        int status = 0;
+        while (::waitpid(child, &status, 0) < 0) {
+        }
+        ASSERT_TRUE(WIFEXITED(status));
+        EXPECT_EQ(WEXITSTATUS(status), 0);
+        break;
+      }
+      case Change::HeaderWrittenThroughTheStream: {
+        TPktHeader h = pkt.Header;
+        h.DestNode = 999;
+        ASSERT_TRUE(stream.seek(0) && WriteHeader(h, stream) && stream.flush());
+        break;
+      }
+    }
+    if (mappable) {
+      EXPECT_TRUE(held->copiedIn());
+    }
+    EXPECT_FALSE(held->lost());
+    ASSERT_EQ(pkt.Messages.size(), 3u);
+    for (std::size_t i = 0; i < 3; ++i) EXPECT_EQ(*pkt.Messages[i], *reference->Messages[i]);
+    EXPECT_EQ(store(pkt), bytes);
+    ASSERT_TRUE(SavePacketSafely(pkt, path, stream));
+    EXPECT_EQ(testutil::readFile(path), bytes);
+  }
+}
+
+// Should the file be cut all the same while no lease guards it (the program stopped past
+// the system's lease-break time), the vanished bytes read as zeros instead of ending the
+// program, and the packet refuses to be saved rather than write them.
+TEST(MessageViews, BytesLostFromUnderThePacketAreNeverSaved) {
+  testutil::TempDir dir;
+  const std::string path = (dir / "A.PKT").string();
+  Bytes bytes = threeEchoes();
+  const std::size_t fill = 3 * 4096;  // a long last body, so whole pages vanish
+  {
+    auto pkt = loadBytes(bytes);
+    pkt->Messages[2]->setBody(std::string(fill, 'b') + "\r");
+    bytes = store(*pkt);
+  }
+  testutil::writeFile(path, bytes);
+  if (!leasesWork(path)) GTEST_SKIP() << "no read lease on this file system: not mapped";
+  FileStream stream(path, OpenMode::OpenReadWrite, kPacketBufferSize);
+  auto load = TPacket::Load(stream);
+  ASSERT_TRUE(load.packet);
+  TPacket& pkt = *load.packet;
+  PacketBytes* held = pkt.Messages[2]->bytes();
+  ASSERT_TRUE(held->mapped());
+  held->LetLeaseGo();
+  ASSERT_EQ(::truncate(path.c_str(), 100), 0);
+
+  const std::string_view body = pkt.Messages[2]->body();
+  ASSERT_EQ(body.size(), fill + 1);
+  EXPECT_EQ(body[fill - 1], '\0');  // read as zero, not a bus error
+  EXPECT_TRUE(held->lost());
+
+  MsgErrorCode = msgOk;
+  MemoryStream out;
+  EXPECT_FALSE(pkt.Store(out));
+  EXPECT_EQ(MsgErrorCode, msgReadFailed);
+  EXPECT_TRUE(out.data().empty());
+  MsgErrorCode = msgOk;
+  const Bytes cut = testutil::readFile(path);
+  EXPECT_FALSE(SavePacketSafely(pkt, path, stream));
+  EXPECT_EQ(testutil::readFile(path), cut);
+  MsgErrorCode = msgOk;
+  HdrErrorCode = hdrOk;
+}
+
+}  // namespace
+}  // namespace packet
