@@ -3,6 +3,8 @@
 // way into QUAVERN.INI and back.
 #include "dialogs/palette_dialogs.h"
 
+#include <sys/stat.h>
+
 #include <numeric>
 
 #include "shell_app_fixture.h"
@@ -146,16 +148,18 @@ TEST_F(PaletteCommandsTest, LoadingAPaletteFile) {
   startOn("netmail.pkt");
   AppPalette fileBytes{};
   std::iota(fileBytes.begin(), fileBytes.end(), std::uint8_t{0x20});
+  ASSERT_EQ(::mkfifo((dir / "FIFO.PAL").c_str(), 0600), 0);
+  constexpr std::size_t kNoFile = SIZE_MAX;  // nothing to read: missing, or a FIFO
   struct Case {
     const char* name;
-    std::size_t size;  // bytes written; SIZE_MAX: no file at all
+    std::size_t size;  // bytes written
   };
-  const Case cases[] = {{"FULL.PAL", 132}, {"SHORT.PAL", 7}, {"NONE.PAL", SIZE_MAX}};
+  const Case cases[] = {{"FULL.PAL", 132}, {"SHORT.PAL", 7}, {"NONE.PAL", kNoFile}, {"FIFO.PAL", kNoFile}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     ResetPalettes();
     const fs::path p = dir / c.name;
-    if (c.size != SIZE_MAX) testutil::writeFile(p, std::span<const std::uint8_t>(fileBytes.data(), c.size));
+    if (c.size != kNoFile) testutil::writeFile(p, std::span<const std::uint8_t>(fileBytes.data(), c.size));
     const std::size_t shots = backend.snapshots().size();
     command(cmLoadPalette);
     snap();
@@ -170,9 +174,9 @@ TEST_F(PaletteCommandsTest, LoadingAPaletteFile) {
     EXPECT_TRUE(Contains(dialog, "*.PAL"));
     EXPECT_TRUE(Contains(dialog, "Open"));
     const AppPalette& defaults = DefaultPalette(PaletteMode::Color);
-    if (c.size == SIZE_MAX) {
+    if (c.size == kNoFile) {
       EXPECT_TRUE(Contains(snapText(shots + 1), "Error opening")) << snapText(shots + 1);
-      EXPECT_TRUE(Contains(snapText(shots + 1), "NONE.PAL"));
+      EXPECT_TRUE(Contains(snapText(shots + 1), c.name));
       EXPECT_EQ(colour(), defaults);
       continue;
     }
