@@ -1,6 +1,11 @@
 #include "settings/palettes.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <algorithm>
+#include <cerrno>
 
 #include "kit/palette.h"
 
@@ -36,6 +41,31 @@ AppPalette g_in_use[3] = {kDefaults[0], kDefaults[1], kDefaults[2]};
 const AppPalette& DefaultPalette(PaletteMode mode) { return kDefaults[static_cast<int>(mode)]; }
 
 AppPalette& PaletteInUse(PaletteMode mode) { return g_in_use[static_cast<int>(mode)]; }
+
+bool ReadPaletteFile(const std::string& path, AppPalette& pal, std::size_t* got) {
+  if (got) *got = 0;
+  // Non-blocking, so that a FIFO without a writer does not hold the
+  // program; whatever is not a regular file is then turned away.
+  const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+  if (fd < 0) return false;
+  struct stat st {};
+  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+    ::close(fd);
+    return false;
+  }
+  AppPalette bytes{};
+  std::size_t n = 0;
+  while (n < bytes.size()) {
+    const ssize_t r = ::read(fd, bytes.data() + n, bytes.size() - n);
+    if (r < 0 && errno == EINTR) continue;
+    if (r <= 0) break;
+    n += static_cast<std::size_t>(r);
+  }
+  ::close(fd);
+  std::copy_n(bytes.begin(), n, pal.begin());
+  if (got) *got = n;
+  return true;
+}
 
 void ResetPalettes() {
   for (int i = 0; i < 3; ++i) g_in_use[i] = kDefaults[i];

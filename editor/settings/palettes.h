@@ -9,6 +9,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <string>
 
 namespace editor {
 
@@ -30,6 +31,15 @@ const AppPalette& DefaultPalette(PaletteMode mode);
 // The palettes in use: modifiable program data, initialised from the
 // defaults. The colour dialog, palette files and QUAVERN.INI change them.
 AppPalette& PaletteInUse(PaletteMode mode);
+
+// Reads a palette file (*.PAL: the raw entries 1..132, one byte each, no
+// header) straight into `pal`. A short file changes only the entries its
+// bytes reach; the rest keep their values, as stored palettes may rely on
+// it. False, with `pal` untouched, when the file cannot be opened for
+// reading or is not a regular file (a directory, a FIFO or a device is
+// refused without waiting on it). `got`, when given, receives the number of
+// bytes used.
+bool ReadPaletteFile(const std::string& path, AppPalette& pal, std::size_t* got = nullptr);
 
 // Restores all three tables to their defaults (tests start from here).
 void ResetPalettes();

@@ -20,6 +20,7 @@
 #include "shell/packet_ops.h"
 #include "shell/screen_saver.h"
 #include "dialogs/config_dialog.h"
+#include "dialogs/palette_dialogs.h"
 #include "settings/printer.h"
 #include "dialogs/product_dialog.h"
 #include "windows/packet_window.h"
@@ -196,6 +197,14 @@ bool TEditorApp::Dispatch(std::uint16_t command) {
     case cmSaveConfig: SaveConfigurationCommand(); break;
     case cmConfig: ConfigurationDialog(); break;
     case cmRetrieveConfig: RetrieveConfiguration(); break;
+    // Off in monochrome mode, also when the command comes by another road
+    // than the menu.
+    case cmEditPalette:
+      if (kit::CommandEnabled(cmEditPalette)) EditPaletteDialog();
+      break;
+    case cmLoadPalette:
+      if (kit::CommandEnabled(cmLoadPalette)) LoadPaletteDialog();
+      break;
     case cmSaveHeader:
       ApplyHeaderPane();
       AskSaveHeader();
@@ -210,9 +219,7 @@ bool TEditorApp::Dispatch(std::uint16_t command) {
       }
       break;
     // Carried out by the viewer, the editor, new messages, the exchange
-    // commands, the colour dialogs, the keys help and the screen saver.
-    case cmLoadPalette:
-    case cmEditPalette:
+    // commands.
     case cmViewMsg:
     case cmEditMsg:
     case cmWriteText:

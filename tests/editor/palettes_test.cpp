@@ -1,8 +1,12 @@
 #include "settings/palettes.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <numeric>
 
 #include "kit/palette.h"
+#include "test_util.h"
 
 namespace {
 
@@ -44,6 +48,52 @@ TEST(Palettes, InUseTablesChangeWithoutTouchingDefaults) {
   EXPECT_EQ(editor::DefaultPalette(PaletteMode::Color)[0], 0x74);
   editor::ResetPalettes();
   EXPECT_EQ(editor::PaletteInUse(PaletteMode::Color)[0], 0x74);
+}
+
+// A palette file is raw entries from 1 on: a full file replaces every
+// entry, a short one only those its bytes reach (stored palettes may rely
+// on that), a longer one gives its first 132 bytes. What is not a regular
+// file is refused at once (a FIFO without a writer must not hold the
+// program), and a refused file leaves the palette as it was.
+TEST(Palettes, PaletteFilesFillThePaletteFromEntryOne) {
+  testutil::TempDir dir;
+  editor::AppPalette fileBytes{};
+  std::iota(fileBytes.begin(), fileBytes.end(), std::uint8_t{0x10});
+  const auto write = [&](const char* name, std::size_t n) {
+    testutil::writeFile(dir / name, std::span<const std::uint8_t>(fileBytes.data(), n));
+    return (dir / name).string();
+  };
+  std::vector<std::uint8_t> longer(fileBytes.begin(), fileBytes.end());
+  longer.insert(longer.end(), {0xEE, 0xEE});
+  testutil::writeFile(dir / "LONG.PAL", longer);
+  ASSERT_EQ(::mkfifo((dir / "FIFO.PAL").c_str(), 0600), 0);
+  std::filesystem::create_directory(dir / "DIR.PAL");
+
+  struct Case {
+    const char* what;
+    std::string path;
+    bool opens;
+    std::size_t used;
+  };
+  const Case cases[] = {
+      {"full", write("FULL.PAL", 132), true, 132},
+      {"short", write("SHORT.PAL", 10), true, 10},
+      {"empty", write("EMPTY.PAL", 0), true, 0},
+      {"longer", (dir / "LONG.PAL").string(), true, 132},
+      {"missing", (dir / "NONE.PAL").string(), false, 0},
+      {"directory", (dir / "DIR.PAL").string(), false, 0},
+      {"fifo", (dir / "FIFO.PAL").string(), false, 0},
+  };
+  const editor::AppPalette& defaults = editor::DefaultPalette(editor::PaletteMode::Color);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    editor::AppPalette pal = defaults;
+    std::size_t used = 99;
+    EXPECT_EQ(editor::ReadPaletteFile(c.path, pal, &used), c.opens);
+    EXPECT_EQ(used, c.used);
+    for (std::size_t i = 0; i < pal.size(); ++i)
+      ASSERT_EQ(pal[i], i < c.used ? fileBytes[i] : defaults[i]) << "entry " << i + 1;
+  }
 }
 
 }  // namespace
