@@ -125,6 +125,10 @@ void TProgram::GetEvent(TEvent& event) {
   } else {
     if (backend_.takeResize()) SetScreenSize(backend_.size().x, backend_.size().y);
     if (statusLine) statusLine->Update();
+    // Menus, status items and buttons follow the command set before the
+    // screen is shown and the next key is read: a key typed at once after a
+    // change (a menu hot key, say) must meet the commands as they now are.
+    if (TakeCommandSetChanged()) Message(this, evBroadcast, cmCommandSetChanged, nullptr);
     FlushScreen();
     if (!backend_.getEvent(event, backend_.exhausted() ? 0 : 50)) {
       event = TEvent{};

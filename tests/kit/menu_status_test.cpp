@@ -87,6 +87,20 @@ TEST_F(MenuTest, DisabledStatusItemsAreGreyAndDoNotAnswer) {
   EXPECT_EQ(app->commands, std::vector<std::uint16_t>{cmOpen});
 }
 
+// A command turned on answers its menu hot key even when the key comes at
+// once, with no idle pass between (fast typing, a loaded machine).
+TEST_F(MenuTest, AHotKeyTypedAtOnceAfterItsCommandIsEnabledAnswers) {
+  DisableCommand(cmReload);
+  run();
+  backend.pushKey(kbCtrlR);
+  run();
+  EXPECT_TRUE(app->commands.empty());
+  EnableCommand(cmReload);
+  backend.pushKey(kbCtrlR);
+  run();
+  EXPECT_EQ(app->commands, std::vector<std::uint16_t>{cmReload});
+}
+
 TEST_F(MenuTest, HiddenKeyBindingAndMouseClickPostCommands) {
   backend.pushKey(kbAltM);
   backend.pushClick({3, 24});    // " F1 - Help"
