@@ -143,7 +143,10 @@ bool SaveConfiguration(const std::string& path, const TConfigRecord& record,
     const std::size_t have = std::min(kAppPaletteSize, old.size() - kConfigPaletteOffset);
     std::copy_n(old.begin() + kConfigPaletteOffset, have, stored.begin());
   }
-  return packet::ReplaceFileBytes(path, fileImage(record, stored));
+  // A program directory the user may not write, holding a QUAVERN.INI the user may:
+  // no new file can be made beside it, so it is written over in place.
+  return packet::ReplaceFileBytes(path, fileImage(record, stored), nullptr,
+                                  packet::InPlace::WhenNoTempFile);
 }
 
 std::string ConfigInvalidText() {

@@ -1,8 +1,10 @@
 #include "settings/config.h"
 
+#include "as_ordinary_user.h"
 #include "file_size_limit.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <filesystem>
@@ -182,6 +184,34 @@ TEST_F(ConfigTest, AFailedWriteOfTheNewFileIsReported) {
   // With room again, the next start makes it whole.
   EXPECT_EQ(editor::LoadConfiguration(path_, rec, palette_, false), editor::ConfigLoadOutcome::Created);
   EXPECT_EQ(read().size(), 475u);
+}
+
+
+// An installation whose program directory the user may not write, but whose
+// QUAVERN.INI the user may: a full save writes the file in place.
+TEST_F(ConfigTest, AFullSaveInAReadOnlyDirectoryWritesTheFileInPlace) {
+  auto rec = editor::TConfigRecord::startup();
+  ASSERT_EQ(editor::LoadConfiguration(path_, rec, palette_, false), editor::ConfigLoadOutcome::Created);
+  ::chmod(path_.c_str(), 0666);
+  ::chmod(dir_.c_str(), 0555);
+  std::string said;
+  const int code = testutil::asOrdinaryUser(
+      [&](std::string& text) {
+        auto changed = rec;
+        changed.options ^= editor::cfAskForExit;
+        bool forced = true;
+        const bool ok = editor::SaveConfiguration(path_, changed, palette_, editor::PaletteMode::Color, forced);
+        text = ok ? "saved" : "refused";
+        return ok ? 0 : 1;
+      },
+      &said);
+  ::chmod(dir_.c_str(), 0755);
+  ASSERT_NE(code, 99) << "could not become an ordinary user";
+  EXPECT_EQ(said, "saved");
+  const Bytes b = read();
+  ASSERT_EQ(b.size(), 475u);
+  const auto options = static_cast<std::uint32_t>(b[212] | b[213] << 8);
+  EXPECT_EQ(options, (rec.options ^ editor::cfAskForExit) & 0xFFFF);
 }
 
 }  // namespace

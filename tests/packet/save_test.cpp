@@ -12,6 +12,7 @@
 
 #include "packet/memory_stream.h"
 #include "packet/msg_text.h"
+#include "as_ordinary_user.h"
 #include "test_util.h"
 
 namespace packet {
@@ -148,34 +149,7 @@ ino_t inodeOf(const std::string& path) {
   return ::stat(path.c_str(), &st) == 0 ? st.st_ino : 0;
 }
 
-// Runs fn in a child process as an ordinary user and answers its exit code (-1 when it
-// did not end normally); what fn puts into its text comes back in *text. The superuser
-// passes every permission check, so when the tests run as root the child becomes the
-// unprivileged user 65534 first: then a directory of mode 0555 refuses new files and a
-// file of another user refuses writing, as they do for the program's users.
-int asOrdinaryUser(const std::function<int(std::string&)>& fn, std::string* text = nullptr) {
-  int pipeFds[2];
-  if (::pipe(pipeFds) != 0) return -1;
-  const pid_t pid = ::fork();
-  if (pid == 0) {
-    ::close(pipeFds[0]);
-    if (::geteuid() == 0 && (::setgroups(0, nullptr) != 0 || ::setgid(65534) != 0 || ::setuid(65534) != 0))
-      ::_exit(99);
-    std::string said;
-    const int code = fn(said);
-    [[maybe_unused]] const auto n = ::write(pipeFds[1], said.data(), said.size());
-    ::_exit(code);
-  }
-  ::close(pipeFds[1]);
-  std::string said;
-  char buf[512];
-  for (ssize_t n; (n = ::read(pipeFds[0], buf, sizeof buf)) > 0;) said.append(buf, static_cast<std::size_t>(n));
-  ::close(pipeFds[0]);
-  int status = 0;
-  if (pid < 0 || ::waitpid(pid, &status, 0) != pid || !WIFEXITED(status)) return -1;
-  if (text != nullptr) *text = said;
-  return WEXITSTATUS(status);
-}
+using testutil::asOrdinaryUser;
 
 // A directory the ordinary user may enter but not write, holding one file that user may
 // write: the program directory of an installation where only QUAVERN.INI is writable.
