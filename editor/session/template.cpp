@@ -246,6 +246,9 @@ TemplateFile ReadTemplateFile(const std::string& path) {
   switch (ReadRegularFile(path, bytes)) {
     case FileReadStatus::Ok: break;
     case FileReadStatus::CannotOpen:
+      // errno is the failed open's: no such name (or no such directory on
+      // the way) is the optional file's absence; anything else means a
+      // template is there that cannot be used.
       file.status = (errno == ENOENT || errno == ENOTDIR) ? TemplateReadStatus::Missing
                                                            : TemplateReadStatus::CannotOpen;
       return file;
