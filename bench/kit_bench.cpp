@@ -21,10 +21,11 @@ int main() {
   TApplication app(backend);
   app.Init();
   for (int i = 0; i < 4; ++i) {
-    auto* w = new TWindow(TRect(i * 6, i * 3, 50 + i * 6, 14 + i * 3), "Window " + std::to_string(i + 1),
-                          static_cast<short>(i + 1));
+    auto* w = new TWindow(TRect(i * 6, i * 3, 50 + i * 6, 14 + i * 3),
+                          "Window " + std::to_string(i + 1), static_cast<short>(i + 1));
     for (int y = 1; y < 10; ++y)
-      w->Insert(new TStaticText(TRect(1, y, 49, y + 1), std::string(40, static_cast<char>('a' + y))));
+      w->Insert(
+          new TStaticText(TRect(1, y, 49, y + 1), std::string(40, static_cast<char>('a' + y))));
     deskTop->Insert(w);
   }
   auto* d = new TDialog(TRect(20, 5, 70, 18), "Dialog");
@@ -34,11 +35,13 @@ int main() {
   deskTop->Insert(d);
 
   const int rounds = 2000;
-  app.RedrawAll();   // warm up
+  app.RedrawAll();  // warm up
   const auto t0 = std::chrono::steady_clock::now();
   for (int i = 0; i < rounds; ++i) app.RedrawAll();
   const auto t1 = std::chrono::steady_clock::now();
   const double us = std::chrono::duration<double, std::micro>(t1 - t0).count() / rounds;
-  std::printf("kit: full 80x25 redraw (desktop, 4 windows, 1 dialog, menu bar, status line): %.1f us\n", us);
+  std::printf(
+      "kit: full 80x25 redraw (desktop, 4 windows, 1 dialog, menu bar, status line): %.1f us\n",
+      us);
   return 0;
 }

@@ -47,14 +47,14 @@ int main() {
   // 60 KB of message-like lines: quotes, blanks, text, CR line ends.
   std::string text;
   for (int i = 0; text.size() < 60 * 1024; ++i)
-    text += (i % 5 == 0 ? " AB> quoted line number " : "Plain text of line number ") + std::to_string(i) +
-            ", with some words\tand a tab.\r";
+    text += (i % 5 == 0 ? " AB> quoted line number " : "Plain text of line number ") +
+            std::to_string(i) + ", with some words\tand a tab.\r";
   text.resize(60 * 1024);
   ed->InsertBuffer(text, false, false);
   ed->SetCurPtr(0, false);
   app.RunPending();
 
-  const int typeRounds = 4000;   // 4 KB typed: the buffer holds it
+  const int typeRounds = 4000;  // 4 KB typed: the buffer holds it
   backend.pushKey(kbCtrlEnd);
   app.RunPending();
   const double atEnd = perKeyUs(backend, app, typeRounds / 2, [&](int i) {
@@ -74,12 +74,11 @@ int main() {
   const double pgDn = perKeyUs(backend, app, pgRounds, [&](int i) {
     backend.pushKey(i % pages == pages - 1 ? kbCtrlHome : kbPgDn);
   });
-  const double jumps = perKeyUs(backend, app, 2000, [&](int i) {
-    backend.pushKey(i % 2 == 0 ? kbCtrlEnd : kbCtrlHome);
-  });
+  const double jumps = perKeyUs(
+      backend, app, 2000, [&](int i) { backend.pushKey(i % 2 == 0 ? kbCtrlEnd : kbCtrlHome); });
 
-  std::printf("kit editor: %zu-byte buffer, %zu bytes of text in %d lines, 80x25 screen\n", ed->BufSize(),
-              ed->BufLen(), lines);
+  std::printf("kit editor: %zu-byte buffer, %zu bytes of text in %d lines, 80x25 screen\n",
+              ed->BufSize(), ed->BufLen(), lines);
   std::printf("  type a character at the end + redraw:    %7.1f us\n", atEnd);
   std::printf("  type a character in the middle + redraw: %7.1f us\n", inMiddle);
   std::printf("  PgDn + redraw (through the whole text):  %7.1f us\n", pgDn);

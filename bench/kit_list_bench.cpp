@@ -68,7 +68,8 @@ int main(int argc, char** argv) {
       {"PgDn", kit::kbPgDn, kit::kbPgUp},
       {"Ctrl+PgDn/Ctrl+PgUp", kit::kbCtrlPgDn, kit::kbCtrlPgUp},
   };
-  std::printf("list of %d items, %d steps each, one redraw and screen flush per step\n", items, steps);
+  std::printf("list of %d items, %d steps each, one redraw and screen flush per step\n", items,
+              steps);
   for (const Run& r : runs) {
     list->FocusItemNum(0);
     app.RunPending();
@@ -87,9 +88,9 @@ int main(int argc, char** argv) {
     }
     const auto t1 = std::chrono::steady_clock::now();
     const double us = std::chrono::duration<double, std::micro>(t1 - t0).count();
-    std::printf("%-22s %8.2f us/step  (%ld texts asked, %.1f per step; %d flushes; focus now %d)\n", r.name,
-                us / steps, list->calls, static_cast<double>(list->calls) / steps, backend.flushes() - flushesBefore,
-                list->focused);
+    std::printf("%-22s %8.2f us/step  (%ld texts asked, %.1f per step; %d flushes; focus now %d)\n",
+                r.name, us / steps, list->calls, static_cast<double>(list->calls) / steps,
+                backend.flushes() - flushesBefore, list->focused);
   }
   // A full redraw of the whole screen, for comparison.
   const int redraws = std::max(steps / 10, 1);
@@ -106,7 +107,7 @@ int main(int argc, char** argv) {
   w->Insert(term);
   kit::deskTop->Insert(w);
   const std::string text(72, 'x');
-  for (int i = 0; i < 1000; ++i) term->write(text + "\r\n");   // fill and start dropping
+  for (int i = 0; i < 1000; ++i) term->write(text + "\r\n");  // fill and start dropping
   const int lines = steps;
   const auto t2 = std::chrono::steady_clock::now();
   for (int i = 0; i < lines; ++i) term->write(text + "\r\n");

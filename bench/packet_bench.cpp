@@ -43,9 +43,9 @@
 #include <vector>
 
 #include "packet/file_stream.h"
-#include "packet/packet_bytes.h"
 #include "packet/msg_text.h"
 #include "packet/packet.h"
+#include "packet/packet_bytes.h"
 #include "packet/pkt_header.h"
 #include "packet/save.h"
 
@@ -62,10 +62,10 @@ constexpr int kPairs = 9;
 
 // ---- the generated packet -----------------------------------------------------------
 
-const char* const kWords[] = {"modem",  "packet", "zone",   "echo",   "node",  "the",
-                              "and",    "of",     "to",     "a",      "mail",  "point",
-                              "tosser", "uplink", "config", "string", "ZyXEL", "route",
-                              "nodelist", "is",   "works",  "again",  "thanks", "area"};
+const char* const kWords[] = {"modem",    "packet", "zone",   "echo",   "node",   "the",
+                              "and",      "of",     "to",     "a",      "mail",   "point",
+                              "tosser",   "uplink", "config", "string", "ZyXEL",  "route",
+                              "nodelist", "is",     "works",  "again",  "thanks", "area"};
 
 std::string paragraphText(std::mt19937& rng, std::size_t bytes) {
   std::string text;
@@ -90,11 +90,17 @@ std::string messageText(std::mt19937& rng, std::size_t i, bool echo) {
   char serial[16];
   std::snprintf(serial, sizeof serial, "%08zx", i * 2654435761u % 0xFFFFFFFFu);
   std::string text;
-  if (echo) text += "AREA:NET.CHAT\r";
-  else text += "\x01INTL 2:5020/200 2:5020/100\r\x01" "FMPT 5\r";
+  if (echo)
+    text += "AREA:NET.CHAT\r";
+  else
+    text +=
+        "\x01INTL 2:5020/200 2:5020/100\r\x01"
+        "FMPT 5\r";
   text += "\x01MSGID: 2:5020/100.5 " + std::string(serial) + "\r";
   if (i % 3 == 0) text += "\x01REPLY: 2:5020/200 0badf00d\r";
-  text += "\x01PID: QUAVERN 1.14\r\x01" "CHRS: CP866 2\r";
+  text +=
+      "\x01PID: QUAVERN 1.14\r\x01"
+      "CHRS: CP866 2\r";
   text += paragraphText(rng, 380 + rng() % 700);  // about 1 KB a message on the average
   text += "--- QUAVERN 1.14\r";
   if (echo) {
@@ -234,8 +240,7 @@ ProcessTimes runProcess(const std::vector<std::string>& args) {
   }
   int status = 0;
   struct rusage usage {};
-  if (::wait4(child, &status, 0, &usage) != child || !WIFEXITED(status) ||
-      WEXITSTATUS(status) != 0)
+  if (::wait4(child, &status, 0, &usage) != child || !WIFEXITED(status) || WEXITSTATUS(status) != 0)
     die("running " + args[0] + " failed");
   ProcessTimes t;
   t.wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
@@ -265,7 +270,9 @@ void generateOne(const std::string& path, std::size_t bytes) {
   if (!pkt->Store(out) || !out.close()) die("cannot write " + path);
 }
 
-double mbps(std::uint64_t bytes, double secs) { return bytes / 1e6 / secs; }
+double mbps(std::uint64_t bytes, double secs) {
+  return bytes / 1e6 / secs;
+}
 
 }  // namespace
 
@@ -335,10 +342,12 @@ int main(int argc, char** argv) {
   pkt = load(source);
   const double tWrite = bestOf(nullptr, [&] { plainWrite(plain, buf, size, false); });
   const double tWriteSync = bestOf(nullptr, [&] { plainWrite(plain, buf, size, true); });
-  const double tStore = bestOf([&] { std::filesystem::remove(stored); }, [&] {
-    packet::FileStream out(stored, packet::OpenMode::Create, packet::kPacketBufferSize);
-    if (!pkt->Store(out) || !out.close()) die("store failed");
-  });
+  const double tStore =
+      bestOf([&] { std::filesystem::remove(stored); },
+             [&] {
+               packet::FileStream out(stored, packet::OpenMode::Create, packet::kPacketBufferSize);
+               if (!pkt->Store(out) || !out.close()) die("store failed");
+             });
   // As the editor saves: over the packet's file, with its stream open (packet buffer).
   std::filesystem::copy_file(source, saved);
   packet::FileStream pktStream;
@@ -388,7 +397,8 @@ int main(int argc, char** argv) {
   row("plain read (1 MiB pieces)", tRead, 0);
   row("first load (memory new to the process)", tFirstLoad, tRead);
   row(mapped ? "load (file mapped)" : "load (NOT mapped: no lease)", tLoad, tRead);
-  row(buffered ? "buffer load (NOT a buffer)" : "buffer load (one buffer, read)", tBufferLoad, tRead);
+  row(buffered ? "buffer load (NOT a buffer)" : "buffer load (one buffer, read)", tBufferLoad,
+      tRead);
   row("plain write", tWrite, 0);
   row("store to a new file", tStore, tWrite);
   row("plain write + fsync", tWriteSync, 0);
@@ -399,10 +409,11 @@ int main(int argc, char** argv) {
               *std::max_element(ratios.begin(), ratios.end()));
   std::printf("  whole-process buffer load / cat               %6.2f  (for the choice)\n",
               median(ratiosBuf));
-  std::printf("  processor time (user + system), medians: cat %.3f s, load %.3f s (%.2fx), "
-              "buffer load %.3f s (%.2fx)\n",
-              median(cpuCat), median(cpuProc), median(cpuProc) / median(cpuCat),
-              median(cpuProcBuf), median(cpuProcBuf) / median(cpuCat));
+  std::printf(
+      "  processor time (user + system), medians: cat %.3f s, load %.3f s (%.2fx), "
+      "buffer load %.3f s (%.2fx)\n",
+      median(cpuCat), median(cpuProc), median(cpuProc) / median(cpuCat), median(cpuProcBuf),
+      median(cpuProcBuf) / median(cpuCat));
   std::printf("  load / plain read                             %6.2f  (<= 2)\n", tLoad / tRead);
   std::printf("  buffer load / plain read                      %6.2f  (for the choice)\n",
               tBufferLoad / tRead);
@@ -417,10 +428,11 @@ int main(int argc, char** argv) {
   std::printf("memory: peak resident growth during load %.1f MB%s, resident after %.1f MB\n",
               growth / 1024.0, peakReset ? "" : " (peak not reset: an upper bound)",
               (rssAfter - rssBefore) / 1024.0);
-  std::printf("        budget file size + 256 bytes per message %.1f MB; growth/budget %.2f"
-              "  (<= 1), %.0f bytes per message above the file's bytes\n",
-              budgetKiB / 1024.0, growth / budgetKiB,
-              (growth * 1024.0 - static_cast<double>(size)) / count);
+  std::printf(
+      "        budget file size + 256 bytes per message %.1f MB; growth/budget %.2f"
+      "  (<= 1), %.0f bytes per message above the file's bytes\n",
+      budgetKiB / 1024.0, growth / budgetKiB,
+      (growth * 1024.0 - static_cast<double>(size)) / count);
   pkt.reset();
 
   // One 50 MB message, loaded in a fresh process.
@@ -441,9 +453,10 @@ int main(int argc, char** argv) {
     const long before = statusKiB("VmRSS");
     auto big = load(one);
     const long grew = statusKiB("VmHWM") - before;
-    std::printf("one message of 50 MB: peak resident growth %.1f MB for a %.1f MB file: "
-                "%.3fx its size  (<= 1.1)\n",
-                grew / 1024.0, oneSize / 1048576.0, grew * 1024.0 / static_cast<double>(oneSize));
+    std::printf(
+        "one message of 50 MB: peak resident growth %.1f MB for a %.1f MB file: "
+        "%.3fx its size  (<= 1.1)\n",
+        grew / 1024.0, oneSize / 1048576.0, grew * 1024.0 / static_cast<double>(oneSize));
     std::fflush(stdout);
     ::_exit(big ? 0 : 1);
   }

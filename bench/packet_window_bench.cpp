@@ -99,8 +99,8 @@ void inChild(const std::function<void()>& work) {
 int main(int argc, char** argv) {
   const int count = argc > 1 ? std::atoi(argv[1]) : 100000;
   const char* tmp = std::getenv("TMPDIR");
-  std::string dir = std::string(tmp != nullptr && *tmp != '\0' ? tmp : "/tmp") +
-                    "/packet_window_bench.XXXXXX";
+  std::string dir =
+      std::string(tmp != nullptr && *tmp != '\0' ? tmp : "/tmp") + "/packet_window_bench.XXXXXX";
   if (::mkdtemp(dir.data()) == nullptr) return 1;
   struct Cleanup {
     std::string dir;
@@ -110,10 +110,10 @@ int main(int argc, char** argv) {
   inChild([&] {
     const auto bytes = makePacketBytes(count);
     std::ofstream out(path, std::ios::binary);
-    out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    out.write(reinterpret_cast<const char*>(bytes.data()),
+              static_cast<std::streamsize>(bytes.size()));
     std::printf("packet: %d messages, %zu bytes\n", count, bytes.size());
   });
-
 
   kit::HeadlessBackend backend(80, 25);
   backend.setEndWhenEmpty(true);

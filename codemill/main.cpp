@@ -14,7 +14,7 @@ int main(int argc, char** argv) {
     std::printf("codemill %s\n", FTN_VERSION);
     return 0;
   }
-  if (args.size() == 1 && args[0] == "--help") args.clear();   // the syntax lines
+  if (args.size() == 1 && args[0] == "--help") args.clear();  // the syntax lines
   const auto console = [terminal](std::string_view text) {
     std::fwrite(text.data(), 1, text.size(), stdout);
     if (terminal) std::fflush(stdout);  // let the spinner turn

@@ -54,9 +54,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   // Import, then export: the fields a packet message carries come back.
   const auto msg = packet::PktMsgFromStored(m);
   if (!msg) return 0;  // out of memory
-  const std::uint32_t stamp = size >= 4 ? (std::uint32_t{data[0]} << 24 | data[1] << 16 |
-                                           data[2] << 8 | data[3])
-                                        : 0;
+  const std::uint32_t stamp =
+      size >= 4 ? (std::uint32_t{data[0]} << 24 | data[1] << 16 | data[2] << 8 | data[3]) : 0;
   const packet::TStoredMsg out = packet::StoredMsgFromPkt(*msg, stamp);
   if (out.fromNameText() != m.fromNameText().substr(0, packet::kNameField - 1) ||
       out.toNameText() != m.toNameText().substr(0, packet::kNameField - 1) ||

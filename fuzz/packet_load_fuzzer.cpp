@@ -39,12 +39,11 @@ using Bytes = std::vector<std::uint8_t>;
 }
 
 bool sameMessage(const packet::TPktMsg& a, const packet::TPktMsg& b) {
-  return a.fixedHdr() == b.fixedHdr() && a.toName() == b.toName() &&
-         a.fromName() == b.fromName() && a.subject() == b.subject() && a.body() == b.body() &&
-         a.head() == b.head() && a.tail() == b.tail() &&
-         a.deleted() == b.deleted() && a.areaText() == b.areaText() && a.orig() == b.orig() &&
-         a.dest() == b.dest() && a.flagsArray() == b.flagsArray() && a.areaName() == b.areaName() &&
-         a.areaEnd() == b.areaEnd();
+  return a.fixedHdr() == b.fixedHdr() && a.toName() == b.toName() && a.fromName() == b.fromName() &&
+         a.subject() == b.subject() && a.body() == b.body() && a.head() == b.head() &&
+         a.tail() == b.tail() && a.deleted() == b.deleted() && a.areaText() == b.areaText() &&
+         a.orig() == b.orig() && a.dest() == b.dest() && a.flagsArray() == b.flagsArray() &&
+         a.areaName() == b.areaName() && a.areaEnd() == b.areaEnd();
 }
 
 // The messages of `want` that are not marked deleted, in order, against all of `got`.
@@ -89,10 +88,10 @@ void roundTrip(packet::TPacket& pkt) {
   if (store(*again) != first) broken("a packet stored twice gives other bytes");
 }
 
-constexpr packet::MsgPart kParts[] = {
-    packet::MsgPart::ToName, packet::MsgPart::FromName, packet::MsgPart::Subject,
-    packet::MsgPart::AreaName, packet::MsgPart::Head, packet::MsgPart::Body,
-    packet::MsgPart::Tail};
+constexpr packet::MsgPart kParts[] = {packet::MsgPart::ToName,  packet::MsgPart::FromName,
+                                      packet::MsgPart::Subject, packet::MsgPart::AreaName,
+                                      packet::MsgPart::Head,    packet::MsgPart::Body,
+                                      packet::MsgPart::Tail};
 
 // Every part of a loaded message points into the packet's bytes, none into the caller's
 // memory, and none has memory of its own.
@@ -136,7 +135,8 @@ void changeParts(const packet::TPacket& pkt, const std::uint8_t* data, std::size
     }
     // A part set to bytes of the packet is pointed to again, not copied.
     copy->setPart(part, original.part(part));
-    if (copy->partOwned(part) && !original.part(part).empty()) broken("a part of the packet's own bytes was copied");
+    if (copy->partOwned(part) && !original.part(part).empty())
+      broken("a part of the packet's own bytes was copied");
     if (!(*copy == original)) broken("a part set back differs");
     copy->setPart(part, text);
     changed->Messages.push_back(std::move(copy));
@@ -179,9 +179,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                      m->subject().size() == packet::kSubjectField - 1;
     const Bytes stored = store(pkt);
     if (!fieldsFilled &&
-        (stored.size() > size ||
-         !std::equal(stored.begin() + packet::kPktHeaderSize, stored.end(),
-                     data + packet::kPktHeaderSize)))
+        (stored.size() > size || !std::equal(stored.begin() + packet::kPktHeaderSize, stored.end(),
+                                             data + packet::kPktHeaderSize)))
       broken("a packet that loaded whole is not stored with its own message bytes");
   }
 
@@ -204,8 +203,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   auto dated = reload(store(pkt));
   const auto& h = dated->Header;
   if (h.Year != pkt.Header.Year || h.Month != pkt.Header.Month || h.Day != pkt.Header.Day ||
-      h.Hour != pkt.Header.Hour || h.Minute != pkt.Header.Minute ||
-      h.Second != pkt.Header.Second)
+      h.Hour != pkt.Header.Hour || h.Minute != pkt.Header.Minute || h.Second != pkt.Header.Second)
     broken("the packet date does not read back");
   return 0;
 }

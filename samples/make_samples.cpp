@@ -24,7 +24,9 @@ std::string date(int minute) {
   return FtnDateText(kWhen.year, kWhen.month, kWhen.day, kWhen.hour, minute, 7);
 }
 
-std::string kludge(const std::string& text) { return "\x01" + text + "\r"; }
+std::string kludge(const std::string& text) {
+  return "\x01" + text + "\r";
+}
 
 TPktHeader netmailHeader() {
   TPktHeader h = NewHeader({.orig = {2, 5020, 100, 5, ""},
@@ -40,39 +42,45 @@ TPktHeader netmailHeader() {
 
 std::unique_ptr<TPacket> netmailPacket() {
   auto pkt = TPacket::FromHeader(netmailHeader());
-  const MsgFields fields{.origNode = 100, .destNode = 200, .origNet = 5020, .destNet = 5020,
-                         .attribute = 0x0101, .date = date(1), .toName = "Ivan Petrov",
-                         .fromName = "Vasily Pupkin", .subject = "Re: modem settings"};
-  pkt->Messages.push_back(BuildMsg(
-      fields, kludge("INTL 2:5020/200 2:5020/100") + kludge("FMPT 5") +
-                  kludge("MSGID: 2:5020/100.5 1a2b3c4d") + kludge("REPLY: 2:5020/200 0badf00d") +
-                  kludge("PID: QUAVERN 1.14") +
-                  "Hello, Ivan!\r\r"
-                  " IP> What init string do you use for the ZyXEL?\r\r"
-                  "ATZ and then AT&F&C1&D2, nothing more. Works on both lines.\r\r"
-                  "Best regards, Vasily.\r\r--- QUAVERN 1.14\r"));
+  const MsgFields fields{.origNode = 100,
+                         .destNode = 200,
+                         .origNet = 5020,
+                         .destNet = 5020,
+                         .attribute = 0x0101,
+                         .date = date(1),
+                         .toName = "Ivan Petrov",
+                         .fromName = "Vasily Pupkin",
+                         .subject = "Re: modem settings"};
+  pkt->Messages.push_back(
+      BuildMsg(fields, kludge("INTL 2:5020/200 2:5020/100") + kludge("FMPT 5") +
+                           kludge("MSGID: 2:5020/100.5 1a2b3c4d") +
+                           kludge("REPLY: 2:5020/200 0badf00d") + kludge("PID: QUAVERN 1.14") +
+                           "Hello, Ivan!\r\r"
+                           " IP> What init string do you use for the ZyXEL?\r\r"
+                           "ATZ and then AT&F&C1&D2, nothing more. Works on both lines.\r\r"
+                           "Best regards, Vasily.\r\r--- QUAVERN 1.14\r"));
 
   MsgFields second = fields;
   second.toName = "Sysop";
   second.subject = "Point registration";
   second.date = date(3);
   second.attribute = 0x0003;  // Pvt Crash
-  pkt->Messages.push_back(BuildMsg(
-      second, kludge("INTL 2:5020/200 2:5020/100") + kludge("FMPT 5") +
-                  kludge("MSGID: 2:5020/100.5 2b3c4d5e") + kludge("FLAGS: DIR HLD") +
-                  kludge("PID: QUAVERN 1.14") +
-                  "Hello, Sysop!\r\r"
-                  "Please register my point 2:5020/100.5 in the nodelist segment.\r"
-                  "Name: Vasily Pupkin, Moscow.\r\r--- QUAVERN 1.14\r"));
+  pkt->Messages.push_back(
+      BuildMsg(second, kludge("INTL 2:5020/200 2:5020/100") + kludge("FMPT 5") +
+                           kludge("MSGID: 2:5020/100.5 2b3c4d5e") + kludge("FLAGS: DIR HLD") +
+                           kludge("PID: QUAVERN 1.14") +
+                           "Hello, Sysop!\r\r"
+                           "Please register my point 2:5020/100.5 in the nodelist segment.\r"
+                           "Name: Vasily Pupkin, Moscow.\r\r--- QUAVERN 1.14\r"));
 
   MsgFields third = fields;
   third.subject = "Files for you";
   third.date = date(6);
   third.attribute = 0x0111;  // Pvt Attach Local
-  pkt->Messages.push_back(BuildMsg(
-      third, kludge("INTL 2:5020/200 2:5020/100") + kludge("FMPT 5") +
-                 kludge("MSGID: 2:5020/100.5 3c4d5e6f") + kludge("PID: QUAVERN 1.14") +
-                 "Ivan, the nodelist diff is attached.\r\r--- QUAVERN 1.14\r"));
+  pkt->Messages.push_back(
+      BuildMsg(third, kludge("INTL 2:5020/200 2:5020/100") + kludge("FMPT 5") +
+                          kludge("MSGID: 2:5020/100.5 3c4d5e6f") + kludge("PID: QUAVERN 1.14") +
+                          "Ivan, the nodelist diff is attached.\r\r--- QUAVERN 1.14\r"));
   return pkt;
 }
 
@@ -92,8 +100,7 @@ std::unique_ptr<TPacket> echomailPacket() {
       {"Vasily Pupkin", "All", "Winter meeting", "4d5e6f70", nullptr,
        "Hello, All!\r\rWho is coming to the winter meeting on Saturday?\r"
        "Same place as last year, from 18:00.\r"},
-      {"Ivan Petrov", "Vasily Pupkin", "Re: Winter meeting", "5e6f7081",
-       "2:5020/100 4d5e6f70",
+      {"Ivan Petrov", "Vasily Pupkin", "Re: Winter meeting", "5e6f7081", "2:5020/100 4d5e6f70",
        "Hello, Vasily!\r\r VP> Who is coming to the winter meeting on Saturday?\r\r"
        "I am, and I bring the new modem to show.\r"},
       {"Sergey Sidorov", "All", "Nodelist day 347", "6f708192", nullptr,
@@ -105,9 +112,15 @@ std::unique_ptr<TPacket> echomailPacket() {
     if (p.reply != nullptr) text += kludge(std::string("REPLY: ") + p.reply);
     text += kludge("PID: QUAVERN 1.14") + p.body + "\r--- QUAVERN 1.14\r" +
             " * Origin: Cold Harbour BBS (2:5020/100)\r" + tail;
-    pkt->Messages.push_back(BuildMsg({.origNode = 100, .destNode = 200, .origNet = 5020,
-                                      .destNet = 5020, .attribute = 0, .date = date(minute++),
-                                      .toName = p.to, .fromName = p.from, .subject = p.subject},
+    pkt->Messages.push_back(BuildMsg({.origNode = 100,
+                                      .destNode = 200,
+                                      .origNet = 5020,
+                                      .destNet = 5020,
+                                      .attribute = 0,
+                                      .date = date(minute++),
+                                      .toName = p.to,
+                                      .fromName = p.from,
+                                      .subject = p.subject},
                                      text));
   }
   return pkt;
@@ -158,7 +171,7 @@ std::vector<std::uint8_t> damaged() {
   for (std::size_t i = 1; i < pkt->Messages.size(); ++i) WriteMessage(*pkt->Messages[i], out);
   pkt->EndMark.Store(out);
   std::vector<std::uint8_t> bytes = out.data();
-  bytes.erase(bytes.begin() + secondAt - 1);    // the first text's NUL ...
+  bytes.erase(bytes.begin() + secondAt - 1);      // the first text's NUL ...
   bytes.insert(bytes.begin() + secondAt + 1, 0);  // ... after the type word 02 00
   return bytes;
 }

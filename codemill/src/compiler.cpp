@@ -87,8 +87,8 @@ void Compiler::compileItem(const std::string& line) {
   const std::string number = std::to_string(lineNumber_);
   if (bad > 0) {
     errors_ += static_cast<std::uint32_t>(bad);
-    std::string message = "Error in line " + number + "\n'" + line + "'\n" + marker +
-                          " (not heximal symbol)";
+    std::string message =
+        "Error in line " + number + "\n'" + line + "'\n" + marker + " (not heximal symbol)";
     if (message.size() > kMaxMessageLength) message.resize(kMaxMessageLength);
     say(message + "\n");
   }

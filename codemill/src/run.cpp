@@ -48,7 +48,9 @@ std::string upper(std::string s) {
   return s;
 }
 
-std::string errorText(int error) { return std::strerror(error); }
+std::string errorText(int error) {
+  return std::strerror(error);
+}
 
 }  // namespace
 
@@ -76,7 +78,8 @@ int run(const std::vector<std::string>& args, const std::filesystem::path& outDi
     return kExitFileError;
   }
   const std::filesystem::path target = outDir / kOutputName;
-  struct stat in {}, out {};
+  struct stat in {
+  }, out{};
   if (::fstat(source.fd(), &in) == 0 && ::stat(target.c_str(), &out) == 0 &&
       in.st_dev == out.st_dev && in.st_ino == out.st_ino) {
     say("Error! invalid input file name\n");

@@ -1,21 +1,25 @@
 #include "dialogs/about.h"
 
+#include "commands.h"
 #include "kit/button.h"
 #include "kit/desktop.h"
 #include "kit/dialog.h"
 #include "kit/palette.h"
 #include "kit/program.h"
 #include "kit/static_text.h"
-#include "commands.h"
 #include "windows/dialog_data.h"
 
 namespace editor {
 
-std::string AboutTitleText() { return "\x03QUAVERN Utility, Ver 01h/Win32\r\x03" "fifteenth test edition\r"; }
+std::string AboutTitleText() {
+  return "\x03QUAVERN Utility, Ver 01h/Win32\r\x03"
+         "fifteenth test edition\r";
+}
 
 std::string AboutBodyText() {
   return "\x03If you found a bug or gluck, please report me about it\r"
-         "\x03I'll be very thanksfull for any good ideas, so if you have some ideas and you like this program, "
+         "\x03I'll be very thanksfull for any good ideas, so if you have some ideas and you like "
+         "this program, "
          "please write me.";
 }
 

@@ -8,10 +8,10 @@
 #include "kit/msgbox.h"
 #include "kit/program.h"
 #include "kit/static_text.h"
-#include "windows/field_validator.h"
-#include "settings/printer.h"
 #include "session/app_state.h"
+#include "settings/printer.h"
 #include "windows/dialog_data.h"
+#include "windows/field_validator.h"
 
 namespace editor {
 
@@ -20,13 +20,15 @@ using kit::TRect;
 namespace {
 
 template <std::size_t N>
-std::size_t put(std::array<std::uint8_t, TConfigData::kSize>& out, std::size_t at, const ShortString<N>& s) {
+std::size_t put(std::array<std::uint8_t, TConfigData::kSize>& out, std::size_t at,
+                const ShortString<N>& s) {
   std::copy(s.stored().begin(), s.stored().end(), out.begin() + static_cast<std::ptrdiff_t>(at));
   return at + N + 1;
 }
 
 template <std::size_t N>
-std::size_t get(const std::array<std::uint8_t, TConfigData::kSize>& in, std::size_t at, ShortString<N>& s) {
+std::size_t get(const std::array<std::uint8_t, TConfigData::kSize>& in, std::size_t at,
+                ShortString<N>& s) {
   std::copy_n(in.begin() + static_cast<std::ptrdiff_t>(at), N + 1, s.stored().begin());
   return at + N + 1;
 }
@@ -82,17 +84,19 @@ kit::TDialog* MakeConfigDialog() {
   auto* name = new kit::TInputLine(TRect(14, 3, 50, 4), 36);
   d->Insert(name);
   d->Insert(new kit::TLabel(TRect(2, 3, 14, 4), "~Y~our name:", name));
-  auto* address =
-      new kit::TInputLine(TRect(17, 5, 36, 6), 32, std::make_unique<TFieldValidator>(AddressPicture(), true));
+  auto* address = new kit::TInputLine(TRect(17, 5, 36, 6), 32,
+                                      std::make_unique<TFieldValidator>(AddressPicture(), true));
   d->Insert(address);
   d->Insert(new kit::TLabel(TRect(2, 5, 17, 6), "Your ~A~ddress:", address));
   d->Insert(new kit::TStaticText(TRect(37, 5, 67, 6), "65535:65535/65535.65535@Domain"));
-  d->Insert(new kit::TCheckBoxes(TRect(2, 7, 69, 10), {"~C~R by words", "~A~sk for exit", "S~h~ow Kludge Strings",
-                                                       "Soun~d~", "Auto~S~ave configuration",
-                                                       "Co~l~ored \"Flying Smiles\"", "~P~rinter"}));
+  d->Insert(new kit::TCheckBoxes(
+      TRect(2, 7, 69, 10),
+      {"~C~R by words", "~A~sk for exit", "S~h~ow Kludge Strings", "Soun~d~",
+       "Auto~S~ave configuration", "Co~l~ored \"Flying Smiles\"", "~P~rinter"}));
   auto* printer = new kit::TInputLine(TRect(46, 11, 58, 12), 80);
   d->Insert(printer);
-  d->Insert(new kit::TLabel(TRect(2, 11, 46, 12), "P~r~inter Device (LPT1,LPT2,PRN for example):", printer));
+  d->Insert(new kit::TLabel(TRect(2, 11, 46, 12),
+                            "P~r~inter Device (LPT1,LPT2,PRN for example):", printer));
   auto* tear = new kit::TInputLine(TRect(14, 13, 69, 14), 80);
   d->Insert(tear);
   d->Insert(new kit::TLabel(TRect(2, 13, 14, 14), "~T~ear Line:", tear));
@@ -114,7 +118,8 @@ void ConfigurationDialog() {
   if (!app.Config.printer.empty() && (app.Config.options & cfPrinter)) {
     std::string why;
     if (!OpenPrinterDevice(app.Config.printer.str(), &why))
-      kit::MessageBox(PrinterOpenErrorText(app.Config.printer.str(), why), kit::mfError | kit::mfOKButton);
+      kit::MessageBox(PrinterOpenErrorText(app.Config.printer.str(), why),
+                      kit::mfError | kit::mfOKButton);
   }
 }
 

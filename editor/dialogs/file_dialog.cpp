@@ -20,7 +20,8 @@ std::string& FileNameBuffer() {
 }
 
 TEditorFileDialog::TEditorFileDialog(std::string_view wildcard, std::string_view title,
-                                     std::string_view inputLabel, std::uint16_t options, std::uint8_t historyId)
+                                     std::string_view inputLabel, std::uint16_t options,
+                                     std::uint8_t historyId)
     : kit::TFileDialog(TRect(10, 1, 80, 20), title, wildcard, options) {
   fileName = new kit::TFileInputLine(TRect(3, 3, 51, 4), 79);
   fileName->data = std::string(wildcard.substr(0, 79));
@@ -37,10 +38,13 @@ TEditorFileDialog::TEditorFileDialog(std::string_view wildcard, std::string_view
   Finish();
 }
 
-void TEditorFileDialog::Done() { kit::TFileDialog::Done(); }
+void TEditorFileDialog::Done() {
+  kit::TFileDialog::Done();
+}
 
-std::uint16_t ExecFileDialog(std::string_view wildcard, std::string_view title, std::string_view inputLabel,
-                             std::uint16_t options, std::uint8_t historyId) {
+std::uint16_t ExecFileDialog(std::string_view wildcard, std::string_view title,
+                             std::string_view inputLabel, std::uint16_t options,
+                             std::uint8_t historyId) {
   if (!kit::application) return kit::cmCancel;
   // The dialog's data: the name with a length byte in front.
   std::array<std::uint8_t, 256> rec{};

@@ -25,7 +25,8 @@ std::string& FileNameBuffer();
 
 // Runs TEditorFileDialog modally on FileNameBuffer() and answers the
 // command that ended it (kit::cmFileOpen when a file was chosen).
-std::uint16_t ExecFileDialog(std::string_view wildcard, std::string_view title, std::string_view inputLabel,
-                             std::uint16_t options, std::uint8_t historyId);
+std::uint16_t ExecFileDialog(std::string_view wildcard, std::string_view title,
+                             std::string_view inputLabel, std::uint16_t options,
+                             std::uint8_t historyId);
 
 }  // namespace editor

@@ -3,10 +3,10 @@
 #include <algorithm>
 #include <span>
 
+#include "dialogs/file_dialog.h"
 #include "kit/file_dialog.h"
 #include "kit/msgbox.h"
 #include "kit/program.h"
-#include "dialogs/file_dialog.h"
 #include "settings/palettes.h"
 #include "windows/dialog_data.h"
 
@@ -22,10 +22,12 @@ struct NamedEntry {
 // The message windows' colours: the kit's blue-window entries, the unnamed
 // eighth of them as the tear line, and the program's own viewer entries.
 constexpr NamedEntry kEditorViewer[] = {
-    {"Frame passive", 8},     {"Frame active", 9},         {"Frame icons", 10},
-    {"Scroll bar page", 11},  {"Scroll bar icons", 12},    {"Normal text", 13},
-    {"Selected text", 14},    {"Quoted text", kPalQuotedText}, {"Tear line", 15},
-    {"Origin line", kPalOriginLine}, {"Kludges", kPalKludges},
+    {"Frame passive", 8},     {"Frame active", 9},
+    {"Frame icons", 10},      {"Scroll bar page", 11},
+    {"Scroll bar icons", 12}, {"Normal text", 13},
+    {"Selected text", 14},    {"Quoted text", kPalQuotedText},
+    {"Tear line", 15},        {"Origin line", kPalOriginLine},
+    {"Kludges", kPalKludges},
 };
 
 // The packet window's messages pane.
@@ -40,7 +42,9 @@ std::vector<kit::TColorItem> Items(std::span<const NamedEntry> entries) {
   return items;
 }
 
-PaletteMode CurrentMode() { return static_cast<PaletteMode>(std::clamp(kit::TProgram::appPalette, 0, 2)); }
+PaletteMode CurrentMode() {
+  return static_cast<PaletteMode>(std::clamp(kit::TProgram::appPalette, 0, 2));
+}
 
 }  // namespace
 
@@ -69,12 +73,16 @@ void EditPaletteDialog() {
 void LoadPaletteDialog() {
   if (!kit::application) return;
   FileNameBuffer() = "*.PAL";
-  if (ExecFileDialog(FileNameBuffer(), "External Palette", "~P~alette File", kit::fdOpenButton, 0) ==
-      kit::cmCancel)
+  if (ExecFileDialog(FileNameBuffer(), "External Palette", "~P~alette File", kit::fdOpenButton,
+                     0) == kit::cmCancel)
     return;
   const std::string name = FileNameBuffer();
   if (!ReadPaletteFile(name, PaletteInUse(CurrentMode()))) {
-    kit::MessageBox("\x03" "Error opening " + name, kit::mfError | kit::mfOKButton);
+    kit::MessageBox(
+        "\x03"
+        "Error opening " +
+            name,
+        kit::mfError | kit::mfOKButton);
     return;
   }
   kit::application->RedrawAll();

@@ -2,6 +2,8 @@
 
 #include <cstdio>
 
+#include "commands.h"
+#include "dialogs/product_list.h"
 #include "kit/button.h"
 #include "kit/command_set.h"
 #include "kit/desktop.h"
@@ -10,13 +12,11 @@
 #include "kit/program.h"
 #include "kit/scroll_bar.h"
 #include "kit/static_text.h"
-#include "windows/field_validator.h"
-#include "dialogs/product_list.h"
-#include "settings/short_string.h"
 #include "session/app_state.h"
-#include "commands.h"
+#include "settings/short_string.h"
 #include "windows/color_text.h"
 #include "windows/dialog_data.h"
+#include "windows/field_validator.h"
 
 namespace editor {
 
@@ -103,7 +103,8 @@ kit::TDialog* MakeVersionDialog() {
   d->flags = kit::wfClose;
   d->Insert(new kit::TStaticText(TRect(11, 1, 30, 2), "Version of product"));
   auto* line =
-      new kit::TInputLine(TRect(15, 3, 24, 4), 7, std::make_unique<TFieldValidator>(std::string(kVersionPicture), true));
+      new kit::TInputLine(TRect(15, 3, 24, 4), 7,
+                          std::make_unique<TFieldValidator>(std::string(kVersionPicture), true));
   d->Insert(line);
   d->Insert(new kit::TLabel(TRect(5, 2, 33, 3), "in decimal format - XXX.XXX", line));
   d->Insert(new kit::TButton(TRect(5, 5, 15, 7), "O~K~", kit::cmOK, kit::bfDefault));
@@ -118,8 +119,10 @@ void ProductCodesDialog() {
   int chosen = -1;
   kit::TView* p = kit::application->ValidView(first);
   if (!p) return;
-  const std::uint16_t result = kit::deskTop ? kit::deskTop->ExecView(p) : kit::application->ExecView(p);
-  if (result == kit::cmOK && app.Products && first->list->focused < static_cast<int>(app.Products->size()))
+  const std::uint16_t result =
+      kit::deskTop ? kit::deskTop->ExecView(p) : kit::application->ExecView(p);
+  if (result == kit::cmOK && app.Products &&
+      first->list->focused < static_cast<int>(app.Products->size()))
     chosen = first->list->range > 0 ? first->list->focused : -1;
   kit::Destroy(p);
   if (chosen < 0) return;

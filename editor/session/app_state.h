@@ -11,11 +11,11 @@
 
 #include "packet/file_stream.h"
 #include "packet/packet.h"
+#include "session/header_data.h"
+#include "session/program_dir.h"
 #include "settings/config.h"
 #include "settings/palettes.h"
 #include "settings/product_codes.h"
-#include "session/header_data.h"
-#include "session/program_dir.h"
 
 namespace editor {
 

@@ -26,9 +26,12 @@ TPktHeaderData FillHeaderData(const packet::TPktHeader& h) {
 std::string PacketTypeText(const packet::TPktHeader& h) {
   std::string text = "Packet Type : ";
   switch (h.Type) {
-    case packet::t2: return text + "2.0";
-    case packet::T2p: return text + "2+";
-    case packet::T22: return text + "2.2";
+    case packet::t2:
+      return text + "2.0";
+    case packet::T2p:
+      return text + "2+";
+    case packet::T22:
+      return text + "2.2";
   }
   return text;
 }

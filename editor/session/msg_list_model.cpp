@@ -45,10 +45,16 @@ std::string MsgCounterText(int current, std::size_t count) {
   return text;
 }
 
-std::string MsgSubjectText(const packet::TPktMsg& msg) { return fieldText(msg.subject(), kDetailTextMax); }
+std::string MsgSubjectText(const packet::TPktMsg& msg) {
+  return fieldText(msg.subject(), kDetailTextMax);
+}
 
-std::string MsgAreaText(const packet::TPktMsg& msg) { return fieldText(msg.areaText(), kDetailTextMax); }
+std::string MsgAreaText(const packet::TPktMsg& msg) {
+  return fieldText(msg.areaText(), kDetailTextMax);
+}
 
-int LastMsgIndexFor(std::size_t count) { return count >= 2 ? static_cast<int>(count) - 1 : 0; }
+int LastMsgIndexFor(std::size_t count) {
+  return count >= 2 ? static_cast<int>(count) - 1 : 0;
+}
 
 }  // namespace editor

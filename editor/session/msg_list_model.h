@@ -10,7 +10,7 @@
 namespace editor {
 
 inline constexpr std::size_t kMsgListLineWidth = 74;
-inline constexpr std::size_t kMsgListSplit = 37;    // 0-based column of the "│"
+inline constexpr std::size_t kMsgListSplit = 37;  // 0-based column of the "│"
 inline constexpr std::size_t kMsgListNameWidth = 35;
 inline constexpr std::size_t kAddressLineSplit = 38;
 inline constexpr std::size_t kDetailTextMax = 72;

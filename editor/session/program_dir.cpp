@@ -21,7 +21,9 @@ std::string WithSlash(std::string dir) {
   return dir;
 }
 
-bool Set(const char* v) { return v && *v; }
+bool Set(const char* v) {
+  return v && *v;
+}
 
 bool Exists(const std::string& p) {
   std::error_code ec;
@@ -48,7 +50,8 @@ std::string DataDirFrom(const DataDirInputs& in) {
   if (in.exists && in.exists(exeDir + std::string(kConfigFileName))) return exeDir;
   const bool installed = in.exists && in.exists(SharedDataDirFor(in.exePath));
   if (!installed && in.writable && in.writable(exeDir)) return exeDir;
-  if (Set(in.xdgConfigHome) && in.xdgConfigHome[0] == '/') return WithSlash(in.xdgConfigHome) + "quavern/";
+  if (Set(in.xdgConfigHome) && in.xdgConfigHome[0] == '/')
+    return WithSlash(in.xdgConfigHome) + "quavern/";
   if (Set(in.home)) return WithSlash(in.home) + ".config/quavern/";
   return exeDir;
 }
@@ -86,6 +89,8 @@ std::string DataFilePath(const std::string& dataDir, std::string_view name) {
   return Exists(shared) ? shared : own;
 }
 
-void SetSharedDataDir(std::string dir) { gSharedDir = std::move(dir); }
+void SetSharedDataDir(std::string dir) {
+  gSharedDir = std::move(dir);
+}
 
 }  // namespace editor

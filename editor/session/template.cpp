@@ -12,7 +12,9 @@ namespace {
 
 constexpr std::size_t kMax = kTemplateLineMax;
 
-char upper(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c; }
+char upper(char c) {
+  return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c;
+}
 
 bool startsWithUpper(std::string_view text, std::string_view prefix) {
   if (text.size() < prefix.size()) return false;
@@ -146,16 +148,26 @@ constexpr std::array<MacroName, 10> kMacros{{
 
 std::string valueOf(Macro m, const TemplateValues& v) {
   switch (m) {
-    case Macro::FName: return v.fromName;
-    case Macro::TName: return v.toName;
-    case Macro::OAddr: return v.origAddr;
-    case Macro::DAddr: return v.destAddr;
-    case Macro::Subj: return v.subject;
-    case Macro::Name: return v.userName;
-    case Macro::Addr: return v.userAddr;
-    case Macro::Position: return {};
-    case Macro::Flags: return v.flags;
-    case Macro::DateTime: return v.dateTime;
+    case Macro::FName:
+      return v.fromName;
+    case Macro::TName:
+      return v.toName;
+    case Macro::OAddr:
+      return v.origAddr;
+    case Macro::DAddr:
+      return v.destAddr;
+    case Macro::Subj:
+      return v.subject;
+    case Macro::Name:
+      return v.userName;
+    case Macro::Addr:
+      return v.userAddr;
+    case Macro::Position:
+      return {};
+    case Macro::Flags:
+      return v.flags;
+    case Macro::DateTime:
+      return v.dateTime;
   }
   return {};
 }
@@ -244,16 +256,19 @@ TemplateFile ReadTemplateFile(const std::string& path) {
   TemplateFile file;
   std::vector<std::uint8_t> bytes;
   switch (ReadRegularFile(path, bytes)) {
-    case FileReadStatus::Ok: break;
+    case FileReadStatus::Ok:
+      break;
     case FileReadStatus::CannotOpen:
       // errno is the failed open's: no such name (or no such directory on
       // the way) is the optional file's absence; anything else means a
       // template is there that cannot be used.
       file.status = (errno == ENOENT || errno == ENOTDIR) ? TemplateReadStatus::Missing
-                                                           : TemplateReadStatus::CannotOpen;
+                                                          : TemplateReadStatus::CannotOpen;
       return file;
     case FileReadStatus::ReadFailed:
-    case FileReadStatus::NoMemory: file.status = TemplateReadStatus::ReadFailed; return file;
+    case FileReadStatus::NoMemory:
+      file.status = TemplateReadStatus::ReadFailed;
+      return file;
   }
   file.status = TemplateReadStatus::Ok;
   const std::string_view text(static_cast<const char*>(static_cast<const void*>(bytes.data())),
@@ -270,15 +285,18 @@ NewMessageTemplate ExpandNewMessageTemplate(const std::vector<std::string>& line
   for (const std::string& line : lines) {
     std::string result = line;
     if (!ExpandTemplateLine(line, result, false, false, values, column)) continue;
-    if (column == 0) before += result.size() + 2;
-    else if (!out.cursor) out.cursor = before + static_cast<std::size_t>(column) - 1;
+    if (column == 0)
+      before += result.size() + 2;
+    else if (!out.cursor)
+      out.cursor = before + static_cast<std::size_t>(column) - 1;
     out.text += result;
     out.text += "\r\n";
   }
   return out;
 }
 
-std::string ExpandSaveTemplate(const std::vector<std::string>& lines, const TemplateValues& values) {
+std::string ExpandSaveTemplate(const std::vector<std::string>& lines,
+                               const TemplateValues& values) {
   std::string out;
   int column = 0;
   for (const std::string& line : lines) {

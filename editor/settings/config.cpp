@@ -112,7 +112,8 @@ ConfigLoadOutcome LoadConfiguration(const std::string& path, TConfigRecord& reco
   // Missing or of the wrong size: made anew from what is in memory. A file
   // that is there but failed to read is not written over, nor is a name
   // that is no regular file (a directory, a FIFO): "Error opening".
-  if (read != FileReadStatus::Ok && read != FileReadStatus::CannotOpen) return ConfigLoadOutcome::CreateFailed;
+  if (read != FileReadStatus::Ok && read != FileReadStatus::CannotOpen)
+    return ConfigLoadOutcome::CreateFailed;
   const int fd = CreateRegularFile(path);
   if (fd < 0) return ConfigLoadOutcome::CreateFailed;
   record.printer = "LPT1";

@@ -38,9 +38,13 @@ AppPalette g_in_use[3] = {kDefaults[0], kDefaults[1], kDefaults[2]};
 
 }  // namespace
 
-const AppPalette& DefaultPalette(PaletteMode mode) { return kDefaults[static_cast<int>(mode)]; }
+const AppPalette& DefaultPalette(PaletteMode mode) {
+  return kDefaults[static_cast<int>(mode)];
+}
 
-AppPalette& PaletteInUse(PaletteMode mode) { return g_in_use[static_cast<int>(mode)]; }
+AppPalette& PaletteInUse(PaletteMode mode) {
+  return g_in_use[static_cast<int>(mode)];
+}
 
 bool ReadPaletteFile(const std::string& path, AppPalette& pal, std::size_t* got) {
   if (got) *got = 0;

@@ -34,7 +34,9 @@ bool OpenPrinterDevice(std::string_view name, std::string* why) {
 }
 
 std::string PrinterOpenErrorText(std::string_view name, const std::string& why) {
-  std::string text = "\x03" "Error opening ";
+  std::string text =
+      "\x03"
+      "Error opening ";
   text += name;
   if (!why.empty()) text += "\r\x03" + why;
   return text;
@@ -52,10 +54,16 @@ void ResetPrinterDevice() {
   device().name.clear();
 }
 
-bool PrinterOpen() { return device().file != nullptr; }
+bool PrinterOpen() {
+  return device().file != nullptr;
+}
 
-std::FILE* PrinterFile() { return device().file; }
+std::FILE* PrinterFile() {
+  return device().file;
+}
 
-const std::string& PrinterDeviceName() { return device().name; }
+const std::string& PrinterDeviceName() {
+  return device().name;
+}
 
 }  // namespace editor

@@ -12,8 +12,10 @@ ProductLoadResult LoadProductCodes(const std::string& path) {
   ProductLoadResult result;
   std::vector<std::uint8_t> bytes;
   switch (ReadRegularFile(path, bytes)) {
-    case FileReadStatus::Ok: break;
-    case FileReadStatus::CannotOpen: return result;  // NotFound
+    case FileReadStatus::Ok:
+      break;
+    case FileReadStatus::CannotOpen:
+      return result;  // NotFound
     case FileReadStatus::ReadFailed:
     case FileReadStatus::NoMemory:
       result.status = ProductLoadStatus::ReadError;

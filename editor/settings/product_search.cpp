@@ -6,7 +6,9 @@ namespace editor {
 
 namespace {
 
-char upper(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c; }
+char upper(char c) {
+  return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c;
+}
 
 std::string upperText(std::string s) {
   std::transform(s.begin(), s.end(), s.begin(), upper);
@@ -32,7 +34,8 @@ ProductSearchState TypeAhead(const std::vector<std::string>& names, ProductSearc
     }
   }
   const bool nowValid = s.focused >= 0 && static_cast<std::size_t>(s.focused) < names.size();
-  const int len = nowValid ? static_cast<int>(names[static_cast<std::size_t>(s.focused)].size()) : 0;
+  const int len =
+      nowValid ? static_cast<int>(names[static_cast<std::size_t>(s.focused)].size()) : 0;
   s.searchPos = std::clamp(s.searchPos, 1, len + 1);
   return s;
 }

@@ -31,7 +31,9 @@ int openChecked(const std::string& path, int flags, mode_t mode) {
 
 }  // namespace
 
-int OpenRegularFile(const std::string& path) { return openChecked(path, O_RDONLY, 0); }
+int OpenRegularFile(const std::string& path) {
+  return openChecked(path, O_RDONLY, 0);
+}
 
 FileReadStatus ReadRegularFile(const std::string& path, std::vector<std::uint8_t>& bytes,
                                std::size_t limit, std::uint64_t* fileSize) {

@@ -3,14 +3,14 @@
 #include <algorithm>
 #include <string>
 
+#include "commands.h"
 #include "kit/command_set.h"
 #include "kit/msgbox.h"
 #include "kit/program.h"
 #include "session/app_state.h"
-#include "commands.h"
+#include "settings/printer.h"
 #include "shell/editor_app.h"
 #include "shell/packet_ops.h"
-#include "settings/printer.h"
 
 namespace editor {
 
@@ -20,12 +20,15 @@ PaletteMode CurrentMode() {
   return static_cast<PaletteMode>(std::clamp(kit::TProgram::appPalette, 0, 2));
 }
 
-void ErrorBox(const std::string& text) { kit::MessageBox("\x03" + text, kit::mfError | kit::mfOKButton); }
+void ErrorBox(const std::string& text) {
+  kit::MessageBox("\x03" + text, kit::mfError | kit::mfOKButton);
+}
 
 }  // namespace
 
 void RetrieveConfiguration() {
-  switch (LoadConfiguration(app.configPath(), app.Config, PaletteInUse(CurrentMode()), app.MonoMode)) {
+  switch (
+      LoadConfiguration(app.configPath(), app.Config, PaletteInUse(CurrentMode()), app.MonoMode)) {
     case ConfigLoadOutcome::Loaded:
       if (kit::application && !app.MonoMode) kit::application->RedrawAll();
       break;
@@ -48,21 +51,23 @@ void RetrieveConfiguration() {
     ClosePrinterDevice();
     std::string why;
     if (!OpenPrinterDevice(app.Config.printer.str(), &why))
-      kit::MessageBox(PrinterOpenErrorText(app.Config.printer.str(), why), kit::mfError | kit::mfOKButton);
+      kit::MessageBox(PrinterOpenErrorText(app.Config.printer.str(), why),
+                      kit::mfError | kit::mfOKButton);
   }
 }
 
 bool SaveConfigurationNow() {
-  const bool ok =
-      SaveConfiguration(app.configPath(), app.Config, PaletteInUse(CurrentMode()), CurrentMode(), app.ForcedSave);
+  const bool ok = SaveConfiguration(app.configPath(), app.Config, PaletteInUse(CurrentMode()),
+                                    CurrentMode(), app.ForcedSave);
   if (!ok) ErrorBox(ConfigSaveErrorText());
   return ok;
 }
 
 void SaveConfigurationCommand() {
   app.ForcedSave = true;
-  if (kit::MessageBox("\x03" "Are you sure want to save?", kit::mfConfirmation | kit::mfYesButton | kit::mfNoButton) ==
-      kit::cmYes)
+  if (kit::MessageBox("\x03"
+                      "Are you sure want to save?",
+                      kit::mfConfirmation | kit::mfYesButton | kit::mfNoButton) == kit::cmYes)
     SaveConfigurationNow();
 }
 

@@ -28,15 +28,15 @@ namespace {
 // Everything the handler needs, prepared at start-up: inside the handler
 // there is no allocation and no call that is unsafe in a signal handler.
 struct Prepared {
-  char exePath[PATH_MAX] = {};      // the running executable, for its line tables
-  char programPath[1024] = {};      // argv[0] as started
+  char exePath[PATH_MAX] = {};  // the running executable, for its line tables
+  char programPath[1024] = {};  // argv[0] as started
   char logPath[PATH_MAX + 16] = {};
   char storedLine[PATH_MAX + 64] = {};
   std::size_t storedLen = 0;
   CrashTime build;
   long gmtOffset = 0;
   std::uintptr_t exeLow = 0, exeHigh = 0, exeBias = 0;
-  std::uintptr_t stackLow = 0;      // lowest address the main stack may reach
+  std::uintptr_t stackLow = 0;  // lowest address the main stack may reach
 };
 
 Prepared g;
@@ -59,7 +59,9 @@ void copyTo(char* dst, std::size_t cap, const char* src) {
   dst[n] = '\0';
 }
 
-std::uint32_t low32(std::uint64_t v) { return static_cast<std::uint32_t>(v & 0xFFFFFFFFu); }
+std::uint32_t low32(std::uint64_t v) {
+  return static_cast<std::uint32_t>(v & 0xFFFFFFFFu);
+}
 
 int findExe(dl_phdr_info* info, std::size_t, void*) {
   // The first object is the program itself.
@@ -77,11 +79,13 @@ int findExe(dl_phdr_info* info, std::size_t, void*) {
   return 1;
 }
 
-bool inExe(std::uintptr_t a) { return a >= g.exeLow && a < g.exeHigh; }
+bool inExe(std::uintptr_t a) {
+  return a >= g.exeLow && a < g.exeHigh;
+}
 
 pid_t safeFork() {
 #if defined(__GLIBC__) && (__GLIBC__ > 2 || (__GLIBC__ == 2 && __GLIBC_MINOR__ >= 34))
-  return _Fork();   // no fork handlers, no allocator locks
+  return _Fork();  // no fork handlers, no allocator locks
 #else
   return fork();
 #endif
@@ -91,8 +95,8 @@ pid_t safeFork() {
 // bytes it writes into `out`. Whatever goes wrong in the child (a fault, a
 // lock that is never released) cannot cost the report: after `limitMs` it
 // is killed. True when all the bytes came.
-bool fromChild(void (*work)(int fd, std::uintptr_t arg), std::uintptr_t arg, void* out, std::size_t size,
-               int limitMs) {
+bool fromChild(void (*work)(int fd, std::uintptr_t arg), std::uintptr_t arg, void* out,
+               std::size_t size, int limitMs) {
   int fds[2];
   if (::pipe(fds) != 0) return false;
   const pid_t pid = safeFork();
@@ -128,7 +132,8 @@ bool fromChild(void (*work)(int fd, std::uintptr_t arg), std::uintptr_t arg, voi
 
 void writeSourceLine(int fd, std::uintptr_t linkAddr) {
   SourceLine s;
-  if (FindSourceLineInFile(g.exePath, linkAddr, s)) writeAll(fd, reinterpret_cast<const char*>(&s), sizeof s);
+  if (FindSourceLineInFile(g.exePath, linkAddr, s))
+    writeAll(fd, reinterpret_cast<const char*>(&s), sizeof s);
 }
 
 void writeHeapCounters(int fd, std::uintptr_t) {
@@ -142,7 +147,8 @@ void writeHeapCounters(int fd, std::uintptr_t) {
 // base name. False when there is no answer.
 bool lookUpSource(std::uintptr_t linkAddr, char* file, std::size_t cap, std::uint32_t& line) {
   SourceLine s;
-  if (!g.exePath[0] || !fromChild(writeSourceLine, linkAddr, &s, sizeof s, 5000) || s.line == 0) return false;
+  if (!g.exePath[0] || !fromChild(writeSourceLine, linkAddr, &s, sizeof s, 5000) || s.line == 0)
+    return false;
   s.file[sizeof s.file - 1] = '\0';
   copyTo(file, cap, s.file);
   line = s.line;
@@ -188,7 +194,8 @@ void report(CrashFacts& f, std::uintptr_t pc, bool inSignal) {
 
   timespec ts{};
   ::clock_gettime(CLOCK_REALTIME, &ts);
-  const CrashTime now = CrashTimeFromLocalSeconds(static_cast<std::int64_t>(ts.tv_sec) + g.gmtOffset);
+  const CrashTime now =
+      CrashTimeFromLocalSeconds(static_cast<std::int64_t>(ts.tv_sec) + g.gmtOffset);
   char head[1400], tail[64];
   const std::size_t headLen = FormatLogHead(now, g.programPath, g.build, head, sizeof head);
   const std::size_t tailLen = FormatLogTail(tail, sizeof tail);
@@ -227,20 +234,29 @@ bool isStackOverflow(std::uintptr_t faultAddr, std::uintptr_t sp) {
 std::uint32_t errorFor(int sig, const siginfo_t* info, std::uintptr_t sp) {
   switch (sig) {
     case SIGSEGV:
-      if (info && isStackOverflow(reinterpret_cast<std::uintptr_t>(info->si_addr), sp)) return kErrStackOverflow;
+      if (info && isStackOverflow(reinterpret_cast<std::uintptr_t>(info->si_addr), sp))
+        return kErrStackOverflow;
       return kErrProtectionFault;
-    case SIGBUS: return kErrProtectionFault;
+    case SIGBUS:
+      return kErrProtectionFault;
     case SIGFPE:
       switch (info ? info->si_code : 0) {
         case FPE_INTDIV:
-        case FPE_FLTDIV: return kErrDivisionByZero;
-        case FPE_INTOVF: return kErrIntOverflow;
-        case FPE_FLTOVF: return kErrFloatOverflow;
-        case FPE_FLTUND: return kErrFloatUnderflow;
-        default: return kErrInvalidFloat;
+        case FPE_FLTDIV:
+          return kErrDivisionByZero;
+        case FPE_INTOVF:
+          return kErrIntOverflow;
+        case FPE_FLTOVF:
+          return kErrFloatOverflow;
+        case FPE_FLTUND:
+          return kErrFloatUnderflow;
+        default:
+          return kErrInvalidFloat;
       }
-    case SIGILL: return kErrBadInstruction;
-    default: return kErrFailedCheck;   // SIGABRT
+    case SIGILL:
+      return kErrBadInstruction;
+    default:
+      return kErrFailedCheck;  // SIGABRT
   }
 }
 
@@ -250,7 +266,8 @@ void onCrashSignal(int sig, siginfo_t* info, void* context) {
 #if defined(__x86_64__)
   if (context) {
     const greg_t* r = static_cast<ucontext_t*>(context)->uc_mcontext.gregs;
-    const greg_t regs[7] = {r[REG_RAX], r[REG_RBX], r[REG_RCX], r[REG_RDX], r[REG_RSI], r[REG_RDI], r[REG_EFL]};
+    const greg_t regs[7] = {r[REG_RAX], r[REG_RBX], r[REG_RCX], r[REG_RDX],
+                            r[REG_RSI], r[REG_RDI], r[REG_EFL]};
     for (int i = 0; i < 7; ++i) f.regs[i] = low32(static_cast<std::uint64_t>(regs[i]));
     pc = static_cast<std::uintptr_t>(r[REG_RIP]);
     sp = static_cast<std::uintptr_t>(r[REG_RSP]);
@@ -259,8 +276,9 @@ void onCrashSignal(int sig, siginfo_t* info, void* context) {
   (void)context;
 #endif
   f.error = errorFor(sig, info, sp);
-  f.exceptionCode = (static_cast<std::uint32_t>(sig) << 16) |
-                    static_cast<std::uint32_t>(static_cast<std::uint16_t>(info ? info->si_code : 0));
+  f.exceptionCode =
+      (static_cast<std::uint32_t>(sig) << 16) |
+      static_cast<std::uint32_t>(static_cast<std::uint16_t>(info ? info->si_code : 0));
   report(f, pc, true);
 }
 
@@ -301,7 +319,7 @@ void onCrashSignal(int sig, siginfo_t* info, void* context) {
     if (!inExe(a)) {
       left = true;
     } else if (left) {
-      site = a - 1;   // a return address: the call is just before it
+      site = a - 1;  // a return address: the call is just before it
       break;
     }
   }
@@ -331,13 +349,14 @@ CrashTime BuildStampFrom(const char* date, const char* time) {
 
 void ReadHeapCounters(std::uint32_t (&out)[10]) {
   const struct mallinfo2 m = ::mallinfo2();
-  const std::size_t v[10] = {m.arena, m.ordblks, m.smblks, m.hblks, m.hblkhd,
+  const std::size_t v[10] = {m.arena,   m.ordblks, m.smblks,   m.hblks,    m.hblkhd,
                              m.usmblks, m.fsmblks, m.uordblks, m.fordblks, m.keepcost};
-  for (int i = 0; i < 10; ++i) out[i] = v[i] > 0xFFFFFFFFu ? 0xFFFFFFFFu : static_cast<std::uint32_t>(v[i]);
+  for (int i = 0; i < 10; ++i)
+    out[i] = v[i] > 0xFFFFFFFFu ? 0xFFFFFFFFu : static_cast<std::uint32_t>(v[i]);
 }
 
-void InstallCrashHandler(const std::string& programPath, const std::string& dataDir, const char* buildDate,
-                         const char* buildTime) {
+void InstallCrashHandler(const std::string& programPath, const std::string& dataDir,
+                         const char* buildDate, const char* buildTime) {
   const ssize_t n = ::readlink("/proc/self/exe", g.exePath, sizeof g.exePath - 1);
   g.exePath[n > 0 ? n : 0] = '\0';
   copyTo(g.programPath, sizeof g.programPath, programPath.c_str());
@@ -355,7 +374,8 @@ void InstallCrashHandler(const std::string& programPath, const std::string& data
   if (::pthread_getattr_np(::pthread_self(), &attr) == 0) {
     void* addr = nullptr;
     std::size_t size = 0;
-    if (::pthread_attr_getstack(&attr, &addr, &size) == 0) g.stackLow = reinterpret_cast<std::uintptr_t>(addr);
+    if (::pthread_attr_getstack(&attr, &addr, &size) == 0)
+      g.stackLow = reinterpret_cast<std::uintptr_t>(addr);
     ::pthread_attr_destroy(&attr);
   }
   // backtrace() loads its unwinder on first use; do it now, not in a crash.

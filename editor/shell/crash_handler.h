@@ -35,8 +35,8 @@ namespace editor {
 // in "/" and is where QUAERROR.LOG goes; `buildDate` and `buildTime` are the
 // compiler's __DATE__ and __TIME__ of the program. Everything the handler
 // needs later is prepared here.
-void InstallCrashHandler(const std::string& programPath, const std::string& dataDir, const char* buildDate,
-                         const char* buildTime);
+void InstallCrashHandler(const std::string& programPath, const std::string& dataDir,
+                         const char* buildDate, const char* buildTime);
 
 // The ten heap counters: mallinfo2's arena, ordblks, smblks, hblks, hblkhd,
 // usmblks, fsmblks, uordblks, fordblks and keepcost, in its order, each cut

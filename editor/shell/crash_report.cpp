@@ -4,9 +4,12 @@ namespace editor {
 
 const char* CrashErrorName(std::uint32_t error) {
   switch (error) {
-    case kErrStackOverflow: return "Stack overflow error";
-    case kErrProtectionFault: return "General protection fault";
-    default: return "";
+    case kErrStackOverflow:
+      return "Stack overflow error";
+    case kErrProtectionFault:
+      return "General protection fault";
+    default:
+      return "";
   }
 }
 
@@ -54,13 +57,15 @@ std::size_t FormatReportA(const CrashFacts& f, char* out) {
   t.str("\r\n");
   t.str(" exeption#").hex8(f.exceptionCode).str("\r\n");
   t.str(" tid#").hex8(f.threadId).str("\r\n");
-  t.str(" EAX=").hex8(f.regs[0]).str(" EBX=").hex8(f.regs[1]).str(" ECX=").hex8(f.regs[2]).str("\r\n");
+  t.str(" EAX=").hex8(f.regs[0]).str(" EBX=").hex8(f.regs[1]).str(" ECX=").hex8(f.regs[2]).str(
+      "\r\n");
   return t.size();
 }
 
 std::size_t FormatReportB(const CrashFacts& f, char* out) {
   FixedText t(out, kReportPartMax);
-  t.str(" EDX=").hex8(f.regs[3]).str(" ESI=").hex8(f.regs[4]).str(" EDI=").hex8(f.regs[5]).str("\r\n");
+  t.str(" EDX=").hex8(f.regs[3]).str(" ESI=").hex8(f.regs[4]).str(" EDI=").hex8(f.regs[5]).str(
+      "\r\n");
   t.str(" FLAGS=").hex8(f.regs[6]).str("\r\n");
   t.str(" HPS=\r\n");
   for (int i = 0; i < 5; ++i) t.chr(' ').hex8(f.heap[i]);
@@ -70,14 +75,20 @@ std::size_t FormatReportB(const CrashFacts& f, char* out) {
   return t.size();
 }
 
-std::size_t FormatLogHead(const CrashTime& now, const char* programPath, const CrashTime& build, char* out,
-                          std::size_t cap) {
+std::size_t FormatLogHead(const CrashTime& now, const char* programPath, const CrashTime& build,
+                          char* out, std::size_t cap) {
   FixedText t(out, cap);
   t.str("\r\n");
-  t.chr(' ').two(now.day).chr('-').two(now.month).chr('-').dec(static_cast<std::uint64_t>(now.year));
+  t.chr(' ').two(now.day).chr('-').two(now.month).chr('-').dec(
+      static_cast<std::uint64_t>(now.year));
   t.str("  ").two(now.hour).chr(':').two(now.minute).chr(':').two(now.second).str("\r\n");
   t.chr(' ').str(programPath).str(" (").str(kCrashVersionText).str(")\r\n");
-  t.chr(' ').dec(static_cast<std::uint64_t>(build.year)).chr('.').two(build.month).chr('.').two(build.day);
+  t.chr(' ')
+      .dec(static_cast<std::uint64_t>(build.year))
+      .chr('.')
+      .two(build.month)
+      .chr('.')
+      .two(build.day);
   t.str(", ").two(build.hour).chr(':').two(build.minute).chr(':').two(build.second).str("\r\n");
   return t.size();
 }

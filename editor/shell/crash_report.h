@@ -52,8 +52,8 @@ class FixedText {
   FixedText& str(const char* s);
   FixedText& chr(char c);
   FixedText& dec(std::uint64_t v);
-  FixedText& hex8(std::uint32_t v);   // eight upper-case digits
-  FixedText& two(int v);              // two decimal digits, leading zero
+  FixedText& hex8(std::uint32_t v);  // eight upper-case digits
+  FixedText& two(int v);             // two decimal digits, leading zero
   std::size_t size() const { return len_; }
   const char* data() const { return buf_; }
 
@@ -65,13 +65,13 @@ class FixedText {
 
 // The report is two strings of at most 255 characters each.
 inline constexpr std::size_t kReportPartMax = 255;
-std::size_t FormatReportA(const CrashFacts& f, char* out);   // out holds kReportPartMax bytes
+std::size_t FormatReportA(const CrashFacts& f, char* out);  // out holds kReportPartMax bytes
 std::size_t FormatReportB(const CrashFacts& f, char* out);
 
 // The lines of a log entry before A and B: an empty line, the date and
 // time, the program path with the version, the build stamp.
-std::size_t FormatLogHead(const CrashTime& now, const char* programPath, const CrashTime& build, char* out,
-                          std::size_t cap);
+std::size_t FormatLogHead(const CrashTime& now, const char* programPath, const CrashTime& build,
+                          char* out, std::size_t cap);
 // The line of 50 dashes that ends an entry.
 std::size_t FormatLogTail(char* out, std::size_t cap);
 

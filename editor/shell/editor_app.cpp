@@ -4,27 +4,27 @@
 #include <cctype>
 #include <iostream>
 
+#include "commands.h"
+#include "dialogs/about.h"
+#include "dialogs/config_dialog.h"
+#include "dialogs/palette_dialogs.h"
+#include "dialogs/product_dialog.h"
 #include "kit/command_set.h"
 #include "kit/desktop.h"
 #include "kit/keys.h"
 #include "kit/menu.h"
 #include "kit/msgbox.h"
 #include "kit/static_text.h"
-#include "dialogs/about.h"
 #include "session/app_state.h"
-#include "commands.h"
+#include "settings/printer.h"
 #include "shell/config_commands.h"
 #include "shell/file_commands.h"
 #include "shell/keys_help.h"
 #include "shell/menus.h"
 #include "shell/packet_ops.h"
 #include "shell/screen_saver.h"
-#include "dialogs/config_dialog.h"
-#include "dialogs/palette_dialogs.h"
-#include "settings/printer.h"
-#include "dialogs/product_dialog.h"
-#include "windows/packet_window.h"
 #include "windows/color_text.h"
+#include "windows/packet_window.h"
 
 namespace editor {
 
@@ -41,8 +41,8 @@ bool IsSwitch(const std::string& p) {
 int WindowCount() {
   if (!kit::deskTop) return 0;
   const auto& v = kit::deskTop->views();
-  return static_cast<int>(
-      std::count_if(v.begin(), v.end(), [](kit::TView* p) { return !dynamic_cast<kit::TBackground*>(p); }));
+  return static_cast<int>(std::count_if(
+      v.begin(), v.end(), [](kit::TView* p) { return !dynamic_cast<kit::TBackground*>(p); }));
 }
 
 void CloseAllWindows() {
@@ -70,7 +70,9 @@ TEditorApp::TEditorApp(kit::Backend& backend, std::vector<std::string> params)
   onCornerTouched = [this] { PutEvent(kit::TEvent::command(cmScreenSaver)); };
 }
 
-TEditorApp::~TEditorApp() { Done(); }
+TEditorApp::~TEditorApp() {
+  Done();
+}
 
 void TEditorApp::InitMenuBar() {
   kit::TRect r = getExtent();
@@ -86,7 +88,8 @@ void TEditorApp::InitStatusLine() {
 
 bool TEditorApp::Init() {
   kit::TApplication::Init();
-  kit::DisableCommands({kit::cmUndo, kit::cmSave, kit::cmSaveAs, cmReloadPacket, cmClosePacket, cmPacketInfo});
+  kit::DisableCommands(
+      {kit::cmUndo, kit::cmSave, kit::cmSaveAs, cmReloadPacket, cmClosePacket, cmPacketInfo});
 
   const int bannerLen = static_cast<int>(kBanner.size());
   kit::deskTop->Insert(new TPaletteText(kit::TRect(3, 2, 3 + bannerLen, 3), 2, kBanner));
@@ -137,14 +140,16 @@ void TEditorApp::SetMonoMode() {
 
 const kit::TPalette& TEditorApp::GetPalette() const {
   const AppPalette& p = PaletteInUse(static_cast<PaletteMode>(std::clamp(appPalette, 0, 2)));
-  if (palette_.size() != static_cast<int>(p.size()) || !std::equal(p.begin(), p.end(), palette_.bytes().begin()))
+  if (palette_.size() != static_cast<int>(p.size()) ||
+      !std::equal(p.begin(), p.end(), palette_.bytes().begin()))
     palette_ = kit::TPalette(p.data(), p.size());
   return palette_;
 }
 
 void TEditorApp::GetEvent(kit::TEvent& event) {
   kit::TApplication::GetEvent(event);
-  if ((event.what & kit::evMouse) && event.mouse.where == kit::TPoint{size.x - 1, 0} && onCornerTouched)
+  if ((event.what & kit::evMouse) && event.mouse.where == kit::TPoint{size.x - 1, 0} &&
+      onCornerTouched)
     onCornerTouched();
 }
 
@@ -167,16 +172,20 @@ void TEditorApp::Idle() {
       if (kit::statusLine && kit::deskTop->helpCtx != h) kit::statusLine->Update();
     }
   }
-  if (kit::menuBar && !kit::menuBar->GetState(kit::sfSelected) && !kit::menuBar->GetState(kit::sfFocused) &&
-      WindowCount() == 1)
+  if (kit::menuBar && !kit::menuBar->GetState(kit::sfSelected) &&
+      !kit::menuBar->GetState(kit::sfFocused) && WindowCount() == 1)
     PutEvent(kit::TEvent::command(kit::cmMenu));
   app.MenuActive = kit::menuBar && kit::menuBar->GetState(kit::sfFocused);
 }
 
 bool TEditorApp::Dispatch(std::uint16_t command) {
   switch (command) {
-    case kit::cmNew: NewCommand(); break;
-    case kit::cmOpen: OpenCommand(); break;
+    case kit::cmNew:
+      NewCommand();
+      break;
+    case kit::cmOpen:
+      OpenCommand();
+      break;
     // What is typed in the header pane goes into the packet before a save.
     case kit::cmSave:
       ApplyHeaderPane();
@@ -186,17 +195,39 @@ bool TEditorApp::Dispatch(std::uint16_t command) {
       ApplyHeaderPane();
       SaveAsCommand();
       break;
-    case cmReloadPacket: ReloadPacket(); break;
-    case cmClosePacket: ClosePacketCommand(); break;
-    case cmProductCodes: ProductCodesDialog(); break;
-    case cmPacketInfo: OpenPacketWindow(); break;
-    case cmAbout: AboutBox(); break;
-    case cmParamHelp: ParamHelp(); break;
-    case cmKeysHelp: KeysHelp(); break;
-    case cmScreenSaver: ScreenSaver(); break;
-    case cmSaveConfig: SaveConfigurationCommand(); break;
-    case cmConfig: ConfigurationDialog(); break;
-    case cmRetrieveConfig: RetrieveConfiguration(); break;
+    case cmReloadPacket:
+      ReloadPacket();
+      break;
+    case cmClosePacket:
+      ClosePacketCommand();
+      break;
+    case cmProductCodes:
+      ProductCodesDialog();
+      break;
+    case cmPacketInfo:
+      OpenPacketWindow();
+      break;
+    case cmAbout:
+      AboutBox();
+      break;
+    case cmParamHelp:
+      ParamHelp();
+      break;
+    case cmKeysHelp:
+      KeysHelp();
+      break;
+    case cmScreenSaver:
+      ScreenSaver();
+      break;
+    case cmSaveConfig:
+      SaveConfigurationCommand();
+      break;
+    case cmConfig:
+      ConfigurationDialog();
+      break;
+    case cmRetrieveConfig:
+      RetrieveConfiguration();
+      break;
     // Off in monochrome mode, also when the command comes by another road
     // than the menu.
     case cmEditPalette:
@@ -209,8 +240,12 @@ bool TEditorApp::Dispatch(std::uint16_t command) {
       ApplyHeaderPane();
       AskSaveHeader();
       break;
-    case cmDelUndel: ToggleDeleted(); break;
-    case cmApplyHeader: ApplyHeaderPane(); break;
+    case cmDelUndel:
+      ToggleDeleted();
+      break;
+    case cmApplyHeader:
+      ApplyHeaderPane();
+      break;
     case cmLoadParamPacket:
       if (!app.Params.empty() && !IsSwitch(app.Params.front())) {
         if (app.Packet || app.PktStream) ClosePacket();
@@ -288,8 +323,9 @@ void TEditorApp::Quit(kit::TEvent& event) {
     return;
   }
   if ((app.Config.options & cfAskForExit) &&
-      kit::MessageBox("\x03" "Are you sure want to exit?", kit::mfConfirmation | kit::mfYesButton | kit::mfNoButton) !=
-          kit::cmYes) {
+      kit::MessageBox("\x03"
+                      "Are you sure want to exit?",
+                      kit::mfConfirmation | kit::mfYesButton | kit::mfNoButton) != kit::cmYes) {
     ClearEvent(event);
     return;
   }

@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "dialogs/file_dialog.h"
 #include "kit/button.h"
 #include "kit/commands.h"
 #include "kit/dialog.h"
@@ -12,7 +13,6 @@
 #include "packet/packet.h"
 #include "session/app_state.h"
 #include "shell/editor_app.h"
-#include "dialogs/file_dialog.h"
 #include "shell/packet_ops.h"
 #include "windows/dialog_data.h"
 
@@ -49,7 +49,9 @@ bool WriteHeaderInPlace(std::string* why) {
 
 void OpenPacketDialog() {
   FileNameBuffer() = "*.PKT";
-  if (ExecFileDialog(FileNameBuffer(), "Open Packet", "~P~acket Name", kit::fdOKButton, 1) != kit::cmFileOpen) return;
+  if (ExecFileDialog(FileNameBuffer(), "Open Packet", "~P~acket Name", kit::fdOKButton, 1) !=
+      kit::cmFileOpen)
+    return;
   ClosePacket();
   app.PktFileName = FileNameBuffer();
   LoadPacket(app.PktFileName);
@@ -59,7 +61,9 @@ bool AskOverwrite() {
   auto* d = new kit::TDialog(kit::TRect(0, 0, 30, 8), "Warning");
   d->options |= kit::ofCentered;
   d->flags = kit::wfClose;
-  d->Insert(new kit::TStaticText(kit::TRect(2, 2, 29, 4), "\x03" "File already exists\r\x03Overwrite/Cancel"));
+  d->Insert(new kit::TStaticText(kit::TRect(2, 2, 29, 4),
+                                 "\x03"
+                                 "File already exists\r\x03Overwrite/Cancel"));
   d->Insert(new kit::TButton(kit::TRect(3, 5, 16, 7), "~O~verwrite", kit::cmOK, kit::bfNormal));
   d->Insert(new kit::TButton(kit::TRect(17, 5, 27, 7), "~C~ancel", kit::cmCancel, kit::bfNormal));
   d->SelectNext(false);
@@ -68,7 +72,8 @@ bool AskOverwrite() {
 
 bool AskSaveAs() {
   FileNameBuffer() = app.PktFileName;
-  if (ExecFileDialog("*.*", "Save Packet As", "~F~ile", kit::fdOKButton, 0) != kit::cmFileOpen) return false;
+  if (ExecFileDialog("*.*", "Save Packet As", "~F~ile", kit::fdOKButton, 0) != kit::cmFileOpen)
+    return false;
   const std::string chosen = FileNameBuffer();
   if (chosen.empty()) return false;
   if (packet::FileExists(chosen) && !AskOverwrite()) return false;

@@ -30,10 +30,10 @@ bool AskOverwrite();
 void ReloadPacket();
 
 // The commands.
-void OpenCommand();        // cmOpen
-void NewCommand();         // cmNew
-void SaveCommand();        // cmSave
-void SaveAsCommand();      // cmSaveAs
+void OpenCommand();         // cmOpen
+void NewCommand();          // cmNew
+void SaveCommand();         // cmSave
+void SaveAsCommand();       // cmSaveAs
 void ClosePacketCommand();  // cmClosePacket
 
 }  // namespace editor

@@ -1,9 +1,9 @@
 #include "shell/keys_help.h"
 
+#include "commands.h"
 #include "kit/desktop.h"
 #include "kit/program.h"
 #include "session/app_state.h"
-#include "commands.h"
 #include "windows/text_window.h"
 
 namespace editor {
@@ -36,8 +36,8 @@ void KeysHelp() {
   if (!kit::application || !kit::deskTop) return;
   if (kit::Message(kit::deskTop, kit::evBroadcast, cmKeysHelpOpen, nullptr)) return;
   app.CloseCascade = false;
-  TTextWindow* w = MakeTextWindow(kit::TRect(10, 2, 70, 20), "Keys Help", kit::wfClose, kit::TRect(1, 1, 58, 17),
-                                  2000, KeysHelpText());
+  TTextWindow* w = MakeTextWindow(kit::TRect(10, 2, 70, 20), "Keys Help", kit::wfClose,
+                                  kit::TRect(1, 1, 58, 17), 2000, KeysHelpText());
   if (kit::application->ValidView(w)) kit::deskTop->Insert(w);
 }
 

@@ -87,8 +87,8 @@ struct Sections {
 };
 
 bool FindSections(const std::uint8_t* elf, std::size_t size, Sections& out) {
-  if (size < sizeof(Elf64_Ehdr) || std::memcmp(elf, ELFMAG, SELFMAG) != 0 || elf[EI_CLASS] != ELFCLASS64 ||
-      elf[EI_DATA] != ELFDATA2LSB)
+  if (size < sizeof(Elf64_Ehdr) || std::memcmp(elf, ELFMAG, SELFMAG) != 0 ||
+      elf[EI_CLASS] != ELFCLASS64 || elf[EI_DATA] != ELFDATA2LSB)
     return false;
   Elf64_Ehdr eh;
   std::memcpy(&eh, elf, sizeof eh);
@@ -104,12 +104,13 @@ bool FindSections(const std::uint8_t* elf, std::size_t size, Sections& out) {
   if (names.sh_offset > size || size - names.sh_offset < names.sh_size) return false;
   for (std::size_t i = 0; i < eh.e_shnum; ++i) {
     const Elf64_Shdr sh = header(i);
-    if (sh.sh_type == SHT_NOBITS || sh.sh_offset > size || size - sh.sh_offset < sh.sh_size) continue;
+    if (sh.sh_type == SHT_NOBITS || sh.sh_offset > size || size - sh.sh_offset < sh.sh_size)
+      continue;
     if (sh.sh_name >= names.sh_size) continue;
     const char* name = reinterpret_cast<const char*>(elf + names.sh_offset + sh.sh_name);
     const std::size_t room = names.sh_size - sh.sh_name;
     if (!std::memchr(name, 0, room)) continue;
-    if (sh.sh_flags & SHF_COMPRESSED) continue;   // compressed debug information is not read
+    if (sh.sh_flags & SHF_COMPRESSED) continue;  // compressed debug information is not read
     const Section s{elf + sh.sh_offset, sh.sh_size};
     if (std::strcmp(name, ".debug_line") == 0) out.line = s;
     if (std::strcmp(name, ".debug_line_str") == 0) out.lineStr = s;
@@ -118,10 +119,12 @@ bool FindSections(const std::uint8_t* elf, std::size_t size, Sections& out) {
   return out.line.data != nullptr;
 }
 
-constexpr std::uint64_t DW_FORM_block = 0x09, DW_FORM_block1 = 0x0a, DW_FORM_data1 = 0x0b, DW_FORM_data2 = 0x05,
-                        DW_FORM_data4 = 0x06, DW_FORM_data8 = 0x07, DW_FORM_data16 = 0x1e, DW_FORM_string = 0x08,
-                        DW_FORM_strp = 0x0e, DW_FORM_line_strp = 0x1f, DW_FORM_udata = 0x0f, DW_FORM_sdata = 0x0d,
-                        DW_FORM_strx = 0x1a, DW_FORM_strx1 = 0x25, DW_FORM_strx2 = 0x26, DW_FORM_strx4 = 0x28;
+constexpr std::uint64_t DW_FORM_block = 0x09, DW_FORM_block1 = 0x0a, DW_FORM_data1 = 0x0b,
+                        DW_FORM_data2 = 0x05, DW_FORM_data4 = 0x06, DW_FORM_data8 = 0x07,
+                        DW_FORM_data16 = 0x1e, DW_FORM_string = 0x08, DW_FORM_strp = 0x0e,
+                        DW_FORM_line_strp = 0x1f, DW_FORM_udata = 0x0f, DW_FORM_sdata = 0x0d,
+                        DW_FORM_strx = 0x1a, DW_FORM_strx1 = 0x25, DW_FORM_strx2 = 0x26,
+                        DW_FORM_strx4 = 0x28;
 constexpr std::uint64_t DW_LNCT_path = 1;
 
 const char* StringAt(const Section& s, std::uint64_t off) {
@@ -131,23 +134,54 @@ const char* StringAt(const Section& s, std::uint64_t off) {
 }
 
 // Reads one attribute value of the given form; a path string goes to *text.
-bool ReadForm(Cursor& c, std::uint64_t form, bool offset64, const Sections& secs, const char** text) {
+bool ReadForm(Cursor& c, std::uint64_t form, bool offset64, const Sections& secs,
+              const char** text) {
   const char* s = nullptr;
   switch (form) {
-    case DW_FORM_string: s = c.cstr(); break;
-    case DW_FORM_line_strp: s = StringAt(secs.lineStr, c.u(offset64 ? 8 : 4)); break;
-    case DW_FORM_strp: s = StringAt(secs.str, c.u(offset64 ? 8 : 4)); break;
-    case DW_FORM_udata: c.uleb(); break;
-    case DW_FORM_sdata: c.sleb(); break;
-    case DW_FORM_data1: case DW_FORM_strx1: c.skip(1); break;
-    case DW_FORM_data2: case DW_FORM_strx2: c.skip(2); break;
-    case DW_FORM_data4: case DW_FORM_strx4: c.skip(4); break;
-    case DW_FORM_data8: c.skip(8); break;
-    case DW_FORM_data16: c.skip(16); break;
-    case DW_FORM_block: c.skip(c.uleb()); break;
-    case DW_FORM_block1: c.skip(c.u(1)); break;
-    case DW_FORM_strx: c.uleb(); break;   // needs .debug_str_offsets: the name stays unknown
-    default: return false;
+    case DW_FORM_string:
+      s = c.cstr();
+      break;
+    case DW_FORM_line_strp:
+      s = StringAt(secs.lineStr, c.u(offset64 ? 8 : 4));
+      break;
+    case DW_FORM_strp:
+      s = StringAt(secs.str, c.u(offset64 ? 8 : 4));
+      break;
+    case DW_FORM_udata:
+      c.uleb();
+      break;
+    case DW_FORM_sdata:
+      c.sleb();
+      break;
+    case DW_FORM_data1:
+    case DW_FORM_strx1:
+      c.skip(1);
+      break;
+    case DW_FORM_data2:
+    case DW_FORM_strx2:
+      c.skip(2);
+      break;
+    case DW_FORM_data4:
+    case DW_FORM_strx4:
+      c.skip(4);
+      break;
+    case DW_FORM_data8:
+      c.skip(8);
+      break;
+    case DW_FORM_data16:
+      c.skip(16);
+      break;
+    case DW_FORM_block:
+      c.skip(c.uleb());
+      break;
+    case DW_FORM_block1:
+      c.skip(c.u(1));
+      break;
+    case DW_FORM_strx:
+      c.uleb();
+      break;  // needs .debug_str_offsets: the name stays unknown
+    default:
+      return false;
   }
   if (text) *text = s;
   return c.ok;
@@ -161,7 +195,7 @@ struct Unit {
   std::int8_t lineBase = 0;
   bool defaultIsStmt = true;
   const std::uint8_t* standardLengths = nullptr;
-  const std::uint8_t* files = nullptr;   // the file table (after the directories)
+  const std::uint8_t* files = nullptr;  // the file table (after the directories)
   const std::uint8_t* program = nullptr;
   const std::uint8_t* end = nullptr;
 };
@@ -218,12 +252,12 @@ bool ReadUnit(Cursor& c, const Sections& secs, Unit& u) {
   if (!c.ok || length > c.left()) return false;
   u.end = c.p + length;
   Cursor h{c.p, u.end};
-  c.p = u.end;   // the caller goes on with the next unit
+  c.p = u.end;  // the caller goes on with the next unit
   u.version = static_cast<int>(h.u(2));
   if (u.version < 2 || u.version > 5) return false;
   if (u.version >= 5) {
-    if (h.u(1) != 8) return false;   // address size
-    h.u(1);                          // segment selector size
+    if (h.u(1) != 8) return false;  // address size
+    h.u(1);                         // segment selector size
   }
   const std::uint64_t headerLength = h.u(u.offset64 ? 8 : 4);
   if (!h.ok || headerLength > h.left()) return false;
@@ -293,32 +327,50 @@ bool RunProgram(const Unit& u, std::uint64_t addr, std::uint64_t& fileOut, std::
       continue;
     }
     switch (op) {
-      case 0: {   // extended opcodes
+      case 0: {  // extended opcodes
         const std::uint64_t len = c.uleb();
         if (len == 0 || len > c.left()) return false;
         const std::uint8_t* next = c.p + len;
         const std::uint8_t sub = static_cast<std::uint8_t>(c.u(1));
-        if (sub == 1) {   // end of sequence
+        if (sub == 1) {  // end of sequence
           if (row(true)) return true;
           reset();
-        } else if (sub == 2) {   // set address
+        } else if (sub == 2) {  // set address
           address = c.u(len - 1 == 8 ? 8 : 4);
         }
         c.p = next;
         break;
       }
-      case 1:   // copy
+      case 1:  // copy
         if (row(false)) return true;
         break;
-      case 2: address += c.uleb() * u.minInstLength; break;
-      case 3: line += c.sleb(); break;
-      case 4: file = c.uleb(); break;
-      case 5: c.uleb(); break;
-      case 6: case 7: case 10: case 11: break;
-      case 8: address += ((255u - u.opcodeBase) / u.lineRange) * u.minInstLength; break;
-      case 9: address += c.u(2); break;
-      case 12: c.uleb(); break;
-      default:   // an opcode this reader does not know: skip its operands
+      case 2:
+        address += c.uleb() * u.minInstLength;
+        break;
+      case 3:
+        line += c.sleb();
+        break;
+      case 4:
+        file = c.uleb();
+        break;
+      case 5:
+        c.uleb();
+        break;
+      case 6:
+      case 7:
+      case 10:
+      case 11:
+        break;
+      case 8:
+        address += ((255u - u.opcodeBase) / u.lineRange) * u.minInstLength;
+        break;
+      case 9:
+        address += c.u(2);
+        break;
+      case 12:
+        c.uleb();
+        break;
+      default:  // an opcode this reader does not know: skip its operands
         for (unsigned i = 0; i < u.standardLengths[op - 1]; ++i) c.uleb();
         break;
     }
@@ -328,14 +380,15 @@ bool RunProgram(const Unit& u, std::uint64_t addr, std::uint64_t& fileOut, std::
 
 }  // namespace
 
-bool FindSourceLine(const std::uint8_t* elf, std::size_t size, std::uint64_t addr, SourceLine& out) {
+bool FindSourceLine(const std::uint8_t* elf, std::size_t size, std::uint64_t addr,
+                    SourceLine& out) {
   Sections secs;
   if (!elf || !FindSections(elf, size, secs)) return false;
   Cursor c{secs.line.data, secs.line.data + secs.line.size};
   while (c.ok && c.left() > 0) {
     Unit u;
     if (!ReadUnit(c, secs, u)) {
-      if (!u.end) return false;   // the length itself is broken: nothing after it can be trusted
+      if (!u.end) return false;  // the length itself is broken: nothing after it can be trusted
       continue;
     }
     std::uint64_t file = 0;

@@ -11,7 +11,7 @@
 namespace editor {
 
 struct SourceLine {
-  char file[256] = {};   // the file's base name
+  char file[256] = {};  // the file's base name
   std::uint32_t line = 0;
 };
 

@@ -12,9 +12,9 @@
 #include "kit/direct_console.h"
 #include "kit/ncurses_backend.h"
 #include "session/app_state.h"
+#include "session/program_dir.h"
 #include "shell/crash_handler.h"
 #include "shell/editor_app.h"
-#include "session/program_dir.h"
 #include "shell/screen_saver.h"
 
 namespace {

@@ -1,10 +1,10 @@
 #include "shell/menus.h"
 
+#include "commands.h"
 #include "kit/commands.h"
 #include "kit/keys.h"
 #include "kit/program.h"
 #include "session/app_state.h"
-#include "commands.h"
 
 namespace editor {
 
@@ -14,32 +14,38 @@ using kit::SubMenu;
 
 std::vector<kit::TMenuItem> EditorMenuItems() {
   return {
-      SubMenu("~F~ile", kit::hcNoContext,
-              {
-                  MenuItem("~O~pen Packet", kit::cmOpen, kit::kbF3, hcOpenPacket, "F3"),
-                  MenuItem("~N~ew  Packet", kit::cmNew, kit::kbCtrlIns, hcNewPacket, "Ctrl+Ins"),
-                  MenuItem("Save ~P~acket", kit::cmSave, kit::kbCtrlEnter, hcSavePacket, "Ctrl+Enter"),
-                  MenuItem("Save Packet ~A~s", kit::cmSaveAs, kit::kbNoKey, hcSavePacketAs),
-                  MenuItem("~R~eload Packet", cmReloadPacket, kit::kbCtrlR, hcReloadPacket, "Ctrl+R"),
-                  MenuItem("~C~lose Packet", cmClosePacket, kit::kbCtrlBack, hcClosePacket, "Ctrl+BackSpace"),
-                  NewLine(),
-                  MenuItem("O~S~ Shell", kit::cmDosShell, kit::kbAltO, hcOsShell, "Alt+O"),
-                  NewLine(),
-                  MenuItem("~E~xit", kit::cmQuit, kit::kbAltX, hcExit, "Alt+X"),
-              }),
+      SubMenu(
+          "~F~ile", kit::hcNoContext,
+          {
+              MenuItem("~O~pen Packet", kit::cmOpen, kit::kbF3, hcOpenPacket, "F3"),
+              MenuItem("~N~ew  Packet", kit::cmNew, kit::kbCtrlIns, hcNewPacket, "Ctrl+Ins"),
+              MenuItem("Save ~P~acket", kit::cmSave, kit::kbCtrlEnter, hcSavePacket, "Ctrl+Enter"),
+              MenuItem("Save Packet ~A~s", kit::cmSaveAs, kit::kbNoKey, hcSavePacketAs),
+              MenuItem("~R~eload Packet", cmReloadPacket, kit::kbCtrlR, hcReloadPacket, "Ctrl+R"),
+              MenuItem("~C~lose Packet", cmClosePacket, kit::kbCtrlBack, hcClosePacket,
+                       "Ctrl+BackSpace"),
+              NewLine(),
+              MenuItem("O~S~ Shell", kit::cmDosShell, kit::kbAltO, hcOsShell, "Alt+O"),
+              NewLine(),
+              MenuItem("~E~xit", kit::cmQuit, kit::kbAltX, hcExit, "Alt+X"),
+          }),
       SubMenu("~S~etup", kit::hcNoContext,
               {
                   SubMenu("~C~olors", hcColors,
                           {
-                              MenuItem("~E~dit current palette", cmEditPalette, kit::kbAltC, kit::hcNoContext,
-                                       "Alt+C"),
-                              MenuItem("~L~oad palette from file", cmLoadPalette, kit::kbNoKey, kit::hcNoContext),
+                              MenuItem("~E~dit current palette", cmEditPalette, kit::kbAltC,
+                                       kit::hcNoContext, "Alt+C"),
+                              MenuItem("~L~oad palette from file", cmLoadPalette, kit::kbNoKey,
+                                       kit::hcNoContext),
                           }),
                   MenuItem("C~o~nfiguration", cmConfig, kit::kbF9, hcConfig, "F9"),
-                  MenuItem("~R~etrieve configuration", cmRetrieveConfig, kit::kbNoKey, hcRetrieveConfig),
-                  MenuItem("~S~ave configuration", cmSaveConfig, kit::kbShiftF9, hcSaveConfig, "Shift+F9"),
+                  MenuItem("~R~etrieve configuration", cmRetrieveConfig, kit::kbNoKey,
+                           hcRetrieveConfig),
+                  MenuItem("~S~ave configuration", cmSaveConfig, kit::kbShiftF9, hcSaveConfig,
+                           "Shift+F9"),
               }),
-      SubMenu("~E~dit", kit::hcNoContext, {MenuItem("~U~ndo", kit::cmUndo, kit::kbAltU, hcUndo, "Alt+U")}),
+      SubMenu("~E~dit", kit::hcNoContext,
+              {MenuItem("~U~ndo", kit::cmUndo, kit::kbAltU, hcUndo, "Alt+U")}),
       SubMenu("V~i~ews", kit::hcNoContext,
               {
                   MenuItem("~P~acket info", cmPacketInfo, kit::kbF12, hcPacketInfo, "F12"),
@@ -56,7 +62,9 @@ std::vector<kit::TMenuItem> EditorMenuItems() {
 
 namespace {
 
-std::string Sep(const char* text) { return std::string(1, kBar) + text; }
+std::string Sep(const char* text) {
+  return std::string(1, kBar) + text;
+}
 
 std::vector<kit::TStatusItem> WithKitKeys(std::vector<kit::TStatusItem> items) {
   for (auto& k : kit::TStatusLine::StdStatusKeys()) items.push_back(std::move(k));
@@ -87,7 +95,8 @@ std::vector<kit::TStatusDef> EditorStatusDefs() {
                      {Sep(" Alt+~O~ - OS Shell"), kit::kbNoKey, kit::cmDosShell},
                      {"", kit::kbAltM, cmMouseToggle},
                  })),
-      TStatusDef(hcShiftHeld, hcShiftHeld, WithKitKeys({{" Shift+~F9~ - Save Setup", kit::kbNoKey, 0}})),
+      TStatusDef(hcShiftHeld, hcShiftHeld,
+                 WithKitKeys({{" Shift+~F9~ - Save Setup", kit::kbNoKey, 0}})),
       TStatusDef(hcCtrlHeld, hcCtrlHeld,
                  WithKitKeys({
                      {" Ctrl+~Ins~ - NewPk", kit::kbNoKey, kit::cmNew},
@@ -101,30 +110,50 @@ std::vector<kit::TStatusDef> EditorStatusDefs() {
 
 std::string HintText(std::uint16_t helpCtx, bool monoMode) {
   switch (helpCtx) {
-    case hcAbout: return "About this utility";
-    case hcExit: return "Wow! you found the quit! ;)";
-    case hcOpenPacket: return "Open another packet, and close current packet.";
-    case hcNewPacket: return "Create new packet";
-    case hcOsShell: return "Exit to OS shell";
-    case hcKeysHelp: return "Keys help";
-    case hcParamHelp: return "ParamString usage help";
+    case hcAbout:
+      return "About this utility";
+    case hcExit:
+      return "Wow! you found the quit! ;)";
+    case hcOpenPacket:
+      return "Open another packet, and close current packet.";
+    case hcNewPacket:
+      return "Create new packet";
+    case hcOsShell:
+      return "Exit to OS shell";
+    case hcKeysHelp:
+      return "Keys help";
+    case hcParamHelp:
+      return "ParamString usage help";
     case hcColors:
       return monoMode ? "You can't change palette in the monochrome mode." : "Colors setup";
-    case hcConfig: return "Defaults (name,origin,tearline,etc...), and some options...";
-    case hcSaveConfig: return "Save configuration now (colors,defaults,etc...)";
-    case hcRetrieveConfig: return "Restore changed configuration (only if changes not saved)";
-    case hcPacketInfo: return "Packet header information, and list of messages window";
-    case hcSavePacket: return "Save any changes in packet";
-    case hcUndo: return "Undo last changes in editing message";
-    case hcClosePacket: return "Close opened packet, and free captured memory";
-    case hcSavePacketAs: return "Save packet under another name";
-    case hcScreenSaver: return "Flying Smiles :)";
-    case hcReloadPacket: return "Reload current packet";
-    default: return {};
+    case hcConfig:
+      return "Defaults (name,origin,tearline,etc...), and some options...";
+    case hcSaveConfig:
+      return "Save configuration now (colors,defaults,etc...)";
+    case hcRetrieveConfig:
+      return "Restore changed configuration (only if changes not saved)";
+    case hcPacketInfo:
+      return "Packet header information, and list of messages window";
+    case hcSavePacket:
+      return "Save any changes in packet";
+    case hcUndo:
+      return "Undo last changes in editing message";
+    case hcClosePacket:
+      return "Close opened packet, and free captured memory";
+    case hcSavePacketAs:
+      return "Save packet under another name";
+    case hcScreenSaver:
+      return "Flying Smiles :)";
+    case hcReloadPacket:
+      return "Reload current packet";
+    default:
+      return {};
   }
 }
 
-std::string TEditorStatusLine::Hint(std::uint16_t aHelpCtx) { return HintText(aHelpCtx, app.MonoMode); }
+std::string TEditorStatusLine::Hint(std::uint16_t aHelpCtx) {
+  return HintText(aHelpCtx, app.MonoMode);
+}
 
 // Whether a key was meant for the menu is decided when it comes, not at the
 // last idle pass: keys typed quickly arrive with no idle pass between them,

@@ -24,7 +24,8 @@ std::string HintText(std::uint16_t helpCtx, bool monoMode);
 
 class TEditorStatusLine : public kit::TStatusLine {
  public:
-  explicit TEditorStatusLine(const kit::TRect& bounds) : kit::TStatusLine(bounds, EditorStatusDefs()) {}
+  explicit TEditorStatusLine(const kit::TRect& bounds)
+      : kit::TStatusLine(bounds, EditorStatusDefs()) {}
   std::string Hint(std::uint16_t aHelpCtx) override;
   // Sees every key first (and clicks on the line), before it may become a
   // command such as close; notes then whether the menu had the focus.

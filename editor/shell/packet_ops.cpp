@@ -2,6 +2,7 @@
 
 #include <filesystem>
 
+#include "commands.h"
 #include "kit/commands.h"
 #include "kit/desktop.h"
 #include "kit/msgbox.h"
@@ -11,7 +12,6 @@
 #include "packet/error_codes.h"
 #include "packet/save.h"
 #include "session/app_state.h"
-#include "commands.h"
 #include "shell/editor_app.h"
 #include "windows/packet_window.h"
 
@@ -47,7 +47,8 @@ std::unique_ptr<packet::FileStream> OpenPacketFile(const std::string& name, bool
     // FIFO opened for reading alone would wait for a writer).
     if (rw->status() != packet::stAccessDenied || !IsRegularFile(name)) return rw;
   }
-  auto ro = std::make_unique<packet::FileStream>(name, packet::OpenMode::OpenRead, packet::kPacketBufferSize);
+  auto ro = std::make_unique<packet::FileStream>(name, packet::OpenMode::OpenRead,
+                                                 packet::kPacketBufferSize);
   if (ro->status() == packet::stOk) {
     readOnly = true;
     return ro;
@@ -57,9 +58,13 @@ std::unique_ptr<packet::FileStream> OpenPacketFile(const std::string& name, bool
 
 }  // namespace
 
-void SetPacketSaveHooks(packet::SaveHooks hooks) { Hooks() = std::move(hooks); }
+void SetPacketSaveHooks(packet::SaveHooks hooks) {
+  Hooks() = std::move(hooks);
+}
 
-void SetPacketOpenHooks(PacketOpenHooks hooks) { OpenHooks() = std::move(hooks); }
+void SetPacketOpenHooks(PacketOpenHooks hooks) {
+  OpenHooks() = std::move(hooks);
+}
 
 bool WritesOverReadOnlyPacket(const std::string& name) {
   if (!app.PktReadOnly || !app.PktStream || !app.PktStream->isOpen() || name.empty()) return false;
@@ -100,7 +105,8 @@ void CloseStatusWindow(kit::TWindow* w) {
 }
 
 void EnablePacketCommands(bool on) {
-  for (std::uint16_t c : {std::uint16_t{kit::cmSave}, std::uint16_t{kit::cmSaveAs}, cmReloadPacket, cmClosePacket, cmPacketInfo}) {
+  for (std::uint16_t c : {std::uint16_t{kit::cmSave}, std::uint16_t{kit::cmSaveAs}, cmReloadPacket,
+                          cmClosePacket, cmPacketInfo}) {
     if (on)
       kit::EnableCommand(c);
     else

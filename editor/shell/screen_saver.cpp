@@ -6,8 +6,8 @@
 #include "kit/event.h"
 #include "kit/palette.h"
 #include "kit/program.h"
-#include "settings/config.h"
 #include "session/app_state.h"
+#include "settings/config.h"
 #include "shell/smiles.h"
 
 namespace editor {
@@ -16,7 +16,9 @@ namespace {
 
 kit::DirectConsole* gConsole = nullptr;
 
-double UniformRandom() { return std::rand() / (static_cast<double>(RAND_MAX) + 1.0); }
+double UniformRandom() {
+  return std::rand() / (static_cast<double>(RAND_MAX) + 1.0);
+}
 
 // The mouse that started the saver (and any still on its way) must not end it.
 void DropPendingMouse(kit::TProgram& program) {
@@ -31,7 +33,9 @@ void DropPendingMouse(kit::TProgram& program) {
 
 }  // namespace
 
-void SetSaverConsole(kit::DirectConsole* console) { gConsole = console; }
+void SetSaverConsole(kit::DirectConsole* console) {
+  gConsole = console;
+}
 
 void ScreenSaver() {
   kit::TProgram* program = kit::application;

@@ -34,7 +34,8 @@ void SmileField::Step() {
   }
 }
 
-std::vector<kit::ConsoleText> SmilesFrame(const std::vector<Smile>& figures, kit::TPoint size, bool colored) {
+std::vector<kit::ConsoleText> SmilesFrame(const std::vector<Smile>& figures, kit::TPoint size,
+                                          bool colored) {
   std::vector<kit::ConsoleText> out;
   out.reserve(figures.size());
   // On 80x25 the centre is column 38 and row 12 counted from 1.

@@ -43,9 +43,10 @@ class SmileField {
 
 // Where the faces of one frame are drawn on a screen of `size` cells. A
 // figure goes to column round(X) + centre.x, row round(Y) + centre.y, where
-// the centre is column 38, row 12 on 80x25 (counted from 1); a position off the screen leaves the face where the cursor stands,
-// just after the face before it. With `colored`, a face is drawn in its
-// colour, otherwise white; on black.
-std::vector<kit::ConsoleText> SmilesFrame(const std::vector<Smile>& figures, kit::TPoint size, bool colored);
+// the centre is column 38, row 12 on 80x25 (counted from 1); a position off the screen leaves the
+// face where the cursor stands, just after the face before it. With `colored`, a face is drawn in
+// its colour, otherwise white; on black.
+std::vector<kit::ConsoleText> SmilesFrame(const std::vector<Smile>& figures, kit::TPoint size,
+                                          bool colored);
 
 }  // namespace editor

@@ -20,10 +20,13 @@ void TColorText::Draw() {
   WriteLine(0, 0, width, 1, b);
 }
 
-TPaletteText::TPaletteText(const kit::TRect& bounds, std::uint8_t paletteIndex, std::string_view text)
+TPaletteText::TPaletteText(const kit::TRect& bounds, std::uint8_t paletteIndex,
+                           std::string_view text)
     : kit::TStaticText(bounds, text), palette_{paletteIndex} {}
 
-const kit::TPalette& TPaletteText::GetPalette() const { return palette_; }
+const kit::TPalette& TPaletteText::GetPalette() const {
+  return palette_;
+}
 
 std::uint8_t AppColor(std::uint8_t n) {
   return kit::application ? kit::application->AppColor(n) : kit::errorAttr;

@@ -15,6 +15,8 @@ bool TFieldValidator::complete(const std::string& text) const {
   return Picture(s, false) == kit::prComplete;
 }
 
-void TFieldValidator::Error() { kit::MessageBox(kFieldErrorText, kit::mfError | kit::mfOKButton); }
+void TFieldValidator::Error() {
+  kit::MessageBox(kFieldErrorText, kit::mfError | kit::mfOKButton);
+}
 
 }  // namespace editor

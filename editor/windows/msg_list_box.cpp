@@ -1,10 +1,10 @@
 #include "windows/msg_list_box.h"
 
+#include "commands.h"
 #include "kit/keys.h"
 #include "kit/program.h"
 #include "packet/packet.h"
 #include "session/app_state.h"
-#include "commands.h"
 #include "session/msg_list_model.h"
 
 namespace editor {

@@ -12,7 +12,8 @@ TMsgListDialog::TMsgListDialog(const kit::TRect& bounds, std::string_view title)
     : kit::TDialog(bounds, title) {}
 
 void TMsgListDialog::ShowMessage(int index) {
-  if (!app.Packet || index < 0 || static_cast<std::size_t>(index) >= app.Packet->Messages.size()) return;
+  if (!app.Packet || index < 0 || static_cast<std::size_t>(index) >= app.Packet->Messages.size())
+    return;
   const packet::TPktMsg& msg = *app.Packet->Messages[static_cast<std::size_t>(index)];
   const std::string counter = MsgCounterText(index, app.Packet->Messages.size());
   if (subjectText) subjectText->Text = MsgSubjectText(msg);
@@ -24,8 +25,9 @@ void TMsgListDialog::ShowMessage(int index) {
     if (counterText->origin.x + counterText->size.x < right)
       counterText->GrowTo(right - counterText->origin.x, counterText->size.y);
   }
-  for (kit::TView* v : {static_cast<kit::TView*>(subjectText), static_cast<kit::TView*>(areaText),
-                        static_cast<kit::TView*>(addressLine), static_cast<kit::TView*>(counterText)})
+  for (kit::TView* v :
+       {static_cast<kit::TView*>(subjectText), static_cast<kit::TView*>(areaText),
+        static_cast<kit::TView*>(addressLine), static_cast<kit::TView*>(counterText)})
     if (v) v->DrawView();
 }
 

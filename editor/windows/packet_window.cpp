@@ -1,12 +1,12 @@
 #include "windows/packet_window.h"
 
+#include "commands.h"
 #include "kit/button.h"
 #include "kit/desktop.h"
 #include "kit/input_line.h"
 #include "kit/program.h"
 #include "kit/scroll_bar.h"
 #include "kit/static_text.h"
-#include "commands.h"
 #include "session/app_state.h"
 #include "session/header_data.h"
 #include "session/msg_list_model.h"
@@ -32,7 +32,8 @@ TPktHeaderDialog* buildHeaderPane(const packet::TPktHeader& h) {
   app.HeaderData = FillHeaderData(h);
   auto* d = new TPktHeaderDialog(TRect(0, 0, 80, 6), "Header information");
   d->Insert(new kit::TStaticText(TRect(33, 1, 51, 2), PacketTypeText(h)));
-  auto* from = new kit::TInputLine(TRect(15, 1, 30, 2), kHeaderAddrMax, validator(AddressPicture()));
+  auto* from =
+      new kit::TInputLine(TRect(15, 1, 30, 2), kHeaderAddrMax, validator(AddressPicture()));
   d->Insert(from);
   d->Insert(new kit::TLabel(TRect(1, 1, 14, 2), "Packet From:", from));
   auto* to = new kit::TInputLine(TRect(15, 2, 30, 3), kHeaderAddrMax, validator(AddressPicture()));
@@ -41,7 +42,8 @@ TPktHeaderDialog* buildHeaderPane(const packet::TPktHeader& h) {
   auto* password = new kit::TInputLine(TRect(15, 3, 25, 4), kHeaderPasswordMax);
   d->Insert(password);
   d->Insert(new kit::TLabel(TRect(1, 3, 14, 4), "Password   :", password));
-  auto* date = new kit::TInputLine(TRect(15, 4, 37, 5), kHeaderDateMax, validator(std::string(kPktDatePicture)));
+  auto* date = new kit::TInputLine(TRect(15, 4, 37, 5), kHeaderDateMax,
+                                   validator(std::string(kPktDatePicture)));
   d->Insert(date);
   d->Insert(new kit::TLabel(TRect(1, 4, 14, 5), "Date       :", date));
   auto* change = new kit::TButton(TRect(67, 1, 79, 3), "Ch~a~nge", cmProductCodes, kit::bfNormal);
@@ -74,14 +76,18 @@ TMsgListDialog* buildMsgPane(const packet::TPacket& pkt) {
   const std::size_t count = pkt.Messages.size();
   if (count > 0) app.CurrentMsg = list->focused;  // an index past the end names the last
   app.LastMsgIndex = LastMsgIndexFor(count);
-  const bool any = count > 0 && app.CurrentMsg >= 0 && static_cast<std::size_t>(app.CurrentMsg) < count;
-  const packet::TPktMsg* msg = any ? pkt.Messages[static_cast<std::size_t>(app.CurrentMsg)].get() : nullptr;
+  const bool any =
+      count > 0 && app.CurrentMsg >= 0 && static_cast<std::size_t>(app.CurrentMsg) < count;
+  const packet::TPktMsg* msg =
+      any ? pkt.Messages[static_cast<std::size_t>(app.CurrentMsg)].get() : nullptr;
   const std::string counter = MsgCounterText(app.CurrentMsg, count);
 
-  d->addressLine = new TColorText(TRect(3, 10, 78, 11), msg ? MsgAddressLine(*msg) : "", kPalInfolistAddrLine);
+  d->addressLine =
+      new TColorText(TRect(3, 10, 78, 11), msg ? MsgAddressLine(*msg) : "", kPalInfolistAddrLine);
   d->Insert(d->addressLine);
   d->Insert(new TPaletteText(TRect(2, 11, 10, 12), 2, "Subject:"));
-  d->subjectText = new TColorText(TRect(11, 11, 78, 12), msg ? MsgSubjectText(*msg) : "", kPalContext);
+  d->subjectText =
+      new TColorText(TRect(11, 11, 78, 12), msg ? MsgSubjectText(*msg) : "", kPalContext);
   d->Insert(d->subjectText);
   d->Insert(new TPaletteText(TRect(5, 12, 10, 13), 2, "AREA:"));
   if (count > 0) {
@@ -91,10 +97,11 @@ TMsgListDialog* buildMsgPane(const packet::TPacket& pkt) {
   d->counterText =
       new TColorText(TRect(65, 0, 66 + static_cast<int>(counter.size()), 1), counter, 5);
   d->Insert(d->counterText);
-  d->Insert(new kit::TLabel(TRect(1, 13, 78, 14),
-                            "~Enter~ - View\xB3 ~F4~ - Edit\xB3~Ins~ - New\xB3~Del~ - Del/UnDel\xB3 "
-                            "~Alt~+~Ins~ - Import MSG file",
-                            nullptr));
+  d->Insert(
+      new kit::TLabel(TRect(1, 13, 78, 14),
+                      "~Enter~ - View\xB3 ~F4~ - Edit\xB3~Ins~ - New\xB3~Del~ - Del/UnDel\xB3 "
+                      "~Alt~+~Ins~ - Import MSG file",
+                      nullptr));
   list->Select();
   return d;
 }
@@ -102,14 +109,15 @@ TMsgListDialog* buildMsgPane(const packet::TPacket& pkt) {
 }  // namespace
 
 void OpenPacketWindow() {
-  kit::EnableCommands({kit::cmNew, kit::cmOpen, kit::cmSave, kit::cmSaveAs, cmReloadPacket, cmClosePacket,
-                       cmPacketInfo});
+  kit::EnableCommands({kit::cmNew, kit::cmOpen, kit::cmSave, kit::cmSaveAs, cmReloadPacket,
+                       cmClosePacket, cmPacketInfo});
   kit::TDeskTop* desk = kit::deskTop;
   if (!desk || !app.Packet) return;
   desk->Lock();
   if (!kit::Message(desk, kit::evBroadcast, cmHeaderPaneOpen, nullptr))
     desk->Insert(buildHeaderPane(app.Packet->Header));
-  if (!kit::Message(desk, kit::evBroadcast, cmMsgPaneOpen, nullptr)) desk->Insert(buildMsgPane(*app.Packet));
+  if (!kit::Message(desk, kit::evBroadcast, cmMsgPaneOpen, nullptr))
+    desk->Insert(buildMsgPane(*app.Packet));
   desk->Unlock();
 }
 
@@ -123,9 +131,13 @@ kit::TView* Answering(std::uint16_t broadcast) {
 
 }  // namespace
 
-TPktHeaderDialog* FindHeaderPane() { return dynamic_cast<TPktHeaderDialog*>(Answering(cmHeaderPaneOpen)); }
+TPktHeaderDialog* FindHeaderPane() {
+  return dynamic_cast<TPktHeaderDialog*>(Answering(cmHeaderPaneOpen));
+}
 
-TMsgListDialog* FindMsgPane() { return dynamic_cast<TMsgListDialog*>(Answering(cmMsgPaneOpen)); }
+TMsgListDialog* FindMsgPane() {
+  return dynamic_cast<TMsgListDialog*>(Answering(cmMsgPaneOpen));
+}
 
 void ApplyHeaderPane() {
   HeaderDataBytes bytes{};

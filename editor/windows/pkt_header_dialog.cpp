@@ -1,8 +1,8 @@
 #include "windows/pkt_header_dialog.h"
 
+#include "commands.h"
 #include "kit/keys.h"
 #include "kit/program.h"
-#include "commands.h"
 #include "session/app_state.h"
 #include "windows/color_text.h"
 

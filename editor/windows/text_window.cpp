@@ -1,9 +1,9 @@
 #include "windows/text_window.h"
 
+#include "commands.h"
 #include "kit/commands.h"
 #include "kit/scroll_bar.h"
 #include "session/app_state.h"
-#include "commands.h"
 
 namespace editor {
 
@@ -16,7 +16,8 @@ void TTextWindow::HandleEvent(kit::TEvent& event) {
 }
 
 TTextWindow* MakeTextWindow(const kit::TRect& bounds, std::string_view title, std::uint8_t flags,
-                            const kit::TRect& termBounds, std::size_t bufSize, std::string_view text) {
+                            const kit::TRect& termBounds, std::size_t bufSize,
+                            std::string_view text) {
   auto* w = new TTextWindow(bounds, title, kit::wnNoNumber);
   w->flags = flags;
   kit::TScrollBar* bar = w->StandardScrollBar(kit::sbVertical | kit::sbHandleKeyboard);

@@ -23,6 +23,7 @@ class TTextWindow : public kit::TWindow {
 // the window's standard vertical scroll bar, cursor hidden, with `text`
 // written into it and scrolled back to its top. Not inserted anywhere.
 TTextWindow* MakeTextWindow(const kit::TRect& bounds, std::string_view title, std::uint8_t flags,
-                            const kit::TRect& termBounds, std::size_t bufSize, std::string_view text);
+                            const kit::TRect& termBounds, std::size_t bufSize,
+                            std::string_view text);
 
 }  // namespace editor

@@ -62,13 +62,21 @@ std::string keyText(const kit::TEvent& e) {
 std::string mouseText(const kit::TEvent& e) {
   std::string kind;
   switch (e.what) {
-    case kit::evMouseDown: kind = "down"; break;
-    case kit::evMouseUp: kind = "up"; break;
-    case kit::evMouseMove: kind = "move"; break;
+    case kit::evMouseDown:
+      kind = "down";
+      break;
+    case kit::evMouseUp:
+      kind = "up";
+      break;
+    case kit::evMouseMove:
+      kind = "move";
+      break;
     default: {
       const std::uint8_t f = e.mouse.eventFlags;
-      kind = f & kit::meWheelUp ? "wheel up" : f & kit::meWheelDown ? "wheel down"
-           : f & kit::meWheelLeft ? "wheel left" : "wheel right";
+      kind = f & kit::meWheelUp     ? "wheel up"
+             : f & kit::meWheelDown ? "wheel down"
+             : f & kit::meWheelLeft ? "wheel left"
+                                    : "wheel right";
     }
   }
   std::string s = "mouse " + kind + " " + std::to_string(e.mouse.where.x) + "," +
@@ -79,18 +87,25 @@ std::string mouseText(const kit::TEvent& e) {
 
 std::string commandName(std::uint16_t c) {
   switch (c) {
-    case cmAbout: return "About";
-    case cmPress: return "Press";
-    case kit::cmCancel: return "Cancel";
-    case kit::cmOK: return "OK";
-    default: return std::to_string(c);
+    case cmAbout:
+      return "About";
+    case cmPress:
+      return "Press";
+    case kit::cmCancel:
+      return "Cancel";
+    case kit::cmOK:
+      return "OK";
+    default:
+      return std::to_string(c);
   }
 }
 
 class DemoApp : public kit::TApplication {
  public:
   DemoApp(kit::Backend& b, std::string shellCommand, bool editorScene)
-      : TApplication(b), shellCommand_(std::move(shellCommand)), editorScene_(editorScene),
+      : TApplication(b),
+        shellCommand_(std::move(shellCommand)),
+        editorScene_(editorScene),
         system_(codePage_, &b) {}
   ~DemoApp() override {
     if (clipWindow_) {
@@ -107,19 +122,21 @@ class DemoApp : public kit::TApplication {
                      {MenuItem("~A~bout", cmAbout), MenuItem("~S~hell", cmShell), kit::NewLine(),
                       MenuItem("E~x~it", kit::cmQuit, kit::kbAltX, kit::hcNoContext, "Alt+X")})};
     if (editorScene_)
-      menus.push_back(kit::SubMenu("~E~dit", kit::hcNoContext,
-                         {MenuItem("~U~ndo", kit::cmUndo, kit::kbAltBack, kit::hcNoContext, "Alt+BkSp"),
-                          kit::NewLine(),
-                          MenuItem("Cu~t~", kit::cmCut, kit::kbShiftDel, kit::hcNoContext, "Shift+Del"),
-                          MenuItem("~C~opy", kit::cmCopy, kit::kbCtrlIns, kit::hcNoContext, "Ctrl+Ins"),
-                          MenuItem("~P~aste", kit::cmPaste, kit::kbShiftIns, kit::hcNoContext, "Shift+Ins"),
-                          MenuItem("C~l~ear", kit::cmClear, kit::kbCtrlDel, kit::hcNoContext, "Ctrl+Del"),
-                          kit::NewLine(),
-                          MenuItem("Copy to ~s~ystem", cmToSystem, kit::kbF9, kit::hcNoContext, "F9"),
-                          MenuItem("~I~nsert from system", cmFromSystem, kit::kbShiftF9, kit::hcNoContext,
-                                   "Shift+F9")}));
+      menus.push_back(kit::SubMenu(
+          "~E~dit", kit::hcNoContext,
+          {MenuItem("~U~ndo", kit::cmUndo, kit::kbAltBack, kit::hcNoContext, "Alt+BkSp"),
+           kit::NewLine(),
+           MenuItem("Cu~t~", kit::cmCut, kit::kbShiftDel, kit::hcNoContext, "Shift+Del"),
+           MenuItem("~C~opy", kit::cmCopy, kit::kbCtrlIns, kit::hcNoContext, "Ctrl+Ins"),
+           MenuItem("~P~aste", kit::cmPaste, kit::kbShiftIns, kit::hcNoContext, "Shift+Ins"),
+           MenuItem("C~l~ear", kit::cmClear, kit::kbCtrlDel, kit::hcNoContext, "Ctrl+Del"),
+           kit::NewLine(),
+           MenuItem("Copy to ~s~ystem", cmToSystem, kit::kbF9, kit::hcNoContext, "F9"),
+           MenuItem("~I~nsert from system", cmFromSystem, kit::kbShiftF9, kit::hcNoContext,
+                    "Shift+F9")}));
     menus.push_back(kit::SubMenu("~W~indow", kit::hcNoContext, {MenuItem("~N~ext", kit::cmNext)}));
-    kit::menuBar = Insert(std::make_unique<kit::TMenuBar>(kit::TRect(0, 0, size.x, 1), std::move(menus)));
+    kit::menuBar =
+        Insert(std::make_unique<kit::TMenuBar>(kit::TRect(0, 0, size.x, 1), std::move(menus)));
   }
 
   void InitStatusLine() override {
@@ -132,11 +149,13 @@ class DemoApp : public kit::TApplication {
   void build() {
     Init();
     auto events = std::make_unique<kit::TWindow>(kit::TRect(0, 0, 64, 6), "Events", 1);
-    last_ = events->Insert(std::make_unique<kit::TStaticText>(kit::TRect(2, 1, 62, 2), "Last: none"));
-    command_ = events->Insert(std::make_unique<kit::TStaticText>(kit::TRect(2, 2, 62, 3), "Command: none"));
+    last_ =
+        events->Insert(std::make_unique<kit::TStaticText>(kit::TRect(2, 1, 62, 2), "Last: none"));
+    command_ = events->Insert(
+        std::make_unique<kit::TStaticText>(kit::TRect(2, 2, 62, 3), "Command: none"));
     screen_ = events->Insert(std::make_unique<kit::TStaticText>(kit::TRect(2, 3, 62, 4), ""));
-    events->StandardScrollBar(kit::sbVertical)->SetParams(0, 0, 10, 1, 1);   // ▲▒■▼ on the frame
-    events->growMode = 0;   // keeps its place when the terminal grows, so screens compare
+    events->StandardScrollBar(kit::sbVertical)->SetParams(0, 0, 10, 1, 1);  // ▲▒■▼ on the frame
+    events->growMode = 0;  // keeps its place when the terminal grows, so screens compare
     InsertWindow(events.release());
 
     auto d = std::make_unique<kit::TDialog>(kit::TRect(0, 7, 50, 16), "Demo dialog");
@@ -144,7 +163,8 @@ class DemoApp : public kit::TApplication {
     d->Insert(std::make_unique<kit::TLabel>(kit::TRect(2, 2, 9, 3), "~N~ame", input));
     d->Insert(std::make_unique<kit::TCheckBoxes>(kit::TRect(2, 4, 20, 6),
                                                  std::vector<std::string>{"~B~old", "~I~talic"}));
-    d->Insert(std::make_unique<kit::TButton>(kit::TRect(30, 4, 42, 6), "~P~ress", cmPress, kit::bfNormal));
+    d->Insert(std::make_unique<kit::TButton>(kit::TRect(30, 4, 42, 6), "~P~ress", cmPress,
+                                             kit::bfNormal));
     d->SelectNext(false);
     InsertWindow(d.release());
     showSize();
@@ -162,10 +182,11 @@ class DemoApp : public kit::TApplication {
     auto info = std::make_unique<kit::TWindow>(kit::TRect(0, 18, 80, 23), "Info", 2);
     info->growMode = 0;
     last_ = info->Insert(std::make_unique<kit::TStaticText>(kit::TRect(2, 1, 78, 2), "Last: none"));
-    command_ = info->Insert(std::make_unique<kit::TStaticText>(kit::TRect(2, 2, 78, 3), "Command: none"));
+    command_ =
+        info->Insert(std::make_unique<kit::TStaticText>(kit::TRect(2, 2, 78, 3), "Command: none"));
     clipLine_ = info->Insert(std::make_unique<kit::TStaticText>(
         kit::TRect(2, 3, 78, 4), "Clipboard: " + system_.backendName()));
-    screen_ = new kit::TStaticText(kit::TRect(0, 0, 0, 0), "");   // the size is not shown here
+    screen_ = new kit::TStaticText(kit::TRect(0, 0, 0, 0), "");  // the size is not shown here
     info->Insert(screen_);
     InsertWindow(info.release());
     InsertWindow(w);
@@ -175,7 +196,8 @@ class DemoApp : public kit::TApplication {
     TApplication::GetEvent(event);
     if (event.what == kit::evKeyDown) {
       setLine(last_, "Last: #" + std::to_string(++count_) + " " + keyText(event));
-    } else if (event.what & (kit::evMouseDown | kit::evMouseUp | kit::evMouseMove | kit::evMouseWheel)) {
+    } else if (event.what &
+               (kit::evMouseDown | kit::evMouseUp | kit::evMouseMove | kit::evMouseWheel)) {
       setLine(last_, "Last: #" + std::to_string(++count_) + " " + mouseText(event));
     }
     if (size.x != shownSize_.x || size.y != shownSize_.y) showSize();
@@ -224,14 +246,16 @@ class DemoApp : public kit::TApplication {
     if (copy) {
       const std::string text = editor_->SelectedText();
       const bool reached = system_.setText(text);
-      what = "copied " + std::to_string(text.size()) + (reached ? " bytes" : " bytes (kept inside only)");
+      what = "copied " + std::to_string(text.size()) +
+             (reached ? " bytes" : " bytes (kept inside only)");
     } else if (auto text = system_.getText()) {
       editor_->InsertBuffer(*text, false, false);
       what = "inserted " + std::to_string(text->size()) + " bytes";
     } else {
       what = "no text";
     }
-    setLine(clipLine_, "Clipboard: " + system_.backendName() + " #" + std::to_string(++clipCount_) + " " + what);
+    setLine(clipLine_, "Clipboard: " + system_.backendName() + " #" + std::to_string(++clipCount_) +
+                           " " + what);
   }
 
   std::string shellCommand_;

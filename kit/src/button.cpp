@@ -7,8 +7,13 @@
 
 namespace kit {
 
-TButton::TButton(const TRect& bounds, std::string_view aTitle, std::uint16_t aCommand, std::uint8_t aFlags)
-    : TView(bounds), title(aTitle), command(aCommand), flags(aFlags), amDefault((aFlags & bfDefault) != 0) {
+TButton::TButton(const TRect& bounds, std::string_view aTitle, std::uint16_t aCommand,
+                 std::uint8_t aFlags)
+    : TView(bounds),
+      title(aTitle),
+      command(aCommand),
+      flags(aFlags),
+      amDefault((aFlags & bfDefault) != 0) {
   options |= ofSelectable | ofFirstClick | ofPreProcess | ofPostProcess;
   eventMask |= evBroadcast;
   if (!CommandEnabled(aCommand)) state |= sfDisabled;
@@ -19,7 +24,9 @@ const TPalette& TButton::GetPalette() const {
   return p;
 }
 
-void TButton::Draw() { drawState(false); }
+void TButton::Draw() {
+  drawState(false);
+}
 
 void TButton::drawState(bool down) {
   TAttrPair cButton;
@@ -72,7 +79,8 @@ void TButton::HandleEvent(TEvent& event) {
   clickRect.b.x--;
   clickRect.b.y--;
   // Clicks on the margin or the shadow do nothing.
-  if (event.what == evMouseDown && !clickRect.contains(MakeLocal(event.mouse.where))) ClearEvent(event);
+  if (event.what == evMouseDown && !clickRect.contains(MakeLocal(event.mouse.where)))
+    ClearEvent(event);
   if (flags & bfGrabFocus) TView::HandleEvent(event);
   if (event.what == evMouseDown) {
     if (!(state & sfDisabled)) {

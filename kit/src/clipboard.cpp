@@ -13,13 +13,16 @@ constexpr int kProgramTimeoutMs = 3000;
 // A desktop clipboard reached through a pair of programs.
 class ProgramClipboard : public ClipboardBackend {
  public:
-  ProgramClipboard(std::string name, std::vector<std::string> setCmd, std::vector<std::string> getCmd)
+  ProgramClipboard(std::string name, std::vector<std::string> setCmd,
+                   std::vector<std::string> getCmd)
       : name_(std::move(name)), set_(std::move(setCmd)), get_(std::move(getCmd)) {}
   std::string name() const override { return name_; }
   bool set(std::string_view utf8) override {
     return RunClipboardProgram(set_, utf8, false, kProgramTimeoutMs).has_value();
   }
-  std::optional<std::string> get() override { return RunClipboardProgram(get_, {}, true, kProgramTimeoutMs); }
+  std::optional<std::string> get() override {
+    return RunClipboardProgram(get_, {}, true, kProgramTimeoutMs);
+  }
 
  private:
   std::string name_;
@@ -40,7 +43,8 @@ class TerminalClipboard : public ClipboardBackend {
   Backend& terminal_;
 };
 
-std::unique_ptr<ClipboardBackend> chooseBackend(const SystemClipboard::Environment& env, Backend* terminal) {
+std::unique_ptr<ClipboardBackend> chooseBackend(const SystemClipboard::Environment& env,
+                                                Backend* terminal) {
   auto set = [&](const char* name) {
     const char* v = env(name);
     return v != nullptr && *v != '\0';
@@ -56,13 +60,14 @@ std::unique_ptr<ClipboardBackend> chooseBackend(const SystemClipboard::Environme
   if (set("DISPLAY")) {
     const std::string xclip = FindOnPath("xclip", path);
     if (!xclip.empty())
-      return std::make_unique<ProgramClipboard>("xclip",
-                                                std::vector<std::string>{xclip, "-selection", "clipboard", "-in"},
-                                                std::vector<std::string>{xclip, "-selection", "clipboard", "-out"});
+      return std::make_unique<ProgramClipboard>(
+          "xclip", std::vector<std::string>{xclip, "-selection", "clipboard", "-in"},
+          std::vector<std::string>{xclip, "-selection", "clipboard", "-out"});
     const std::string xsel = FindOnPath("xsel", path);
     if (!xsel.empty())
-      return std::make_unique<ProgramClipboard>("xsel", std::vector<std::string>{xsel, "--clipboard", "--input"},
-                                                std::vector<std::string>{xsel, "--clipboard", "--output"});
+      return std::make_unique<ProgramClipboard>(
+          "xsel", std::vector<std::string>{xsel, "--clipboard", "--input"},
+          std::vector<std::string>{xsel, "--clipboard", "--output"});
   }
   if (terminal) return std::make_unique<TerminalClipboard>(*terminal);
   return nullptr;
@@ -82,7 +87,9 @@ SystemClipboard::SystemClipboard(const CodePage& codePage, Backend* terminal, En
 
 SystemClipboard::~SystemClipboard() = default;
 
-std::string SystemClipboard::backendName() const { return backend_ ? backend_->name() : "internal"; }
+std::string SystemClipboard::backendName() const {
+  return backend_ ? backend_->name() : "internal";
+}
 
 std::string SystemClipboard::OemToUtf8(const CodePage& codePage, std::string_view oem) {
   std::string out;
@@ -90,7 +97,7 @@ std::string SystemClipboard::OemToUtf8(const CodePage& codePage, std::string_vie
   for (char ch : oem) {
     const auto b = static_cast<std::uint8_t>(ch);
     if (b < 0x20 || b == 0x7F) {
-      out.push_back(ch);   // line ends, tabs and kludge marks stay what they are
+      out.push_back(ch);  // line ends, tabs and kludge marks stay what they are
       continue;
     }
     const char32_t u = codePage.toUnicode(b);
@@ -122,6 +129,8 @@ std::optional<std::string> SystemClipboard::getText() {
   return std::nullopt;
 }
 
-bool SystemClipboard::hasText() { return getText().has_value(); }
+bool SystemClipboard::hasText() {
+  return getText().has_value();
+}
 
 }  // namespace kit

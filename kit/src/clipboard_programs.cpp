@@ -21,7 +21,8 @@ namespace {
 using Clock = std::chrono::steady_clock;
 
 int remainingMs(Clock::time_point end) {
-  const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(end - Clock::now()).count();
+  const auto left =
+      std::chrono::duration_cast<std::chrono::milliseconds>(end - Clock::now()).count();
   return left > 0 ? static_cast<int>(left) : 0;
 }
 
@@ -56,14 +57,16 @@ std::string FindOnPath(std::string_view program, std::string_view path) {
     if (dir.empty()) dir = ".";
     const std::string full = dir + "/" + std::string(program);
     struct stat st {};
-    if (::stat(full.c_str(), &st) == 0 && S_ISREG(st.st_mode) && ::access(full.c_str(), X_OK) == 0) return full;
+    if (::stat(full.c_str(), &st) == 0 && S_ISREG(st.st_mode) && ::access(full.c_str(), X_OK) == 0)
+      return full;
     if (colon == std::string_view::npos) return {};
     path.remove_prefix(colon + 1);
   }
 }
 
-std::optional<std::string> RunClipboardProgram(const std::vector<std::string>& argv, std::string_view input,
-                                               bool wantOutput, int timeoutMs) {
+std::optional<std::string> RunClipboardProgram(const std::vector<std::string>& argv,
+                                               std::string_view input, bool wantOutput,
+                                               int timeoutMs) {
   if (argv.empty()) return std::nullopt;
   // Input through a socket pair, so a program that stops reading early gives
   // a write error instead of SIGPIPE.
@@ -85,7 +88,7 @@ std::optional<std::string> RunClipboardProgram(const std::vector<std::string>& a
     ::dup2(in[1], STDIN_FILENO);
     ::dup2(wantOutput ? out[1] : devnull, STDOUT_FILENO);
     ::dup2(devnull, STDERR_FILENO);
-    ::setsid();   // away from the terminal and its signals
+    ::setsid();  // away from the terminal and its signals
     ::execv(args[0], args.data());
     ::_exit(127);
   }

@@ -25,7 +25,8 @@ TClockView::TClockView(const TRect& bounds, Clock clock)
 std::string TClockView::format() const {
   const std::tm tm = clock_();
   char buf[16];
-  std::snprintf(buf, sizeof buf, "%02d:%02d:%02d", tm.tm_hour % 100, tm.tm_min % 100, tm.tm_sec % 100);
+  std::snprintf(buf, sizeof buf, "%02d:%02d:%02d", tm.tm_hour % 100, tm.tm_min % 100,
+                tm.tm_sec % 100);
   return buf;
 }
 

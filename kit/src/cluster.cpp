@@ -32,7 +32,9 @@ void TCluster::SetButtonState(std::uint32_t mask, bool enable) {
   DrawView();
 }
 
-void TCluster::GetData(void* rec) { std::memcpy(rec, &value, 4); }
+void TCluster::GetData(void* rec) {
+  std::memcpy(rec, &value, 4);
+}
 
 void TCluster::SetData(const void* rec) {
   std::memcpy(&value, rec, 4);
@@ -47,7 +49,8 @@ int TCluster::column(int item) const {
       col += width + 6;
       width = 0;
     }
-    if (i < static_cast<int>(strings.size())) width = std::max(width, cstrLen(strings[static_cast<std::size_t>(i)]));
+    if (i < static_cast<int>(strings.size()))
+      width = std::max(width, cstrLen(strings[static_cast<std::size_t>(i)]));
   }
   return col;
 }
@@ -107,7 +110,8 @@ void TCluster::HandleEvent(TEvent& event) {
     TEvent e = event;
     int i = findSel(MakeLocal(e.mouse.where));
     if (i >= 0 && ButtonState(i)) moveSel(i);
-    while (MouseEvent(e, evMouseMove)) {}
+    while (MouseEvent(e, evMouseMove)) {
+    }
     if (e.what == evMouseUp) i = findSel(MakeLocal(e.mouse.where));
     if (i >= 0 && i == sel && ButtonState(sel)) {
       Press(sel);
@@ -121,10 +125,14 @@ void TCluster::HandleEvent(TEvent& event) {
   if ((state & sfFocused) && (k == kbUp || k == kbDown || k == kbLeft || k == kbRight)) {
     int s = sel;
     for (int tries = 0; tries < n; ++tries) {
-      if (k == kbUp) s = (s + n - 1) % n;
-      else if (k == kbDown) s = (s + 1) % n;
-      else if (k == kbRight) s = (s + size.y < n) ? s + size.y : s % size.y;
-      else s = (s - size.y >= 0) ? s - size.y : s;
+      if (k == kbUp)
+        s = (s + n - 1) % n;
+      else if (k == kbDown)
+        s = (s + 1) % n;
+      else if (k == kbRight)
+        s = (s + size.y < n) ? s + size.y : s % size.y;
+      else
+        s = (s - size.y >= 0) ? s - size.y : s;
       if (ButtonState(s)) break;
     }
     if (ButtonState(s)) moveSel(s);
@@ -156,16 +164,28 @@ void TCluster::HandleEvent(TEvent& event) {
   }
 }
 
-void TCheckBoxes::Draw() { drawBox(" [ ] ", 'X'); }
-bool TCheckBoxes::Mark(int item) { return item >= 0 && item < 32 && (value & (1u << item)) != 0; }
+void TCheckBoxes::Draw() {
+  drawBox(" [ ] ", 'X');
+}
+bool TCheckBoxes::Mark(int item) {
+  return item >= 0 && item < 32 && (value & (1u << item)) != 0;
+}
 void TCheckBoxes::Press(int item) {
   if (item >= 0 && item < 32) value ^= 1u << item;
 }
 
-void TRadioButtons::Draw() { drawBox(" ( ) ", 0x07); }
-bool TRadioButtons::Mark(int item) { return static_cast<std::uint32_t>(item) == value; }
-void TRadioButtons::Press(int item) { value = static_cast<std::uint32_t>(item); }
-void TRadioButtons::MovedTo(int item) { value = static_cast<std::uint32_t>(item); }
+void TRadioButtons::Draw() {
+  drawBox(" ( ) ", 0x07);
+}
+bool TRadioButtons::Mark(int item) {
+  return static_cast<std::uint32_t>(item) == value;
+}
+void TRadioButtons::Press(int item) {
+  value = static_cast<std::uint32_t>(item);
+}
+void TRadioButtons::MovedTo(int item) {
+  value = static_cast<std::uint32_t>(item);
+}
 void TRadioButtons::SetData(const void* rec) {
   TCluster::SetData(rec);
   sel = static_cast<int>(value);

@@ -49,13 +49,17 @@ TColorDialog::TColorDialog(std::vector<TColorGroup> groups, std::size_t paletteS
 void TColorDialog::SetData(const void* rec) {
   std::memcpy(pal_.data(), rec, pal_.size());
   // Show the entry in focus with the new colours.
-  if (!groups_.empty()) groupList->FocusItem(std::clamp(groupList->focused, 0, static_cast<int>(groups_.size()) - 1));
+  if (!groups_.empty())
+    groupList->FocusItem(std::clamp(groupList->focused, 0, static_cast<int>(groups_.size()) - 1));
 }
 
-void TColorDialog::GetData(void* rec) { std::memcpy(rec, pal_.data(), pal_.size()); }
+void TColorDialog::GetData(void* rec) {
+  std::memcpy(rec, pal_.data(), pal_.size());
+}
 
 void TColorDialog::setColor(std::uint8_t c) {
-  if (index_ >= 1 && static_cast<std::size_t>(index_) <= pal_.size()) pal_[static_cast<std::size_t>(index_ - 1)] = c;
+  if (index_ >= 1 && static_cast<std::size_t>(index_) <= pal_.size())
+    pal_[static_cast<std::size_t>(index_ - 1)] = c;
 }
 
 void TColorDialog::HandleEvent(TEvent& event) {
@@ -64,8 +68,9 @@ void TColorDialog::HandleEvent(TEvent& event) {
   const long v = event.message.infoLong;
   if (mine && cmd == cmNewColorIndex) {
     index_ = static_cast<int>(v);
-    const std::uint8_t c =
-        index_ >= 1 && static_cast<std::size_t>(index_) <= pal_.size() ? pal_[static_cast<std::size_t>(index_ - 1)] : 0;
+    const std::uint8_t c = index_ >= 1 && static_cast<std::size_t>(index_) <= pal_.size()
+                               ? pal_[static_cast<std::size_t>(index_ - 1)]
+                               : 0;
     TEvent set = TEvent::broadcast(cmColorSet, this);
     set.message.infoLong = c;
     TDialog::HandleEvent(set);
@@ -76,12 +81,17 @@ void TColorDialog::HandleEvent(TEvent& event) {
   if (!mine || index_ < 1 || static_cast<std::size_t>(index_) > pal_.size()) return;
   std::uint8_t& c = pal_[static_cast<std::size_t>(index_ - 1)];
   switch (cmd) {
-    case cmColorForegroundChanged: c = static_cast<std::uint8_t>((c & 0xF0) | (v & 0x0F)); break;
-    case cmColorBackgroundChanged: c = static_cast<std::uint8_t>((c & 0x0F) | (v & 0x07) << 4); break;
+    case cmColorForegroundChanged:
+      c = static_cast<std::uint8_t>((c & 0xF0) | (v & 0x0F));
+      break;
+    case cmColorBackgroundChanged:
+      c = static_cast<std::uint8_t>((c & 0x0F) | (v & 0x07) << 4);
+      break;
     case cmColorSet:
       if (event.message.infoPtr == monoSel && monoSel) c = static_cast<std::uint8_t>(v);
       break;
-    default: break;
+    default:
+      break;
   }
 }
 

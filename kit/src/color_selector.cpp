@@ -11,7 +11,7 @@ namespace kit {
 TColorSelector::TColorSelector(const TRect& bounds, Kind aKind) : TView(bounds), kind(aKind) {
   options |= ofSelectable | ofFirstClick | ofPostProcess;
   eventMask |= evBroadcast;
-  ShowCursor();   // on the marked cell while the selector has the focus
+  ShowCursor();  // on the marked cell while the selector has the focus
 }
 
 const TPalette& TColorSelector::GetPalette() const {
@@ -32,7 +32,7 @@ void TColorSelector::Draw() {
       if (c == (kind == foreground ? color & 0x0F : (color >> 4) & 0x07)) {
         b.putChar(x * 3 + 1, 0x08);
         SetCursor(x * 3 + 1, y);
-        if (c == 0) b.putAttribute(x * 3 + 1, 0x70);   // the mark on black
+        if (c == 0) b.putAttribute(x * 3 + 1, 0x70);  // the mark on black
       }
     }
     WriteLine(0, y, size.x, 1, b);
@@ -46,7 +46,8 @@ void TColorSelector::choose(int c) {
   else
     color = static_cast<std::uint8_t>((color & 0x0F) | c << 4);
   DrawView();
-  TEvent e = TEvent::broadcast(kind == foreground ? cmColorForegroundChanged : cmColorBackgroundChanged, this);
+  TEvent e = TEvent::broadcast(
+      kind == foreground ? cmColorForegroundChanged : cmColorBackgroundChanged, this);
   e.message.infoLong = c;
   if (owner) owner->HandleEvent(e);
 }
@@ -60,7 +61,8 @@ void TColorSelector::HandleEvent(TEvent& event) {
         if (MouseInView(event.mouse.where)) {
           const TPoint p = MakeLocal(event.mouse.where);
           const int c = p.y * 4 + p.x / 3;
-          if (p.x / 3 < 4 && c < count() && c != (kind == foreground ? color & 0x0F : (color >> 4) & 0x07))
+          if (p.x / 3 < 4 && c < count() &&
+              c != (kind == foreground ? color & 0x0F : (color >> 4) & 0x07))
             choose(c);
         }
       } while (MouseEvent(event, evMouseMove));
@@ -69,11 +71,20 @@ void TColorSelector::HandleEvent(TEvent& event) {
     case evKeyDown:
       if (!GetState(sfFocused)) break;
       switch (ctrlToArrow(event.keyDown.keyCode)) {
-        case kbLeft: choose(current - 1); break;
-        case kbRight: choose(current + 1); break;
-        case kbUp: choose(current - 4); break;
-        case kbDown: choose(current + 4); break;
-        default: return;
+        case kbLeft:
+          choose(current - 1);
+          break;
+        case kbRight:
+          choose(current + 1);
+          break;
+        case kbUp:
+          choose(current - 4);
+          break;
+        case kbDown:
+          choose(current + 4);
+          break;
+        default:
+          return;
       }
       ClearEvent(event);
       break;
@@ -83,7 +94,8 @@ void TColorSelector::HandleEvent(TEvent& event) {
         DrawView();
       }
       break;
-    default: break;
+    default:
+      break;
   }
 }
 
@@ -100,7 +112,7 @@ void TMonoSelector::HandleEvent(TEvent& event) {
   TRadioButtons::HandleEvent(event);
   if (event.what == evBroadcast && event.message.command == cmColorSet) {
     const auto c = static_cast<std::uint8_t>(event.message.infoLong);
-    value = 99;   // none marked unless the attribute is one of the four
+    value = 99;  // none marked unless the attribute is one of the four
     for (int i = 0; i < 4; ++i)
       if (monoColors[i] == c) value = static_cast<std::uint32_t>(i);
     DrawView();
@@ -121,14 +133,16 @@ void TMonoSelector::MovedTo(int item) {
 
 // ---- TColorDisplay -------------------------------------------------------
 
-TColorDisplay::TColorDisplay(const TRect& bounds, std::string aText) : TView(bounds), text(std::move(aText)) {
+TColorDisplay::TColorDisplay(const TRect& bounds, std::string aText)
+    : TView(bounds), text(std::move(aText)) {
   eventMask |= evBroadcast;
 }
 
 void TColorDisplay::Draw() {
   TDrawBuffer b;
   b.moveChar(0, ' ', color, size.x);
-  for (int x = 0; x + static_cast<int>(text.size()) <= size.x && !text.empty(); x += static_cast<int>(text.size()))
+  for (int x = 0; x + static_cast<int>(text.size()) <= size.x && !text.empty();
+       x += static_cast<int>(text.size()))
     b.moveStr(x, text, color);
   WriteLine(0, 0, size.x, size.y, b);
 }
@@ -138,22 +152,32 @@ void TColorDisplay::HandleEvent(TEvent& event) {
   if (event.what != evBroadcast) return;
   const long v = event.message.infoLong;
   switch (event.message.command) {
-    case cmColorSet: color = static_cast<std::uint8_t>(v); break;
-    case cmColorForegroundChanged: color = static_cast<std::uint8_t>((color & 0xF0) | (v & 0x0F)); break;
-    case cmColorBackgroundChanged: color = static_cast<std::uint8_t>((color & 0x0F) | (v & 0x0F) << 4); break;
-    default: return;
+    case cmColorSet:
+      color = static_cast<std::uint8_t>(v);
+      break;
+    case cmColorForegroundChanged:
+      color = static_cast<std::uint8_t>((color & 0xF0) | (v & 0x0F));
+      break;
+    case cmColorBackgroundChanged:
+      color = static_cast<std::uint8_t>((color & 0x0F) | (v & 0x0F) << 4);
+      break;
+    default:
+      return;
   }
   DrawView();
 }
 
 // ---- Lists ---------------------------------------------------------------
 
-TColorGroupList::TColorGroupList(const TRect& bounds, TScrollBar* aScrollBar, std::vector<TColorGroup>& groups)
+TColorGroupList::TColorGroupList(const TRect& bounds, TScrollBar* aScrollBar,
+                                 std::vector<TColorGroup>& groups)
     : TListViewer(bounds, 1, nullptr, aScrollBar), groups_(groups) {
   SetRange(static_cast<int>(groups_.size()));
 }
 
-std::string TColorGroupList::GetText(int item, int) { return groups_.at(static_cast<std::size_t>(item)).name; }
+std::string TColorGroupList::GetText(int item, int) {
+  return groups_.at(static_cast<std::size_t>(item)).name;
+}
 
 void TColorGroupList::FocusItem(int item) {
   TListViewer::FocusItem(item);

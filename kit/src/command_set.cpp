@@ -45,7 +45,8 @@ void TCommandSet::enableCmd(const TCommandSet& s) {
 }
 
 void TCommandSet::disableCmd(const TCommandSet& s) {
-  for (std::size_t i = 0; i < cmds_.size(); ++i) cmds_[i] = static_cast<std::uint8_t>(cmds_[i] & ~s.cmds_[i]);
+  for (std::size_t i = 0; i < cmds_.size(); ++i)
+    cmds_[i] = static_cast<std::uint8_t>(cmds_[i] & ~s.cmds_[i]);
 }
 
 bool TCommandSet::isEmpty() const {
@@ -54,7 +55,9 @@ bool TCommandSet::isEmpty() const {
   return true;
 }
 
-bool CommandEnabled(std::uint16_t cmd) { return current().has(cmd); }
+bool CommandEnabled(std::uint16_t cmd) {
+  return current().has(cmd);
+}
 
 void EnableCommand(std::uint16_t cmd) {
   if (cmd <= 255 && !current().has(cmd)) changed = true;
@@ -74,7 +77,9 @@ void DisableCommands(std::initializer_list<std::uint16_t> cmds) {
   for (auto c : cmds) DisableCommand(c);
 }
 
-void GetCommands(TCommandSet& out) { out = current(); }
+void GetCommands(TCommandSet& out) {
+  out = current();
+}
 
 void SetCommands(const TCommandSet& s) {
   if (!(s == current())) changed = true;

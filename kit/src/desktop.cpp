@@ -9,7 +9,8 @@ namespace kit {
 
 std::uint8_t TDeskTop::defaultBkgrnd = 0xB0;
 
-TBackground::TBackground(const TRect& bounds, std::uint8_t aPattern) : TView(bounds), pattern(aPattern) {
+TBackground::TBackground(const TRect& bounds, std::uint8_t aPattern)
+    : TView(bounds), pattern(aPattern) {
   growMode = gfGrowHiX | gfGrowHiY;
 }
 

@@ -4,7 +4,8 @@
 
 namespace kit {
 
-TDialog::TDialog(const TRect& bounds, std::string_view aTitle) : TWindow(bounds, aTitle, wnNoNumber) {
+TDialog::TDialog(const TRect& bounds, std::string_view aTitle)
+    : TWindow(bounds, aTitle, wnNoNumber) {
   growMode = 0;
   flags = wfMove | wfClose;
   palette = dpGrayDialog;
@@ -15,9 +16,12 @@ const TPalette& TDialog::GetPalette() const {
   static const TPalette blue = TPalette::range(64, 32);
   static const TPalette cyan = TPalette::range(96, 32);
   switch (palette) {
-    case dpBlueDialog: return blue;
-    case dpCyanDialog: return cyan;
-    default: return gray;
+    case dpBlueDialog:
+      return blue;
+    case dpCyanDialog:
+      return cyan;
+    default:
+      return gray;
   }
 }
 

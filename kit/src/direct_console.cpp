@@ -51,7 +51,9 @@ void appendSgr(std::string& out, std::uint8_t attr) {
 
 }  // namespace
 
-TerminalConsole::~TerminalConsole() { Close(); }
+TerminalConsole::~TerminalConsole() {
+  Close();
+}
 
 bool TerminalConsole::Open() {
   if (open_) return true;
@@ -80,11 +82,13 @@ void TerminalConsole::Close() {
 
 TPoint TerminalConsole::Size() const {
   winsize ws{};
-  if (::ioctl(STDOUT_FILENO, TIOCGWINSZ, &ws) == 0 && ws.ws_col > 0 && ws.ws_row > 0) return {ws.ws_col, ws.ws_row};
+  if (::ioctl(STDOUT_FILENO, TIOCGWINSZ, &ws) == 0 && ws.ws_col > 0 && ws.ws_row > 0)
+    return {ws.ws_col, ws.ws_row};
   return {80, 25};
 }
 
-std::string TerminalConsole::FrameBytes(const std::vector<ConsoleText>& texts, std::uint8_t background, TPoint size) {
+std::string TerminalConsole::FrameBytes(const std::vector<ConsoleText>& texts,
+                                        std::uint8_t background, TPoint size) {
   std::string out;
   appendSgr(out, background);
   out += "\x1b[H\x1b[2J";

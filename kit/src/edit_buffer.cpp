@@ -47,7 +47,7 @@ bool EditBuffer::replace(std::size_t from, std::size_t to, std::string_view s) {
   if (s.size() > gapLen_ + (to - from)) return false;
   crs_ -= crCount(from, to);
   moveGap(from);
-  gapLen_ += to - from;   // the removed bytes join the gap
+  gapLen_ += to - from;  // the removed bytes join the gap
   std::memcpy(buf_.data() + gapStart_, s.data(), s.size());
   gapStart_ += s.size();
   gapLen_ -= s.size();
@@ -114,7 +114,9 @@ std::size_t EditBuffer::lineStart(std::size_t pos) const {
   return s;
 }
 
-std::size_t EditBuffer::lineEnd(std::size_t pos) const { return findFwd(fix(pos), CR); }
+std::size_t EditBuffer::lineEnd(std::size_t pos) const {
+  return findFwd(fix(pos), CR);
+}
 
 std::size_t EditBuffer::nextLine(std::size_t pos) const {
   const std::size_t e = lineEnd(pos);
@@ -159,7 +161,8 @@ std::size_t EditBuffer::prevWord(std::size_t pos) const {
 int EditBuffer::column(std::size_t pos) const {
   pos = fix(pos);
   int col = 0;
-  for (std::size_t p = lineStart(pos); p < pos; ++p) col = at(p) == '\t' ? nextTabStop(col) : col + 1;
+  for (std::size_t p = lineStart(pos); p < pos; ++p)
+    col = at(p) == '\t' ? nextTabStop(col) : col + 1;
   return col;
 }
 

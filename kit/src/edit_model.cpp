@@ -30,14 +30,14 @@ void EditModel::record(std::size_t from, std::size_t to, std::string_view s) {
   const bool pureInsert = from == to;
   const bool pureDelete = s.empty();
   if (u.valid && pureInsert && from == u.pos + u.inserted) {
-    u.inserted += s.size();                       // typing on
+    u.inserted += s.size();  // typing on
   } else if (u.valid && pureDelete && to == u.pos + u.inserted && from >= u.pos) {
-    u.inserted -= to - from;                      // backspace over what was typed
+    u.inserted -= to - from;  // backspace over what was typed
   } else if (u.valid && pureDelete && to == u.pos && u.inserted == 0) {
-    u.removed.insert(0, buf_.text(from, to));     // backspace further back
+    u.removed.insert(0, buf_.text(from, to));  // backspace further back
     u.pos = from;
   } else if (u.valid && pureDelete && from == u.pos && u.inserted == 0) {
-    u.removed += buf_.text(from, to);             // Del on and on
+    u.removed += buf_.text(from, to);  // Del on and on
   } else {
     u.valid = true;
     u.pos = from;
@@ -114,7 +114,9 @@ void EditModel::deleteRange(std::size_t from, std::size_t to, bool allowUndo) {
   if (from < to) change(from, to, {}, allowUndo);
 }
 
-void EditModel::deleteSelection() { deleteRange(selStart(), selEnd()); }
+void EditModel::deleteSelection() {
+  deleteRange(selStart(), selEnd());
+}
 
 void EditModel::backspace() {
   if (hasSelection()) return deleteSelection();
@@ -141,9 +143,13 @@ void EditModel::deleteLine() {
   deleteRange(s, buf_.nextLine(cur_));
 }
 
-void EditModel::deleteToLineEnd() { deleteRange(cur_, buf_.lineEnd(cur_)); }
+void EditModel::deleteToLineEnd() {
+  deleteRange(cur_, buf_.lineEnd(cur_));
+}
 
-void EditModel::deleteToLineStart() { deleteRange(buf_.lineStart(cur_), cur_); }
+void EditModel::deleteToLineStart() {
+  deleteRange(buf_.lineStart(cur_), cur_);
+}
 
 bool EditModel::undo() {
   if (!canUndo()) return false;

@@ -6,7 +6,8 @@
 
 namespace kit {
 
-TEditWindow::TEditWindow(const TRect& bounds, std::string_view aTitle, short aNumber, std::size_t bufSize)
+TEditWindow::TEditWindow(const TRect& bounds, std::string_view aTitle, short aNumber,
+                         std::size_t bufSize)
     : TWindow(bounds, aTitle, aNumber) {
   options |= ofTileable;
   hScrollBar = new TScrollBar(TRect(18, size.y - 1, size.x - 2, size.y));
@@ -49,7 +50,7 @@ std::string TEditWindow::GetTitle(int) {
 
 void TEditWindow::SizeLimits(TPoint& min, TPoint& max) {
   TWindow::SizeLimits(min, max);
-  min.x = 23;   // room for the indicator and a piece of the scroll bar
+  min.x = 23;  // room for the indicator and a piece of the scroll bar
 }
 
 }  // namespace kit

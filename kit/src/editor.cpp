@@ -13,12 +13,17 @@ namespace kit {
 TEditor* TEditor::clipboard = nullptr;
 
 std::function<void(int)> TEditor::editorDialog = [](int dialog) {
-  if (dialog == edOutOfMemory) MessageBox("Not enough memory for this operation.", mfError | mfOKButton);
+  if (dialog == edOutOfMemory)
+    MessageBox("Not enough memory for this operation.", mfError | mfOKButton);
 };
 
-TEditor::TEditor(const TRect& bounds, TScrollBar* aHScrollBar, TScrollBar* aVScrollBar, TIndicator* aIndicator,
-                 std::size_t aBufSize)
-    : TView(bounds), hScrollBar(aHScrollBar), vScrollBar(aVScrollBar), indicator(aIndicator), model_(aBufSize) {
+TEditor::TEditor(const TRect& bounds, TScrollBar* aHScrollBar, TScrollBar* aVScrollBar,
+                 TIndicator* aIndicator, std::size_t aBufSize)
+    : TView(bounds),
+      hScrollBar(aHScrollBar),
+      vScrollBar(aVScrollBar),
+      indicator(aIndicator),
+      model_(aBufSize) {
   growMode = gfGrowHiX | gfGrowHiY;
   options |= ofSelectable;
   eventMask = evMouseDown | evKeyDown | evCommand | evBroadcast | evMouseWheel;
@@ -75,7 +80,9 @@ void TEditor::SetSelect(std::size_t from, std::size_t to, bool cursorAtStart) {
   update(false);
 }
 
-void TEditor::SetCurPtr(std::size_t pos, bool extend) { move(pos, extend); }
+void TEditor::SetCurPtr(std::size_t pos, bool extend) {
+  move(pos, extend);
+}
 
 void TEditor::move(std::size_t pos, bool extend) {
   model_.moveTo(pos, extend);
@@ -181,7 +188,8 @@ void TEditor::update(bool changed) {
   if (hScrollBar)
     hScrollBar->SetParams(delta.x, 0, std::max(0, std::min(limit.x, maxViewWidth) - size.x),
                           std::max(size.x / 2, 1), 1);
-  if (vScrollBar) vScrollBar->SetParams(delta.y, 0, std::max(0, limit.y - size.y), std::max(size.y - 1, 1), 1);
+  if (vScrollBar)
+    vScrollBar->SetParams(delta.y, 0, std::max(0, limit.y - size.y), std::max(size.y - 1, 1), 1);
   updating_ = false;
   TrackCursor(false);
   SetCursor(curPos.x - delta.x, curPos.y - delta.y);

@@ -20,81 +20,165 @@ namespace {
 
 // Movements and edits a key stands for.
 enum class Act {
-  none, charLeft, charRight, lineUp, lineDown, lineStart, lineEnd, pageUp, pageDown, wordLeft, wordRight,
-  textStart, textEnd, backSpace, delChar, delWord, delWordLeft, delLine, delEnd, delStart, newLine, tab,
-  insMode, indentMode, undo, cut, copy, paste, clear, startBlock, endBlock, hideBlock,
+  none,
+  charLeft,
+  charRight,
+  lineUp,
+  lineDown,
+  lineStart,
+  lineEnd,
+  pageUp,
+  pageDown,
+  wordLeft,
+  wordRight,
+  textStart,
+  textEnd,
+  backSpace,
+  delChar,
+  delWord,
+  delWordLeft,
+  delLine,
+  delEnd,
+  delStart,
+  newLine,
+  tab,
+  insMode,
+  indentMode,
+  undo,
+  cut,
+  copy,
+  paste,
+  clear,
+  startBlock,
+  endBlock,
+  hideBlock,
 };
 
 Act namedKey(std::uint16_t code) {
   switch (code) {
-    case kbLeft: return Act::charLeft;
-    case kbRight: return Act::charRight;
-    case kbUp: return Act::lineUp;
-    case kbDown: return Act::lineDown;
-    case kbHome: return Act::lineStart;
-    case kbEnd: return Act::lineEnd;
-    case kbPgUp: return Act::pageUp;
-    case kbPgDn: return Act::pageDown;
-    case kbCtrlLeft: return Act::wordLeft;
-    case kbCtrlRight: return Act::wordRight;
-    case kbCtrlPgUp: case kbCtrlHome: return Act::textStart;
-    case kbCtrlPgDn: case kbCtrlEnd: return Act::textEnd;
-    case kbBack: return Act::backSpace;
-    case kbCtrlBack: return Act::delWordLeft;
-    case kbDel: return Act::delChar;
-    case kbIns: return Act::insMode;
-    case kbEnter: return Act::newLine;
-    case kbTab: return Act::tab;
-    case kbShiftDel: return Act::cut;
-    case kbCtrlIns: return Act::copy;
-    case kbShiftIns: return Act::paste;
-    case kbCtrlDel: return Act::clear;
-    default: return Act::none;
+    case kbLeft:
+      return Act::charLeft;
+    case kbRight:
+      return Act::charRight;
+    case kbUp:
+      return Act::lineUp;
+    case kbDown:
+      return Act::lineDown;
+    case kbHome:
+      return Act::lineStart;
+    case kbEnd:
+      return Act::lineEnd;
+    case kbPgUp:
+      return Act::pageUp;
+    case kbPgDn:
+      return Act::pageDown;
+    case kbCtrlLeft:
+      return Act::wordLeft;
+    case kbCtrlRight:
+      return Act::wordRight;
+    case kbCtrlPgUp:
+    case kbCtrlHome:
+      return Act::textStart;
+    case kbCtrlPgDn:
+    case kbCtrlEnd:
+      return Act::textEnd;
+    case kbBack:
+      return Act::backSpace;
+    case kbCtrlBack:
+      return Act::delWordLeft;
+    case kbDel:
+      return Act::delChar;
+    case kbIns:
+      return Act::insMode;
+    case kbEnter:
+      return Act::newLine;
+    case kbTab:
+      return Act::tab;
+    case kbShiftDel:
+      return Act::cut;
+    case kbCtrlIns:
+      return Act::copy;
+    case kbShiftIns:
+      return Act::paste;
+    case kbCtrlDel:
+      return Act::clear;
+    default:
+      return Act::none;
   }
 }
 
 Act ctrlLetter(char c) {
   switch (c) {
-    case 'A': return Act::wordLeft;
-    case 'C': return Act::pageDown;
-    case 'D': return Act::charRight;
-    case 'E': return Act::lineUp;
-    case 'F': return Act::wordRight;
-    case 'G': return Act::delChar;
-    case 'H': return Act::backSpace;
-    case 'M': return Act::newLine;
-    case 'O': return Act::indentMode;
-    case 'R': return Act::pageUp;
-    case 'S': return Act::charLeft;
-    case 'T': return Act::delWord;
-    case 'U': return Act::undo;
-    case 'V': return Act::insMode;
-    case 'X': return Act::lineDown;
-    case 'Y': return Act::delLine;
-    default: return Act::none;
+    case 'A':
+      return Act::wordLeft;
+    case 'C':
+      return Act::pageDown;
+    case 'D':
+      return Act::charRight;
+    case 'E':
+      return Act::lineUp;
+    case 'F':
+      return Act::wordRight;
+    case 'G':
+      return Act::delChar;
+    case 'H':
+      return Act::backSpace;
+    case 'M':
+      return Act::newLine;
+    case 'O':
+      return Act::indentMode;
+    case 'R':
+      return Act::pageUp;
+    case 'S':
+      return Act::charLeft;
+    case 'T':
+      return Act::delWord;
+    case 'U':
+      return Act::undo;
+    case 'V':
+      return Act::insMode;
+    case 'X':
+      return Act::lineDown;
+    case 'Y':
+      return Act::delLine;
+    default:
+      return Act::none;
   }
 }
 
 Act blockKey(char c) {
   switch (c) {
-    case 'B': return Act::startBlock;
-    case 'K': return Act::endBlock;
-    case 'H': return Act::hideBlock;
-    case 'Y': return Act::cut;
-    case 'C': return Act::paste;
-    default: return Act::none;
+    case 'B':
+      return Act::startBlock;
+    case 'K':
+      return Act::endBlock;
+    case 'H':
+      return Act::hideBlock;
+    case 'Y':
+      return Act::cut;
+    case 'C':
+      return Act::paste;
+    default:
+      return Act::none;
   }
 }
 
 Act quickKey(char c) {
   switch (c) {
-    case 'S': return Act::lineStart;
-    case 'D': return Act::lineEnd;
-    case 'R': return Act::textStart;
-    case 'C': return Act::textEnd;
-    case 'Y': return Act::delEnd;
-    case 'H': return Act::delStart;
-    default: return Act::none;
+    case 'S':
+      return Act::lineStart;
+    case 'D':
+      return Act::lineEnd;
+    case 'R':
+      return Act::textStart;
+    case 'C':
+      return Act::textEnd;
+    case 'Y':
+      return Act::delEnd;
+    case 'H':
+      return Act::delStart;
+    default:
+      return Act::none;
   }
 }
 
@@ -107,7 +191,9 @@ char letterOf(const TEvent& e) {
   return 0;
 }
 
-bool isMovement(Act a) { return a >= Act::charLeft && a <= Act::textEnd; }
+bool isMovement(Act a) {
+  return a >= Act::charLeft && a <= Act::textEnd;
+}
 
 }  // namespace
 
@@ -119,13 +205,13 @@ bool TEditor::handleKey(TEvent& event) {
     const char l = letterOf(event);
     act = prefix_ == kbCtrlK ? blockKey(l) : quickKey(l);
     prefix_ = 0;
-    if (act == Act::none) return true;   // an unknown second key is swallowed
+    if (act == Act::none) return true;  // an unknown second key is swallowed
   } else {
     act = namedKey(code);
     if (act == Act::none && !(event.keyDown.controlKeyState & kbAltShift)) {
       const std::uint8_t c = event.keyDown.charCode;
       if (c >= 1 && c <= 26) {
-        if (c == 11 || c == 17) {   // Ctrl+K, Ctrl+Q
+        if (c == 11 || c == 17) {  // Ctrl+K, Ctrl+Q
           prefix_ = c == 11 ? kbCtrlK : kbCtrlQ;
           return true;
         }
@@ -148,7 +234,8 @@ bool TEditor::handleKey(TEvent& event) {
   const std::size_t cur = model_.cursor();
   const bool extend = shift || blockMode_;
   if (isMovement(act)) {
-    if (act != Act::lineUp && act != Act::lineDown && act != Act::pageUp && act != Act::pageDown) goalCol_ = -1;
+    if (act != Act::lineUp && act != Act::lineDown && act != Act::pageUp && act != Act::pageDown)
+      goalCol_ = -1;
     const int col = goalCol_ >= 0 ? goalCol_ : curPos.x;
     auto vertical = [&](long lines) {
       goalCol_ = col;
@@ -157,16 +244,36 @@ bool TEditor::handleKey(TEvent& event) {
     };
     std::size_t to = cur;
     switch (act) {
-      case Act::charLeft: to = buf.prevChar(cur); break;
-      case Act::charRight: to = buf.nextChar(cur); break;
-      case Act::lineUp: to = vertical(-1); break;
-      case Act::lineDown: to = vertical(1); break;
-      case Act::lineStart: to = buf.lineStart(cur); break;
-      case Act::lineEnd: to = buf.lineEnd(cur); break;
-      case Act::wordLeft: to = buf.prevWord(cur); break;
-      case Act::wordRight: to = buf.nextWord(cur); break;
-      case Act::textStart: to = 0; break;
-      case Act::textEnd: to = buf.length(); break;
+      case Act::charLeft:
+        to = buf.prevChar(cur);
+        break;
+      case Act::charRight:
+        to = buf.nextChar(cur);
+        break;
+      case Act::lineUp:
+        to = vertical(-1);
+        break;
+      case Act::lineDown:
+        to = vertical(1);
+        break;
+      case Act::lineStart:
+        to = buf.lineStart(cur);
+        break;
+      case Act::lineEnd:
+        to = buf.lineEnd(cur);
+        break;
+      case Act::wordLeft:
+        to = buf.prevWord(cur);
+        break;
+      case Act::wordRight:
+        to = buf.nextWord(cur);
+        break;
+      case Act::textStart:
+        to = 0;
+        break;
+      case Act::textEnd:
+        to = buf.length();
+        break;
       case Act::pageUp:
       case Act::pageDown: {
         const int page = std::max(size.y - 1, 1) * (act == Act::pageUp ? -1 : 1);
@@ -174,7 +281,8 @@ bool TEditor::handleKey(TEvent& event) {
         ScrollTo(delta.x, delta.y + page);
         break;
       }
-      default: break;
+      default:
+        break;
     }
     move(to, extend);
     return true;
@@ -182,33 +290,57 @@ bool TEditor::handleKey(TEvent& event) {
 
   goalCol_ = -1;
   switch (act) {
-    case Act::backSpace: model_.backspace(); break;
-    case Act::delChar: model_.deleteChar(); break;
-    case Act::delWord: model_.deleteWord(); break;
-    case Act::delWordLeft: model_.deleteWordLeft(); break;
-    case Act::delLine: model_.deleteLine(); break;
-    case Act::delEnd: model_.deleteToLineEnd(); break;
-    case Act::delStart: model_.deleteToLineStart(); break;
+    case Act::backSpace:
+      model_.backspace();
+      break;
+    case Act::delChar:
+      model_.deleteChar();
+      break;
+    case Act::delWord:
+      model_.deleteWord();
+      break;
+    case Act::delWordLeft:
+      model_.deleteWordLeft();
+      break;
+    case Act::delLine:
+      model_.deleteLine();
+      break;
+    case Act::delEnd:
+      model_.deleteToLineEnd();
+      break;
+    case Act::delStart:
+      model_.deleteToLineStart();
+      break;
     case Act::newLine:
       if (!model_.newLine() && editorDialog) editorDialog(edOutOfMemory);
       break;
     case Act::tab:
       if (!model_.typeChar('\t') && editorDialog) editorDialog(edOutOfMemory);
       break;
-    case Act::insMode: SetOverwrite(!model_.overwrite); return true;
-    case Act::indentMode: model_.autoIndent = !model_.autoIndent; return true;
+    case Act::insMode:
+      SetOverwrite(!model_.overwrite);
+      return true;
+    case Act::indentMode:
+      model_.autoIndent = !model_.autoIndent;
+      return true;
     case Act::startBlock:
       model_.hideSelection();
       blockMode_ = true;
       return true;
-    case Act::endBlock: blockMode_ = false; return true;
+    case Act::endBlock:
+      blockMode_ = false;
+      return true;
     case Act::hideBlock:
       blockMode_ = false;
       model_.hideSelection();
       update(false);
       return true;
-    default: return handleCommand(act == Act::undo ? cmUndo : act == Act::cut ? cmCut : act == Act::copy ? cmCopy
-                                  : act == Act::paste ? cmPaste : cmClear);
+    default:
+      return handleCommand(act == Act::undo    ? cmUndo
+                           : act == Act::cut   ? cmCut
+                           : act == Act::copy  ? cmCopy
+                           : act == Act::paste ? cmPaste
+                                               : cmClear);
   }
   blockMode_ = false;
   update(true);
@@ -217,12 +349,27 @@ bool TEditor::handleKey(TEvent& event) {
 
 bool TEditor::handleCommand(std::uint16_t command) {
   switch (command) {
-    case cmUndo: Undo(); break;
-    case cmCut: blockMode_ = false; ClipCut(); break;
-    case cmCopy: blockMode_ = false; ClipCopy(); break;
-    case cmPaste: blockMode_ = false; ClipPaste(); break;
-    case cmClear: blockMode_ = false; DeleteSelect(); break;
-    default: return false;
+    case cmUndo:
+      Undo();
+      break;
+    case cmCut:
+      blockMode_ = false;
+      ClipCut();
+      break;
+    case cmCopy:
+      blockMode_ = false;
+      ClipCopy();
+      break;
+    case cmPaste:
+      blockMode_ = false;
+      ClipPaste();
+      break;
+    case cmClear:
+      blockMode_ = false;
+      DeleteSelect();
+      break;
+    default:
+      return false;
   }
   return true;
 }
@@ -277,10 +424,12 @@ void TEditor::HandleEvent(TEvent& event) {
       break;
     case evBroadcast:
       if (event.message.command == cmScrollBarChanged &&
-          (event.message.infoPtr == hScrollBar || event.message.infoPtr == vScrollBar) && event.message.infoPtr)
+          (event.message.infoPtr == hScrollBar || event.message.infoPtr == vScrollBar) &&
+          event.message.infoPtr)
         scrollBarsChanged();
       break;
-    default: break;
+    default:
+      break;
   }
 }
 

@@ -67,7 +67,9 @@ void AddTerminalRestorer(void (*restore)()) {
   }
 }
 
-void SetCrashHook(CrashHook hook) { gHook = hook; }
+void SetCrashHook(CrashHook hook) {
+  gHook = hook;
+}
 
 void RestoreTerminalNow() {
   // The last one added first: it took the terminal over from the ones before.

@@ -35,7 +35,8 @@ std::string currentDir() {
 std::string normalise(const std::string& base, std::string path) {
   if (path == "~" || path.rfind("~/", 0) == 0) {
     const char* home = std::getenv("HOME");
-    if (home && *home) path = std::string(home) + "/" + path.substr(std::min<std::size_t>(path.size(), 2));
+    if (home && *home)
+      path = std::string(home) + "/" + path.substr(std::min<std::size_t>(path.size(), 2));
   }
   std::filesystem::path p(path);
   if (!p.is_absolute()) p = std::filesystem::path(base) / p;
@@ -49,7 +50,9 @@ std::string monthName(int m) {
   return (m >= 0 && m < 12) ? names[m] : "???";
 }
 
-TFileDialog* dialogOf(TView* v) { return v ? dynamic_cast<TFileDialog*>(v->owner) : nullptr; }
+TFileDialog* dialogOf(TView* v) {
+  return v ? dynamic_cast<TFileDialog*>(v->owner) : nullptr;
+}
 
 }  // namespace
 
@@ -61,8 +64,8 @@ TFileInputLine::TFileInputLine(const TRect& bounds, int maxLen) : TInputLine(bou
 
 void TFileInputLine::HandleEvent(TEvent& event) {
   TInputLine::HandleEvent(event);
-  if (event.what == evBroadcast && event.message.command == cmFileFocused && !(state & sfSelected) &&
-      event.message.infoPtr) {
+  if (event.what == evBroadcast && event.message.command == cmFileFocused &&
+      !(state & sfSelected) && event.message.infoPtr) {
     const auto* r = static_cast<const TSearchRec*>(event.message.infoPtr);
     const TFileDialog* d = dialogOf(this);
     const std::string mask = d ? d->wildCard : std::string("*");
@@ -80,7 +83,9 @@ void TFileInputLine::HandleEvent(TEvent& event) {
 
 // TFileInfoPane
 
-TFileInfoPane::TFileInfoPane(const TRect& bounds) : TView(bounds) { eventMask |= evBroadcast; }
+TFileInfoPane::TFileInfoPane(const TRect& bounds) : TView(bounds) {
+  eventMask |= evBroadcast;
+}
 
 const TPalette& TFileInfoPane::GetPalette() const {
   static const TPalette p{30};
@@ -89,7 +94,8 @@ const TPalette& TFileInfoPane::GetPalette() const {
 
 void TFileInfoPane::HandleEvent(TEvent& event) {
   TView::HandleEvent(event);
-  if (event.what == evBroadcast && event.message.command == cmFileFocused && event.message.infoPtr) {
+  if (event.what == evBroadcast && event.message.command == cmFileFocused &&
+      event.message.infoPtr) {
     file = *static_cast<const TSearchRec*>(event.message.infoPtr);
     DrawView();
   }
@@ -102,7 +108,8 @@ void TFileInfoPane::Draw() {
   std::string path;
   if (const TFileDialog* d = dialogOf(this)) path = d->directory + d->wildCard;
   const int room = std::max(size.x - 2, 0);
-  if (static_cast<int>(path.size()) > room) path = path.substr(path.size() - static_cast<std::size_t>(room));
+  if (static_cast<int>(path.size()) > room)
+    path = path.substr(path.size() - static_cast<std::size_t>(room));
   b.moveChar(0, ' ', color, size.x);
   b.moveStr(1, path, color);
   WriteLine(0, 0, size.x, 1, b);
@@ -117,8 +124,9 @@ void TFileInfoPane::Draw() {
     if (localtime_r(&file.time, &tm)) {
       char when[40];
       const int hour12 = tm.tm_hour % 12 == 0 ? 12 : tm.tm_hour % 12;
-      std::snprintf(when, sizeof when, "  %s %2d, %4d  %2d:%02d%s", monthName(tm.tm_mon).c_str(), tm.tm_mday,
-                    tm.tm_year + 1900, hour12, tm.tm_min, tm.tm_hour < 12 ? "am" : "pm");
+      std::snprintf(when, sizeof when, "  %s %2d, %4d  %2d:%02d%s", monthName(tm.tm_mon).c_str(),
+                    tm.tm_mday, tm.tm_year + 1900, hour12, tm.tm_min,
+                    tm.tm_hour < 12 ? "am" : "pm");
       right += when;
     }
     const int rightAt = std::max(size.x - 1 - static_cast<int>(right.size()), 1);
@@ -141,8 +149,8 @@ TFileDialog::TFileDialog(const TRect& bounds, std::string_view aTitle, std::stri
   splitWildCard(aWildCard);
 }
 
-TFileDialog::TFileDialog(std::string_view aWildCard, std::string_view aTitle, std::string_view inputName,
-                         std::uint16_t aOptions, std::uint8_t histId)
+TFileDialog::TFileDialog(std::string_view aWildCard, std::string_view aTitle,
+                         std::string_view inputName, std::uint16_t aOptions, std::uint8_t histId)
     : TFileDialog(TRect(15, 1, 64, 20), aTitle, aWildCard, aOptions) {
   fileName = new TFileInputLine(TRect(3, 3, 31, 4), 79);
   fileName->data = std::string(aWildCard.substr(0, 79));
@@ -176,8 +184,10 @@ void TFileDialog::InsertButtons(TPoint at) {
     std::uint16_t command;
   };
   const ButtonDef defs[] = {
-      {fdOpenButton, "~O~pen", cmFileOpen}, {fdOKButton, "O~K~", cmFileOpen},
-      {fdReplaceButton, "~R~eplace", cmFileReplace}, {fdClearButton, "~C~lear", cmFileClear},
+      {fdOpenButton, "~O~pen", cmFileOpen},
+      {fdOKButton, "O~K~", cmFileOpen},
+      {fdReplaceButton, "~R~eplace", cmFileReplace},
+      {fdClearButton, "~C~lear", cmFileClear},
   };
   bool haveDefault = false;
   TRect r(at.x, at.y, at.x + 11, at.y + 2);
@@ -205,14 +215,16 @@ void TFileDialog::ReadDirectory() {
 std::string TFileDialog::GetFileName() const {
   std::string text = fileName ? fileName->data : std::string();
   const auto first = text.find_first_not_of(' ');
-  text = first == std::string::npos ? std::string() : text.substr(first, text.find_last_not_of(' ') - first + 1);
+  text = first == std::string::npos ? std::string()
+                                    : text.substr(first, text.find_last_not_of(' ') - first + 1);
   std::string full = normalise(directory, text);
   const std::size_t slash = full.rfind('/');
   const std::string last = full.substr(slash + 1);
   // A name without an extension takes the mask's, when the mask has a plain one.
   const std::size_t maskDot = wildCard.rfind('.');
-  if (!last.empty() && last != ".." && last.find('.') == std::string::npos && maskDot != std::string::npos &&
-      !IsWild(wildCard.substr(maskDot)) && !isDirectory(full) && access(full.c_str(), F_OK) != 0) {
+  if (!last.empty() && last != ".." && last.find('.') == std::string::npos &&
+      maskDot != std::string::npos && !IsWild(wildCard.substr(maskDot)) && !isDirectory(full) &&
+      access(full.c_str(), F_OK) != 0) {
     const std::string withExt = full + wildCard.substr(maskDot);
     std::string lower = wildCard.substr(maskDot);
     for (char& c : lower) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
@@ -276,7 +288,9 @@ void TFileDialog::HandleEvent(TEvent& event) {
   }
 }
 
-std::size_t TFileDialog::DataSize() { return 256; }
+std::size_t TFileDialog::DataSize() {
+  return 256;
+}
 
 void TFileDialog::GetData(void* rec) {
   auto* p = static_cast<std::uint8_t*>(rec);

@@ -13,14 +13,16 @@ namespace kit {
 
 namespace {
 
-unsigned char up(char c) { return static_cast<unsigned char>(std::toupper(static_cast<unsigned char>(c))); }
+unsigned char up(char c) {
+  return static_cast<unsigned char>(std::toupper(static_cast<unsigned char>(c)));
+}
 
 bool lessNoCase(const std::string& a, const std::string& b) {
   const auto [ia, ib] = std::mismatch(a.begin(), a.end(), b.begin(), b.end(),
                                       [](char x, char y) { return up(x) == up(y); });
   if (ia == a.end() || ib == b.end()) {
     if (a.size() != b.size()) return a.size() < b.size();
-    return a < b;   // same but for case: a fixed order
+    return a < b;  // same but for case: a fixed order
   }
   return up(*ia) < up(*ib);
 }
@@ -30,7 +32,9 @@ const TSearchRec noFile{};
 
 }  // namespace
 
-bool IsWild(std::string_view text) { return text.find_first_of("*?") != std::string_view::npos; }
+bool IsWild(std::string_view text) {
+  return text.find_first_of("*?") != std::string_view::npos;
+}
 
 bool MatchMask(std::string_view name, std::string_view mask) {
   if (mask == "*.*") return true;
@@ -54,7 +58,8 @@ bool MatchMask(std::string_view name, std::string_view mask) {
   return m == mask.size();
 }
 
-bool ReadDirectoryEntries(const std::string& dir, std::string_view mask, std::vector<TSearchRec>& entries) {
+bool ReadDirectoryEntries(const std::string& dir, std::string_view mask,
+                          std::vector<TSearchRec>& entries) {
   entries.clear();
   std::vector<TSearchRec> files, dirs;
   std::string base = dir.empty() ? std::string("./") : dir;
@@ -72,7 +77,7 @@ bool ReadDirectoryEntries(const std::string& dir, std::string_view mask, std::ve
         r.directory = S_ISDIR(st.st_mode);
         r.size = static_cast<std::uint64_t>(st.st_size);
         r.time = st.st_mtime;
-      }   // a dangling link stays a file of size 0
+      }  // a dangling link stays a file of size 0
       if (r.directory)
         dirs.push_back(std::move(r));
       else if (MatchMask(name, mask))
@@ -96,13 +101,15 @@ bool ReadDirectoryEntries(const std::string& dir, std::string_view mask, std::ve
   return ok;
 }
 
-TFileList::TFileList(const TRect& bounds, TScrollBar* aScrollBar, int aNumCols) : TListBox(bounds, aNumCols, aScrollBar) {}
+TFileList::TFileList(const TRect& bounds, TScrollBar* aScrollBar, int aNumCols)
+    : TListBox(bounds, aNumCols, aScrollBar) {}
 
 bool TFileList::ReadDirectory(const std::string& dir, std::string_view mask) {
   search_.clear();
   const bool ok = ReadDirectoryEntries(dir, mask, entries_);
   NewList(static_cast<int>(entries_.size()));
-  if (entries_.empty()) Message(owner, evBroadcast, cmFileFocused, const_cast<TSearchRec*>(&noFile));
+  if (entries_.empty())
+    Message(owner, evBroadcast, cmFileFocused, const_cast<TSearchRec*>(&noFile));
   return ok;
 }
 
@@ -121,7 +128,8 @@ const TSearchRec* TFileList::focusedEntry() const {
 
 void TFileList::FocusItem(int item) {
   TListBox::FocusItem(item);
-  if (const TSearchRec* r = focusedEntry()) Message(owner, evBroadcast, cmFileFocused, const_cast<TSearchRec*>(r));
+  if (const TSearchRec* r = focusedEntry())
+    Message(owner, evBroadcast, cmFileFocused, const_cast<TSearchRec*>(r));
 }
 
 void TFileList::SelectItem(int item) {
@@ -136,8 +144,8 @@ namespace kit {
 bool TFileList::search(const std::string& prefix) {
   for (std::size_t i = 0; i < entries_.size(); ++i) {
     const std::string& n = entries_[i].name;
-    if (n.size() >= prefix.size() &&
-        std::equal(prefix.begin(), prefix.end(), n.begin(), [](char a, char b) { return up(a) == up(b); })) {
+    if (n.size() >= prefix.size() && std::equal(prefix.begin(), prefix.end(), n.begin(),
+                                                [](char a, char b) { return up(a) == up(b); })) {
       FocusItem(static_cast<int>(i));
       return true;
     }
@@ -148,7 +156,8 @@ bool TFileList::search(const std::string& prefix) {
 void TFileList::showSearch() {
   // The cursor stands after the matched part of the focused name.
   const int rows = std::max(size.y, 1);
-  SetCursor(colWidth() * ((focused - topItem) / rows) + 1 + static_cast<int>(search_.size()), (focused - topItem) % rows);
+  SetCursor(colWidth() * ((focused - topItem) / rows) + 1 + static_cast<int>(search_.size()),
+            (focused - topItem) % rows);
   if (search_.empty())
     HideCursor();
   else

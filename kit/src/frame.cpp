@@ -109,7 +109,8 @@ void TFrame::HandleEvent(TEvent& event) {
     if ((w->flags & wfClose) && (state & sfActive) && m.x >= 2 && m.x <= 4) {
       // The close box acts when the button is let go over it.
       TEvent e = event;
-      while (MouseEvent(e, evMouseMove)) {}
+      while (MouseEvent(e, evMouseMove)) {
+      }
       if (e.what == evMouseUp && MakeLocal(e.mouse.where) == m) {
         PutEvent(TEvent::command(cmClose, w));
       }

@@ -5,14 +5,18 @@
 namespace kit {
 
 TRect& TRect::move(int dx, int dy) {
-  a.x += dx; a.y += dy;
-  b.x += dx; b.y += dy;
+  a.x += dx;
+  a.y += dy;
+  b.x += dx;
+  b.y += dy;
   return *this;
 }
 
 TRect& TRect::grow(int dx, int dy) {
-  a.x -= dx; a.y -= dy;
-  b.x += dx; b.y += dy;
+  a.x -= dx;
+  a.y -= dy;
+  b.x += dx;
+  b.y += dy;
   return *this;
 }
 

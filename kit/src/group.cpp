@@ -7,7 +7,7 @@
 
 namespace kit {
 
-TView* setTheTopView(TView* v);   // view.cpp
+TView* setTheTopView(TView* v);  // view.cpp
 
 TGroup::TGroup(const TRect& bounds) : TView(bounds) {
   options |= ofSelectable | ofBuffered;
@@ -15,7 +15,7 @@ TGroup::TGroup(const TRect& bounds) : TView(bounds) {
 }
 
 TGroup::~TGroup() {
-  ++lockFlag_;   // nothing is drawn while the subviews go
+  ++lockFlag_;  // nothing is drawn while the subviews go
   std::vector<TView*> vs;
   vs.swap(views_);
   current = nullptr;
@@ -26,7 +26,9 @@ TGroup::~TGroup() {
   }
 }
 
-void TGroup::Insert(TView* p) { InsertBefore(p, First()); }
+void TGroup::Insert(TView* p) {
+  InsertBefore(p, First());
+}
 
 void TGroup::InsertBefore(TView* p, TView* target) {
   if (!p || p->owner || (target && target->owner != this)) return;
@@ -82,7 +84,8 @@ void TGroup::ForEach(const std::function<void(TView*)>& action) {
 void TGroup::SetCurrent(TView* p, SelectMode mode) {
   if (current == p) return;
   Lock();
-  if (current && (state & sfFocused) && (current->state & sfFocused)) current->SetState(sfFocused, false);
+  if (current && (state & sfFocused) && (current->state & sfFocused))
+    current->SetState(sfFocused, false);
   if (mode != SelectMode::enterSelect && current) current->SetState(sfSelected, false);
   if (mode != SelectMode::leaveSelect && p) p->SetState(sfSelected, true);
   if ((state & sfFocused) && p) p->SetState(sfFocused, true);
@@ -150,7 +153,8 @@ void TGroup::childRow(TView* from, int y, int x1, int x2, const TScreenCell* cel
 
 // Cuts the segment around the views in front of the writer (the first `front`
 // entries of views_) and darkens what lies under their shadows.
-void TGroup::clipRow(std::size_t front, int y, int x1, int x2, const TScreenCell* cells, bool shadow) {
+void TGroup::clipRow(std::size_t front, int y, int x1, int x2, const TScreenCell* cells,
+                     bool shadow) {
   while (front > 0) {
     const std::size_t idx = front - 1;
     const TView* s = views_[idx];
@@ -266,7 +270,8 @@ void TGroup::ChangeBounds(const TRect& bounds) {
 }
 
 bool TGroup::Valid(std::uint16_t command) {
-  if (command == cmReleasedFocus) return !current || !(current->options & ofValidate) || current->Valid(command);
+  if (command == cmReleasedFocus)
+    return !current || !(current->options & ofValidate) || current->Valid(command);
   for (TView* v : views_)
     if (!v->Valid(command)) return false;
   return true;
@@ -355,7 +360,7 @@ std::uint16_t TGroup::ExecView(TView* p) {
   try {
     result = p->Execute();
   } catch (...) {
-    error = std::current_exception();   // passed on once all is as it was
+    error = std::current_exception();  // passed on once all is as it was
   }
   if (!saveOwner) Remove(p);
   if (saveCurrent && IndexOf(saveCurrent) < 0) saveCurrent = nullptr;

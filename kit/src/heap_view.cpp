@@ -40,7 +40,8 @@ void THeapView::Draw() {
   const std::uint8_t color = MapColor(2);
   std::string digits = std::to_string(value_);
   // A number wider than the view is not cut to a wrong one: stars say "too big".
-  if (static_cast<int>(digits.size()) > size.x) digits.assign(static_cast<std::size_t>(std::max(size.x, 0)), '*');
+  if (static_cast<int>(digits.size()) > size.x)
+    digits.assign(static_cast<std::size_t>(std::max(size.x, 0)), '*');
   TDrawBuffer b;
   b.moveChar(0, ' ', color, size.x);
   b.moveStr(size.x - static_cast<int>(digits.size()), digits, color);

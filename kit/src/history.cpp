@@ -41,7 +41,7 @@ Store& store() {
 void HistoryAdd(std::uint8_t id, std::string_view text) {
   if (text.empty()) return;
   Store& s = store();
-  if (text.size() + 2 > s.budget) return;   // could never be kept
+  if (text.size() + 2 > s.budget) return;  // could never be kept
   for (auto it = s.entries.begin(); it != s.entries.end(); ++it) {
     if (it->id == id && it->text == text) {
       s.used -= Store::cost(*it);
@@ -76,13 +76,17 @@ void SetHistorySize(std::size_t bytes) {
   store().trim();
 }
 
-std::size_t HistorySize() { return store().budget; }
-std::size_t HistoryUsed() { return store().used; }
+std::size_t HistorySize() {
+  return store().budget;
+}
+std::size_t HistoryUsed() {
+  return store().used;
+}
 
 // THistoryViewer
 
-THistoryViewer::THistoryViewer(const TRect& bounds, TScrollBar* aHScrollBar, TScrollBar* aVScrollBar,
-                               std::uint8_t aHistoryId)
+THistoryViewer::THistoryViewer(const TRect& bounds, TScrollBar* aHScrollBar,
+                               TScrollBar* aVScrollBar, std::uint8_t aHistoryId)
     : TListViewer(bounds, 1, aHScrollBar, aVScrollBar), historyId(aHistoryId) {
   SetRange(HistoryCount(historyId));
   // The newest entry is what the line holds already; offer the one before.
@@ -103,11 +107,14 @@ std::string THistoryViewer::GetText(int item, int maxLen) {
 
 int THistoryViewer::HistoryWidth() const {
   int w = 0;
-  for (int i = 0; i < range; ++i) w = std::max(w, static_cast<int>(HistoryStr(historyId, i).size()));
+  for (int i = 0; i < range; ++i)
+    w = std::max(w, static_cast<int>(HistoryStr(historyId, i).size()));
   return w;
 }
 
-void THistoryViewer::SelectItem(int) { EndModal(cmOK); }
+void THistoryViewer::SelectItem(int) {
+  EndModal(cmOK);
+}
 
 void THistoryViewer::HandleEvent(TEvent& event) {
   if (event.what == evKeyDown && event.keyDown.keyCode == kbEnter) {
@@ -124,7 +131,8 @@ void THistoryViewer::HandleEvent(TEvent& event) {
 
 // THistoryWindow
 
-THistoryWindow::THistoryWindow(const TRect& bounds, std::uint8_t historyId) : TWindow(bounds, "", wnNoNumber) {
+THistoryWindow::THistoryWindow(const TRect& bounds, std::uint8_t historyId)
+    : TWindow(bounds, "", wnNoNumber) {
   flags = wfClose;
   TRect r = getExtent();
   r.grow(-1, -1);
@@ -172,13 +180,16 @@ THistoryWindow* THistory::InitHistoryWindow(const TRect& bounds) {
   return w;
 }
 
-void THistory::RecordHistory(std::string_view text) { HistoryAdd(historyId, text); }
+void THistory::RecordHistory(std::string_view text) {
+  HistoryAdd(historyId, text);
+}
 
 void THistory::HandleEvent(TEvent& event) {
   TView::HandleEvent(event);
   if (!link) return;
   if (event.what == evMouseDown ||
-      (event.what == evKeyDown && ctrlToArrow(event.keyDown.keyCode) == kbDown && (link->state & sfFocused))) {
+      (event.what == evKeyDown && ctrlToArrow(event.keyDown.keyCode) == kbDown &&
+       (link->state & sfFocused))) {
     if (!link->Focus()) {
       ClearEvent(event);
       return;
@@ -197,7 +208,8 @@ void THistory::HandleEvent(TEvent& event) {
       const std::uint16_t c = owner->ExecView(w);
       if (c == cmOK) {
         std::string s = w->GetSelection();
-        if (static_cast<int>(s.size()) > link->maxLen) s.resize(static_cast<std::size_t>(link->maxLen));
+        if (static_cast<int>(s.size()) > link->maxLen)
+          s.resize(static_cast<std::size_t>(link->maxLen));
         link->data = s;
         link->SelectAll(true);
         link->DrawView();

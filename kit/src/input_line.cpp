@@ -13,7 +13,9 @@ TInputLine::TInputLine(const TRect& bounds, int aMaxLen, std::unique_ptr<TValida
   options |= ofSelectable | ofFirstClick;
 }
 
-void TInputLine::SetValidator(std::unique_ptr<TValidator> v) { validator_ = std::move(v); }
+void TInputLine::SetValidator(std::unique_ptr<TValidator> v) {
+  validator_ = std::move(v);
+}
 
 const TPalette& TInputLine::GetPalette() const {
   static const TPalette p{19, 19, 20, 21};
@@ -31,7 +33,10 @@ void TInputLine::Draw() {
   TDrawBuffer b;
   b.moveChar(0, ' ', color, size.x);
   if (firstPos < static_cast<int>(data.size()))
-    b.moveStr(1, std::string_view(data).substr(static_cast<std::size_t>(firstPos), static_cast<std::size_t>(std::max(size.x - 2, 0))), color);
+    b.moveStr(1,
+              std::string_view(data).substr(static_cast<std::size_t>(firstPos),
+                                            static_cast<std::size_t>(std::max(size.x - 2, 0))),
+              color);
   if (canScroll(1)) b.moveChar(size.x - 1, 0x10, MapColor(4), 1);
   if (state & sfSelected) {
     if (canScroll(-1)) b.moveChar(0, 0x11, MapColor(4), 1);
@@ -130,7 +135,7 @@ void TInputLine::HandleEvent(TEvent& event) {
   const bool shift = (event.keyDown.controlKeyState & kbShift) != 0;
   const bool movement = key == kbLeft || key == kbRight || key == kbHome || key == kbEnd;
   if (movement && shift) {
-    if (selStart == selEnd) anchor_ = curPos;   // a new selection starts here
+    if (selStart == selEnd) anchor_ = curPos;  // a new selection starts here
   }
   const int len = static_cast<int>(data.size());
   switch (key) {
@@ -172,7 +177,7 @@ void TInputLine::HandleEvent(TEvent& event) {
       if (ch >= ' ' && ch != 0x7F && (event.keyDown.keyCode & 0xFF) == ch) {
         deleteSelect();
         if ((state & sfCursorIns) && curPos < static_cast<int>(data.size()))
-          data.erase(static_cast<std::size_t>(curPos), 1);   // overwrite mode
+          data.erase(static_cast<std::size_t>(curPos), 1);  // overwrite mode
         if (checkValid(true)) {
           if (static_cast<int>(data.size()) < maxLen) {
             if (firstPos > curPos) firstPos = curPos;
@@ -181,7 +186,7 @@ void TInputLine::HandleEvent(TEvent& event) {
           }
           checkValid(false);
         }
-      } else if (ch == 0x19) {   // Ctrl+Y clears the line
+      } else if (ch == 0x19) {  // Ctrl+Y clears the line
         data.clear();
         curPos = 0;
       } else {
@@ -230,7 +235,9 @@ bool TInputLine::Valid(std::uint16_t command) {
   return true;
 }
 
-std::size_t TInputLine::DataSize() { return static_cast<std::size_t>(maxLen) + 1; }
+std::size_t TInputLine::DataSize() {
+  return static_cast<std::size_t>(maxLen) + 1;
+}
 
 void TInputLine::GetData(void* rec) {
   auto* p = static_cast<std::uint8_t*>(rec);

@@ -10,12 +10,16 @@
 namespace kit {
 
 namespace {
-constexpr std::uint8_t kDivider = 0xB3;   // │
+constexpr std::uint8_t kDivider = 0xB3;  // │
 constexpr int kWheelStep = 3;
 }  // namespace
 
-TListViewer::TListViewer(const TRect& bounds, int aNumCols, TScrollBar* aHScrollBar, TScrollBar* aVScrollBar)
-    : TView(bounds), hScrollBar(aHScrollBar), vScrollBar(aVScrollBar), numCols(std::max(aNumCols, 1)) {
+TListViewer::TListViewer(const TRect& bounds, int aNumCols, TScrollBar* aHScrollBar,
+                         TScrollBar* aVScrollBar)
+    : TView(bounds),
+      hScrollBar(aHScrollBar),
+      vScrollBar(aVScrollBar),
+      numCols(std::max(aNumCols, 1)) {
   options |= ofFirstClick | ofSelectable;
   eventMask |= evBroadcast | evMouseWheel;
   updateScrollSteps();
@@ -43,9 +47,13 @@ const TPalette& TListViewer::GetPalette() const {
   return p;
 }
 
-bool TListViewer::IsSelected(int item) { return item == focused; }
+bool TListViewer::IsSelected(int item) {
+  return item == focused;
+}
 
-void TListViewer::SelectItem(int) { Message(owner, evBroadcast, cmListItemSelected, this); }
+void TListViewer::SelectItem(int) {
+  Message(owner, evBroadcast, cmListItemSelected, this);
+}
 
 void TListViewer::FocusItem(int item) {
   focused = item;
@@ -69,7 +77,8 @@ void TListViewer::SetRange(int aRange) {
   if (focused >= range) focused = std::max(range - 1, 0);
   if (topItem > focused) topItem = focused;
   if (vScrollBar)
-    vScrollBar->SetParams(focused, 0, std::max(range - 1, 0), vScrollBar->pgStep, vScrollBar->arStep);
+    vScrollBar->SetParams(focused, 0, std::max(range - 1, 0), vScrollBar->pgStep,
+                          vScrollBar->arStep);
   DrawView();
 }
 
@@ -81,7 +90,7 @@ void TListViewer::Draw() {
   const std::uint8_t dividerColor = MapColor(5);
   const int cw = colWidth();
   const int indent = (hScrollBar && numCols == 1) ? hScrollBar->value : 0;
-  const int room = cw - 2;   // a blank before the text, the divider after it
+  const int room = cw - 2;  // a blank before the text, the divider after it
   TDrawBuffer b;
   for (int i = 0; i < size.y; ++i) {
     for (int j = 0; j < numCols; ++j) {
@@ -98,8 +107,9 @@ void TListViewer::Draw() {
       if (item < range) {
         const std::string text = GetText(item, room + indent);
         if (static_cast<int>(text.size()) > indent)
-          b.moveStr(curCol + 1, std::string_view(text).substr(static_cast<std::size_t>(indent),
-                                                              static_cast<std::size_t>(std::max(room, 0))),
+          b.moveStr(curCol + 1,
+                    std::string_view(text).substr(static_cast<std::size_t>(indent),
+                                                  static_cast<std::size_t>(std::max(room, 0))),
                     color);
       } else if (i == 0 && j == 0 && range == 0) {
         b.moveStr(curCol + 1, "<empty>", MapColor(1));
@@ -129,13 +139,19 @@ void TListViewer::HandleEvent(TEvent& event) {
       } else if (event.what == evMouseAuto || event.what == evMouseMove) {
         // Dragging past an edge keeps scrolling.
         if (numCols == 1) {
-          if (p.y < 0) newItem = focused - 1;
-          else if (p.y >= size.y) newItem = focused + 1;
+          if (p.y < 0)
+            newItem = focused - 1;
+          else if (p.y >= size.y)
+            newItem = focused + 1;
         } else {
-          if (p.x < 0) newItem = focused - size.y;
-          else if (p.x >= size.x) newItem = focused + size.y;
-          else if (p.y < 0) newItem = focused - focused % size.y;
-          else if (p.y >= size.y) newItem = focused - focused % size.y + size.y - 1;
+          if (p.x < 0)
+            newItem = focused - size.y;
+          else if (p.x >= size.x)
+            newItem = focused + size.y;
+          else if (p.y < 0)
+            newItem = focused - focused % size.y;
+          else if (p.y >= size.y)
+            newItem = focused - focused % size.y + size.y - 1;
         }
       }
       if (newItem != focused && range > 0) {
@@ -162,8 +178,12 @@ void TListViewer::HandleEvent(TEvent& event) {
     }
     int newItem;
     switch (ctrlToArrow(event.keyDown.keyCode)) {
-      case kbUp: newItem = focused - 1; break;
-      case kbDown: newItem = focused + 1; break;
+      case kbUp:
+        newItem = focused - 1;
+        break;
+      case kbDown:
+        newItem = focused + 1;
+        break;
       case kbRight:
         if (numCols == 1) return;
         newItem = focused + size.y;
@@ -172,13 +192,26 @@ void TListViewer::HandleEvent(TEvent& event) {
         if (numCols == 1) return;
         newItem = focused - size.y;
         break;
-      case kbPgDn: newItem = focused + pageSize(); break;
-      case kbPgUp: newItem = focused - pageSize(); break;
-      case kbHome: newItem = topItem; break;
-      case kbEnd: newItem = topItem + pageSize() - 1; break;
-      case kbCtrlPgDn: newItem = range - 1; break;
-      case kbCtrlPgUp: newItem = 0; break;
-      default: return;
+      case kbPgDn:
+        newItem = focused + pageSize();
+        break;
+      case kbPgUp:
+        newItem = focused - pageSize();
+        break;
+      case kbHome:
+        newItem = topItem;
+        break;
+      case kbEnd:
+        newItem = topItem + pageSize() - 1;
+        break;
+      case kbCtrlPgDn:
+        newItem = range - 1;
+        break;
+      case kbCtrlPgUp:
+        newItem = 0;
+        break;
+      default:
+        return;
     }
     FocusItemNum(newItem);
     DrawView();
@@ -231,9 +264,13 @@ void TListBox::NewList(int count) {
   DrawView();
 }
 
-std::string TListBox::GetText(int, int) { return {}; }
+std::string TListBox::GetText(int, int) {
+  return {};
+}
 
-std::size_t TListBox::DataSize() { return sizeof(TListBoxRec); }
+std::size_t TListBox::DataSize() {
+  return sizeof(TListBoxRec);
+}
 
 void TListBox::GetData(void* rec) {
   TListBoxRec r;
@@ -266,7 +303,9 @@ std::string TStringListBox::GetText(int item, int maxLen) {
   return s.substr(0, static_cast<std::size_t>(std::max(maxLen, 0)));
 }
 
-std::size_t TStringListBox::DataSize() { return sizeof(TStringListRec); }
+std::size_t TStringListBox::DataSize() {
+  return sizeof(TStringListRec);
+}
 
 void TStringListBox::GetData(void* rec) {
   TStringListRec r;

@@ -8,8 +8,8 @@
 
 namespace kit {
 
-TMenuItem MenuItem(std::string name, std::uint16_t command, std::uint16_t keyCode, std::uint16_t helpCtx,
-                   std::string param) {
+TMenuItem MenuItem(std::string name, std::uint16_t command, std::uint16_t keyCode,
+                   std::uint16_t helpCtx, std::string param) {
   TMenuItem it;
   it.name = std::move(name);
   it.command = command;
@@ -28,7 +28,9 @@ TMenuItem SubMenu(std::string name, std::uint16_t helpCtx, std::vector<TMenuItem
   return it;
 }
 
-TMenuItem NewLine() { return TMenuItem{}; }
+TMenuItem NewLine() {
+  return TMenuItem{};
+}
 
 TMenuView::TMenuView(const TRect& bounds, std::shared_ptr<TMenu> aMenu, TMenuView* parent)
     : TView(bounds), menu(std::move(aMenu)), parentMenu(parent) {
@@ -80,7 +82,8 @@ int TMenuView::findItem(char ch) const {
 
 int TMenuView::itemAt(TPoint p) {
   for (std::size_t i = 0; i < menu->items.size(); ++i)
-    if (!menu->items[i].isSeparator() && GetItemRect(static_cast<int>(i)).contains(p)) return static_cast<int>(i);
+    if (!menu->items[i].isSeparator() && GetItemRect(static_cast<int>(i)).contains(p))
+      return static_cast<int>(i);
   return -1;
 }
 
@@ -125,8 +128,12 @@ std::uint16_t TMenuView::Execute() {
   updateMenu(*menu);
   if (current < 0 || current >= static_cast<int>(menu->items.size()) ||
       menu->items[static_cast<std::size_t>(current)].isSeparator())
-    current = menu->items.empty() ? -1 : (menu->items[0].isSeparator() ? step(0, 1) : std::min(menu->deflt, static_cast<int>(menu->items.size()) - 1));
-  bool autoOpen = false;   // a bar with its box open moves from box to box
+    current = menu->items.empty()
+                  ? -1
+                  : (menu->items[0].isSeparator()
+                         ? step(0, 1)
+                         : std::min(menu->deflt, static_cast<int>(menu->items.size()) - 1));
+  bool autoOpen = false;  // a bar with its box open moves from box to box
   DrawView();
   for (;;) {
     TEvent e;
@@ -140,7 +147,7 @@ std::uint16_t TMenuView::Execute() {
       if (EventSourceExhausted()) return 0;
       continue;
     }
-    int open = -1;   // entry to choose (open or run) after the switch
+    int open = -1;  // entry to choose (open or run) after the switch
     if (e.what & (evMouseDown | evMouseUp | evMouseMove)) {
       const TPoint p = MakeLocal(e.mouse.where);
       const bool inside = getExtent().contains(p);
@@ -188,11 +195,11 @@ std::uint16_t TMenuView::Execute() {
       } else if (!bar && k == kbLeft && parentMenu) {
         return 0;
       } else if (k == kbHome || k == kbEnd) {
-        current = k == kbHome ? step(-1 + static_cast<int>(menu->items.size()), 1)
-                              : step(0, -1);
+        current = k == kbHome ? step(-1 + static_cast<int>(menu->items.size()), 1) : step(0, -1);
         DrawView();
       } else if (k == kbEnter || (bar && k == kbDown) || (!bar && k == kbRight)) {
-        if (current >= 0 && (k == kbEnter || menu->items[static_cast<std::size_t>(current)].subMenu)) {
+        if (current >= 0 &&
+            (k == kbEnter || menu->items[static_cast<std::size_t>(current)].subMenu)) {
           autoOpen = true;
           open = current;
         }
@@ -291,7 +298,8 @@ void TMenuView::HandleEvent(TEvent& event) {
   }
 }
 
-TMenuBar::TMenuBar(const TRect& bounds, TMenu m) : TMenuView(bounds, std::make_shared<TMenu>(std::move(m)), nullptr) {
+TMenuBar::TMenuBar(const TRect& bounds, TMenu m)
+    : TMenuView(bounds, std::make_shared<TMenu>(std::move(m)), nullptr) {
   growMode = gfGrowHiX;
   options |= ofPreProcess;
 }
@@ -319,7 +327,8 @@ void TMenuBar::Draw() {
     const int l = cstrLen(it.name);
     if (x + l < size.x) {
       const bool sel = i == current && (state & sfSelected);
-      const TAttrPair c = it.disabled ? (sel ? cSelDisabled : cNormDisabled) : (sel ? cSelect : cNormal);
+      const TAttrPair c =
+          it.disabled ? (sel ? cSelDisabled : cNormDisabled) : (sel ? cSelect : cNormal);
       b.moveChar(x, ' ', static_cast<std::uint8_t>(c), 1);
       b.moveCStr(x + 1, it.name, c);
       b.moveChar(x + l + 1, ' ', static_cast<std::uint8_t>(c), 1);
@@ -360,7 +369,9 @@ TMenuBox::TMenuBox(const TRect& bounds, std::shared_ptr<TMenu> m, TMenuView* par
   options |= ofPreProcess;
 }
 
-TRect TMenuBox::GetItemRect(int i) { return TRect(2, i + 1, size.x - 2, i + 2); }
+TRect TMenuBox::GetItemRect(int i) {
+  return TRect(2, i + 1, size.x - 2, i + 2);
+}
 
 void TMenuBox::Draw() {
   const TAttrPair cNormal = GetColor(0x0301), cSelect = GetColor(0x0604);
@@ -368,7 +379,8 @@ void TMenuBox::Draw() {
   const std::uint8_t normal = static_cast<std::uint8_t>(cNormal);
   TDrawBuffer b;
   // Margin and border in the normal colour, the inside in the entry's colour.
-  auto frameLine = [&](std::uint8_t left, std::uint8_t fill, std::uint8_t right, std::uint8_t insideAttr) {
+  auto frameLine = [&](std::uint8_t left, std::uint8_t fill, std::uint8_t right,
+                       std::uint8_t insideAttr) {
     b.moveChar(0, ' ', normal, 1);
     b.moveChar(1, left, normal, 1);
     b.moveChar(2, fill, insideAttr, size.x - 4);
@@ -384,13 +396,15 @@ void TMenuBox::Draw() {
       frameLine(0xC3, 0xC4, 0xB4, normal);
     } else {
       const bool sel = i == current;
-      const TAttrPair c = it.disabled ? (sel ? cSelDisabled : cNormDisabled) : (sel ? cSelect : cNormal);
+      const TAttrPair c =
+          it.disabled ? (sel ? cSelDisabled : cNormDisabled) : (sel ? cSelect : cNormal);
       frameLine(0xB3, ' ', 0xB3, static_cast<std::uint8_t>(c));
       b.moveCStr(3, it.name, c);
       if (it.subMenu)
         b.putChar(size.x - 4, 0x10);
       else if (!it.param.empty())
-        b.moveStr(size.x - 3 - static_cast<int>(it.param.size()), it.param, static_cast<std::uint8_t>(c));
+        b.moveStr(size.x - 3 - static_cast<int>(it.param.size()), it.param,
+                  static_cast<std::uint8_t>(c));
     }
     WriteLine(0, y++, size.x, 1, b);
   }

@@ -23,13 +23,13 @@
 
 #include <algorithm>
 #include <atomic>
-#include <climits>
-#include <cwchar>
 #include <chrono>
+#include <climits>
 #include <clocale>
 #include <csignal>
 #include <cstdlib>
 #include <cstring>
+#include <cwchar>
 #include <vector>
 
 namespace kit {
@@ -68,7 +68,9 @@ void restoreTerminal() {
   endwin();
 }
 
-void onWinch(int) { gResized = true; }
+void onWinch(int) {
+  gResized = true;
+}
 
 // Ctrl+Z from the shell's job control (or kill -TSTP): give the terminal back
 // whole (mouse reporting too, which curses knows nothing of) before stopping,
@@ -81,7 +83,8 @@ void onStop(int sig) {
     if (gKeysAsked) writeAll(kKeysOff);
     endwin();
   }
-  struct sigaction dfl {}, mine {};
+  struct sigaction dfl {
+  }, mine{};
   dfl.sa_handler = SIG_DFL;
   sigemptyset(&dfl.sa_mask);
   sigaction(sig, &dfl, &mine);
@@ -89,7 +92,7 @@ void onStop(int sig) {
   sigemptyset(&stop);
   sigaddset(&stop, sig);
   sigprocmask(SIG_UNBLOCK, &stop, nullptr);
-  std::raise(sig);   // stops here until SIGCONT
+  std::raise(sig);  // stops here until SIGCONT
   sigaction(sig, &mine, nullptr);
   if (active && gActive.load()) {
     reset_prog_mode();
@@ -104,32 +107,97 @@ void onStop(int sig) {
 // so frames stay frames. Null for characters it has nothing for.
 const cchar_t* lineDrawing(char32_t u) {
   switch (u) {
-    case U'\u2500': case U'\u2550': return WACS_HLINE;
-    case U'\u2502': case U'\u2551': return WACS_VLINE;
-    case U'\u250C': case U'\u2554': case U'\u2552': case U'\u2553': return WACS_ULCORNER;
-    case U'\u2510': case U'\u2557': case U'\u2555': case U'\u2556': return WACS_URCORNER;
-    case U'\u2514': case U'\u255A': case U'\u2558': case U'\u2559': return WACS_LLCORNER;
-    case U'\u2518': case U'\u255D': case U'\u255B': case U'\u255C': return WACS_LRCORNER;
-    case U'\u251C': case U'\u2560': case U'\u255E': case U'\u255F': return WACS_LTEE;
-    case U'\u2524': case U'\u2563': case U'\u2561': case U'\u2562': return WACS_RTEE;
-    case U'\u252C': case U'\u2566': case U'\u2564': case U'\u2565': return WACS_TTEE;
-    case U'\u2534': case U'\u2569': case U'\u2567': case U'\u2568': return WACS_BTEE;
-    case U'\u253C': case U'\u256C': case U'\u256A': case U'\u256B': return WACS_PLUS;
-    case U'\u2591': case U'\u2592': case U'\u2593': return WACS_CKBOARD;
-    case U'\u2588': case U'\u25A0': case U'\u2584': case U'\u2580': case U'\u258C': case U'\u2590': return WACS_BLOCK;
-    case U'\u25B2': return WACS_UARROW;
-    case U'\u25BC': return WACS_DARROW;
-    case U'\u25C4': case U'\u25C0': return WACS_LARROW;
-    case U'\u25BA': case U'\u25B6': return WACS_RARROW;
-    case U'\u00B7': case U'\u2219': return WACS_BULLET;
-    case U'\u00B0': return WACS_DEGREE;
-    case U'\u00B1': return WACS_PLMINUS;
-    case U'\u2264': return WACS_LEQUAL;
-    case U'\u2265': return WACS_GEQUAL;
-    case U'\u03C0': return WACS_PI;
-    case U'\u00A3': return WACS_STERLING;
-    case U'\u2666': return WACS_DIAMOND;
-    default: return nullptr;
+    case U'\u2500':
+    case U'\u2550':
+      return WACS_HLINE;
+    case U'\u2502':
+    case U'\u2551':
+      return WACS_VLINE;
+    case U'\u250C':
+    case U'\u2554':
+    case U'\u2552':
+    case U'\u2553':
+      return WACS_ULCORNER;
+    case U'\u2510':
+    case U'\u2557':
+    case U'\u2555':
+    case U'\u2556':
+      return WACS_URCORNER;
+    case U'\u2514':
+    case U'\u255A':
+    case U'\u2558':
+    case U'\u2559':
+      return WACS_LLCORNER;
+    case U'\u2518':
+    case U'\u255D':
+    case U'\u255B':
+    case U'\u255C':
+      return WACS_LRCORNER;
+    case U'\u251C':
+    case U'\u2560':
+    case U'\u255E':
+    case U'\u255F':
+      return WACS_LTEE;
+    case U'\u2524':
+    case U'\u2563':
+    case U'\u2561':
+    case U'\u2562':
+      return WACS_RTEE;
+    case U'\u252C':
+    case U'\u2566':
+    case U'\u2564':
+    case U'\u2565':
+      return WACS_TTEE;
+    case U'\u2534':
+    case U'\u2569':
+    case U'\u2567':
+    case U'\u2568':
+      return WACS_BTEE;
+    case U'\u253C':
+    case U'\u256C':
+    case U'\u256A':
+    case U'\u256B':
+      return WACS_PLUS;
+    case U'\u2591':
+    case U'\u2592':
+    case U'\u2593':
+      return WACS_CKBOARD;
+    case U'\u2588':
+    case U'\u25A0':
+    case U'\u2584':
+    case U'\u2580':
+    case U'\u258C':
+    case U'\u2590':
+      return WACS_BLOCK;
+    case U'\u25B2':
+      return WACS_UARROW;
+    case U'\u25BC':
+      return WACS_DARROW;
+    case U'\u25C4':
+    case U'\u25C0':
+      return WACS_LARROW;
+    case U'\u25BA':
+    case U'\u25B6':
+      return WACS_RARROW;
+    case U'\u00B7':
+    case U'\u2219':
+      return WACS_BULLET;
+    case U'\u00B0':
+      return WACS_DEGREE;
+    case U'\u00B1':
+      return WACS_PLMINUS;
+    case U'\u2264':
+      return WACS_LEQUAL;
+    case U'\u2265':
+      return WACS_GEQUAL;
+    case U'\u03C0':
+      return WACS_PI;
+    case U'\u00A3':
+      return WACS_STERLING;
+    case U'\u2666':
+      return WACS_DIAMOND;
+    default:
+      return nullptr;
   }
 }
 
@@ -158,7 +226,7 @@ bool canPlaceCursor() {
 }
 
 // DOS colour number -> curses colour number.
-constexpr short kDosToCurses[8] = {COLOR_BLACK, COLOR_BLUE, COLOR_GREEN, COLOR_CYAN,
+constexpr short kDosToCurses[8] = {COLOR_BLACK, COLOR_BLUE,    COLOR_GREEN,  COLOR_CYAN,
                                    COLOR_RED,   COLOR_MAGENTA, COLOR_YELLOW, COLOR_WHITE};
 
 }  // namespace
@@ -170,15 +238,15 @@ struct NcursesBackend::Impl {
   bool started = false;
   bool suspended = false;
   bool mouseShown = true;
-  bool wideColors = false;       // 16 colours and 256 pairs
-  bool utf8 = true;              // the locale writes any character
+  bool wideColors = false;  // 16 colours and 256 pairs
+  bool utf8 = true;         // the locale writes any character
   std::vector<bool> pairReady;
   Screen last;                   // what the terminal shows
   std::uint8_t heldButtons = 0;  // mouse buttons down, for evMouseAuto
   TPoint mouseWhere;
   bool fullRedraw = true;
   std::chrono::steady_clock::time_point lastTick = std::chrono::steady_clock::now();
-  std::chrono::steady_clock::time_point lastInput = lastTick;   // bytes last read
+  std::chrono::steady_clock::time_point lastInput = lastTick;  // bytes last read
 
   explicit Impl(std::string name) : codePageName(std::move(name)), codePage(codePageName) {}
 
@@ -225,7 +293,7 @@ struct NcursesBackend::Impl {
         char mb[MB_LEN_MAX];
         std::mbstate_t state{};
         if (std::wcrtomb(mb, static_cast<wchar_t>(u), &state) == static_cast<std::size_t>(-1)) {
-          wc[0] = L'?';   // the locale has no way to write it
+          wc[0] = L'?';  // the locale has no way to write it
           wc[1] = L'\0';
         }
       }
@@ -243,18 +311,22 @@ struct NcursesBackend::Impl {
   }
 };
 
-NcursesBackend::NcursesBackend(std::string codePage) : impl_(std::make_unique<Impl>(std::move(codePage))) {
+NcursesBackend::NcursesBackend(std::string codePage)
+    : impl_(std::make_unique<Impl>(std::move(codePage))) {
   impl_->input.setToOem([this](char32_t c) { return impl_->codePage.fromUnicode(c); });
 }
 
-NcursesBackend::~NcursesBackend() { stop(); }
+NcursesBackend::~NcursesBackend() {
+  stop();
+}
 
 bool NcursesBackend::start() {
   if (impl_->started) return true;
   if (!isatty(STDIN_FILENO) || !isatty(STDOUT_FILENO)) return false;
   std::setlocale(LC_ALL, "");
   const char* codeset = nl_langinfo(CODESET);
-  impl_->utf8 = codeset && (std::strcmp(codeset, "UTF-8") == 0 || std::strcmp(codeset, "utf8") == 0);
+  impl_->utf8 =
+      codeset && (std::strcmp(codeset, "UTF-8") == 0 || std::strcmp(codeset, "utf8") == 0);
   if (!canPlaceCursor()) return false;
   if (!newterm(nullptr, stdout, stdin)) return false;
   impl_->started = true;
@@ -262,9 +334,9 @@ bool NcursesBackend::start() {
   raw();
   noecho();
   nonl();
-  keypad(stdscr, FALSE);   // the kit decodes the bytes itself
+  keypad(stdscr, FALSE);  // the kit decodes the bytes itself
   intrflush(stdscr, FALSE);
-  typeahead(-1);   // input is read by the kit; never cut a screen update short for it
+  typeahead(-1);  // input is read by the kit; never cut a screen update short for it
   if (has_colors()) {
     start_color();
     impl_->wideColors = COLORS >= 16 && COLOR_PAIRS >= 257;
@@ -339,20 +411,25 @@ bool NcursesBackend::getEvent(TEvent& event, int timeoutMs) {
       }
       return true;
     }
-    if (gResized) return false;   // the program asks takeResize first
+    if (gResized) return false;  // the program asks takeResize first
     auto now = clock::now();
-    int wait = static_cast<int>(std::chrono::duration_cast<std::chrono::milliseconds>(deadline - now).count());
+    int wait = static_cast<int>(
+        std::chrono::duration_cast<std::chrono::milliseconds>(deadline - now).count());
     if (m.input.waiting()) {
       // Sleep until the rest of the sequence or the end of the Esc delay,
       // whichever comes first; the caller's deadline may be past already and
       // must not turn this into a busy loop.
-      const auto since = std::chrono::duration_cast<std::chrono::milliseconds>(now - m.lastInput).count();
+      const auto since =
+          std::chrono::duration_cast<std::chrono::milliseconds>(now - m.lastInput).count();
       wait = std::max(1, TermInput::kDefaultEscDelay - static_cast<int>(since));
     }
-    struct pollfd p {STDIN_FILENO, POLLIN, 0};
+    struct pollfd p {
+      STDIN_FILENO, POLLIN, 0
+    };
     const int r = poll(&p, 1, std::max(wait, 0));
     now = clock::now();
-    m.input.timeout(static_cast<int>(std::chrono::duration_cast<std::chrono::milliseconds>(now - m.lastTick).count()));
+    m.input.timeout(static_cast<int>(
+        std::chrono::duration_cast<std::chrono::milliseconds>(now - m.lastTick).count()));
     m.lastTick = now;
     if (r > 0 && (p.revents & POLLIN)) {
       char buf[512];
@@ -409,7 +486,9 @@ void NcursesBackend::beep() {
   if (impl_->started && !impl_->suspended) ::beep();
 }
 
-std::uint16_t NcursesBackend::modifiers() { return heldModifiers(STDIN_FILENO); }
+std::uint16_t NcursesBackend::modifiers() {
+  return heldModifiers(STDIN_FILENO);
+}
 
 void NcursesBackend::showMouse(bool on) {
   impl_->mouseShown = on;
@@ -421,8 +500,10 @@ bool NcursesBackend::setClipboard(std::string_view utf8) {
   if (!impl_->started || impl_->suspended) return false;
   // The Linux console would print the sequence's text on the screen.
   const char* term = std::getenv("TERM");
-  if (term == nullptr || std::strncmp(term, "linux", 5) == 0 || std::strcmp(term, "dumb") == 0) return false;
-  static constexpr char kDigits[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
+  if (term == nullptr || std::strncmp(term, "linux", 5) == 0 || std::strcmp(term, "dumb") == 0)
+    return false;
+  static constexpr char kDigits[] =
+      "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
   std::string seq = "\x1b]52;c;";
   seq.reserve(seq.size() + (utf8.size() + 2) / 3 * 4 + 1);
   for (std::size_t i = 0; i < utf8.size(); i += 3) {

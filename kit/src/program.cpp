@@ -27,10 +27,13 @@ TStatusLine* statusLine = nullptr;
 
 int TProgram::appPalette = apColor;
 
-bool EventSourceExhausted() { return application && application->backend().exhausted(); }
+bool EventSourceExhausted() {
+  return application && application->backend().exhausted();
+}
 
 TProgram::TProgram(Backend& backend)
-    : TGroup(TRect(0, 0, std::max(backend.size().x, 1), std::max(backend.size().y, 1))), backend_(backend) {
+    : TGroup(TRect(0, 0, std::max(backend.size().x, 1), std::max(backend.size().y, 1))),
+      backend_(backend) {
   ownScreen_.resize(size.x, size.y);
   TView::screen_ = &ownScreen_;
   state = sfVisible | sfSelected | sfFocused | sfModal | sfExposed;
@@ -136,13 +139,16 @@ void TProgram::GetEvent(TEvent& event) {
     }
   }
   if (statusLine) {
-    if ((event.what & evKeyDown) ||
-        ((event.what & evMouseDown) && FirstThat([&](TView* v) { return v->ContainsMouse(event); }) == statusLine))
+    if ((event.what & evKeyDown) || ((event.what & evMouseDown) && FirstThat([&](TView* v) {
+                                                                     return v->ContainsMouse(event);
+                                                                   }) == statusLine))
       statusLine->HandleEvent(event);
   }
 }
 
-void TProgram::PutEvent(const TEvent& event) { pending_.push_back(event); }
+void TProgram::PutEvent(const TEvent& event) {
+  pending_.push_back(event);
+}
 
 void TProgram::HandleEvent(TEvent& event) {
   if (event.what == evKeyDown) {
@@ -166,7 +172,9 @@ void TProgram::Idle() {
   if (TakeCommandSetChanged()) Message(this, evBroadcast, cmCommandSetChanged, nullptr);
 }
 
-const TPalette& TProgram::GetPalette() const { return standardAppPalette(appPalette); }
+const TPalette& TProgram::GetPalette() const {
+  return standardAppPalette(appPalette);
+}
 
 std::uint8_t TProgram::AppColor(std::uint8_t n) const {
   const TPalette& p = GetPalette();
@@ -192,7 +200,7 @@ std::string exceptionText(std::exception_ptr error) {
 
 void TProgram::ExceptionCaught(std::exception_ptr error) {
   static bool reporting = false;
-  if (reporting) return;   // the box itself failed: nothing more to try
+  if (reporting) return;  // the box itself failed: nothing more to try
   reporting = true;
   try {
     MessageBox("\x03" + exceptionText(error), mfError | mfOKButton);
@@ -237,7 +245,9 @@ void TProgram::SetPaletteMode(int mode) {
   RedrawAll();
 }
 
-void TProgram::Suspend() { backend_.suspend(); }
+void TProgram::Suspend() {
+  backend_.suspend();
+}
 
 void TProgram::Resume() {
   backend_.resume();
@@ -254,7 +264,8 @@ void TProgram::DosShell() {
   const char* sh = std::getenv("SHELL");
   if (!sh || !*sh) sh = "/bin/sh";
   // The shell owns the terminal while it runs; its Ctrl+C must not end us.
-  struct sigaction ignore {}, oldInt {}, oldQuit {};
+  struct sigaction ignore {
+  }, oldInt{}, oldQuit{};
   ignore.sa_handler = SIG_IGN;
   sigemptyset(&ignore.sa_mask);
   sigaction(SIGINT, &ignore, &oldInt);
@@ -268,7 +279,8 @@ void TProgram::DosShell() {
   }
   if (pid > 0) {
     int status = 0;
-    while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {}
+    while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+    }
   }
   sigaction(SIGINT, &oldInt, nullptr);
   sigaction(SIGQUIT, &oldQuit, nullptr);
@@ -285,7 +297,8 @@ void TProgram::SetScreenSize(int width, int height) {
   // menu bar on the top line, the status line on the bottom one, the desktop
   // between them.
   if (menuBar && menuBar->owner == this) menuBar->ChangeBounds(TRect(0, 0, width, 1));
-  if (statusLine && statusLine->owner == this) statusLine->ChangeBounds(TRect(0, height - 1, width, height));
+  if (statusLine && statusLine->owner == this)
+    statusLine->ChangeBounds(TRect(0, height - 1, width, height));
   if (deskTop && deskTop->owner == this) {
     const int top = menuBar ? 1 : 0;
     const int bottom = std::max(top, statusLine ? height - 1 : height);
@@ -298,7 +311,7 @@ void TProgram::SetScreenSize(int width, int height) {
 void TProgram::RedrawAll() {
   ownScreen_.fill(TScreenCell{' ', 0x07});
   Lock();
-  Unlock();   // one full redraw
+  Unlock();  // one full redraw
   FlushScreen();
 }
 

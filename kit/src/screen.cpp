@@ -20,7 +20,9 @@ void Screen::put(int x, int y, TScreenCell c) {
   cells_[static_cast<std::size_t>(y) * width_ + x] = c;
 }
 
-void Screen::fill(TScreenCell c) { std::fill(cells_.begin(), cells_.end(), c); }
+void Screen::fill(TScreenCell c) {
+  std::fill(cells_.begin(), cells_.end(), c);
+}
 
 std::string Screen::text(int y) const {
   std::string s;

@@ -26,12 +26,16 @@ const TPalette& TScrollBar::GetPalette() const {
   return p;
 }
 
-int TScrollBar::GetSize() const { return std::max(3, vertical() ? size.y : size.x); }
+int TScrollBar::GetSize() const {
+  return std::max(3, vertical() ? size.y : size.x);
+}
 
 int TScrollBar::GetPos() const {
   const int r = maxVal - minVal;
   if (r == 0) return 1;
-  return static_cast<int>((static_cast<long long>(value - minVal) * (GetSize() - 3) + (r >> 1)) / r) + 1;
+  return static_cast<int>((static_cast<long long>(value - minVal) * (GetSize() - 3) + (r >> 1)) /
+                          r) +
+         1;
 }
 
 void TScrollBar::Draw() {
@@ -49,7 +53,9 @@ void TScrollBar::Draw() {
   WriteBuf(0, 0, size.x, size.y, b);
 }
 
-void TScrollBar::ScrollDraw() { Message(owner, evBroadcast, cmScrollBarChanged, this); }
+void TScrollBar::ScrollDraw() {
+  Message(owner, evBroadcast, cmScrollBarChanged, this);
+}
 
 int TScrollBar::ScrollStep(int part) {
   const int step = (part & 2) ? pgStep : arStep;
@@ -116,23 +122,49 @@ void TScrollBar::HandleEvent(TEvent& event) {
     const std::uint16_t k = ctrlToArrow(event.keyDown.keyCode);
     if (vertical()) {
       switch (k) {
-        case kbUp: v -= arStep; break;
-        case kbDown: v += arStep; break;
-        case kbPgUp: v -= pgStep; break;
-        case kbPgDn: v += pgStep; break;
-        case kbCtrlPgUp: v = minVal; break;
-        case kbCtrlPgDn: v = maxVal; break;
-        default: return;
+        case kbUp:
+          v -= arStep;
+          break;
+        case kbDown:
+          v += arStep;
+          break;
+        case kbPgUp:
+          v -= pgStep;
+          break;
+        case kbPgDn:
+          v += pgStep;
+          break;
+        case kbCtrlPgUp:
+          v = minVal;
+          break;
+        case kbCtrlPgDn:
+          v = maxVal;
+          break;
+        default:
+          return;
       }
     } else {
       switch (k) {
-        case kbLeft: v -= arStep; break;
-        case kbRight: v += arStep; break;
-        case kbCtrlLeft: v -= pgStep; break;
-        case kbCtrlRight: v += pgStep; break;
-        case kbHome: v = minVal; break;
-        case kbEnd: v = maxVal; break;
-        default: return;
+        case kbLeft:
+          v -= arStep;
+          break;
+        case kbRight:
+          v += arStep;
+          break;
+        case kbCtrlLeft:
+          v -= pgStep;
+          break;
+        case kbCtrlRight:
+          v += pgStep;
+          break;
+        case kbHome:
+          v = minVal;
+          break;
+        case kbEnd:
+          v = maxVal;
+          break;
+        default:
+          return;
       }
     }
     Message(owner, evBroadcast, cmScrollBarClicked, this);

@@ -61,9 +61,11 @@ void TScroller::SetLimit(int x, int y) {
   limit = {x, y};
   ++drawLock_;
   if (hScrollBar)
-    hScrollBar->SetParams(hScrollBar->value, 0, std::max(x - size.x, 0), std::max(size.x - 1, 1), hScrollBar->arStep);
+    hScrollBar->SetParams(hScrollBar->value, 0, std::max(x - size.x, 0), std::max(size.x - 1, 1),
+                          hScrollBar->arStep);
   if (vScrollBar)
-    vScrollBar->SetParams(vScrollBar->value, 0, std::max(y - size.y, 0), std::max(size.y - 1, 1), vScrollBar->arStep);
+    vScrollBar->SetParams(vScrollBar->value, 0, std::max(y - size.y, 0), std::max(size.y - 1, 1),
+                          vScrollBar->arStep);
   ScrollDraw();
   --drawLock_;
   checkDraw();
@@ -72,7 +74,8 @@ void TScroller::SetLimit(int x, int y) {
 void TScroller::HandleEvent(TEvent& event) {
   TView::HandleEvent(event);
   if (event.what == evBroadcast && event.message.command == cmScrollBarChanged &&
-      ((hScrollBar && event.message.infoPtr == hScrollBar) || (vScrollBar && event.message.infoPtr == vScrollBar)))
+      ((hScrollBar && event.message.infoPtr == hScrollBar) ||
+       (vScrollBar && event.message.infoPtr == vScrollBar)))
     ScrollDraw();
 }
 

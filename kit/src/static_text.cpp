@@ -16,14 +16,18 @@ const TPalette& TStaticText::GetPalette() const {
   return p;
 }
 
-std::string TStaticText::GetText() { return text; }
+std::string TStaticText::GetText() {
+  return text;
+}
 
 void TStaticText::Draw() {
   const std::uint8_t color = MapColor(1);
   const std::string s = GetText();
   const int l = static_cast<int>(s.size());
   const int width = std::min(size.x, maxViewWidth);
-  auto isBreak = [&](int i) { return s[static_cast<std::size_t>(i)] == '\r' || s[static_cast<std::size_t>(i)] == '\n'; };
+  auto isBreak = [&](int i) {
+    return s[static_cast<std::size_t>(i)] == '\r' || s[static_cast<std::size_t>(i)] == '\n';
+  };
   int p = 0;
   bool center = false;
   TDrawBuffer b;
@@ -48,7 +52,9 @@ void TStaticText::Draw() {
       while (p < l && s[static_cast<std::size_t>(p)] == ' ') ++p;
       if (p < l && isBreak(p)) {
         center = false;
-        if (s[static_cast<std::size_t>(p)] == '\r' && p + 1 < l && s[static_cast<std::size_t>(p + 1)] == '\n') ++p;
+        if (s[static_cast<std::size_t>(p)] == '\r' && p + 1 < l &&
+            s[static_cast<std::size_t>(p + 1)] == '\n')
+          ++p;
         ++p;
       }
     }
@@ -56,7 +62,8 @@ void TStaticText::Draw() {
   }
 }
 
-TLabel::TLabel(const TRect& bounds, std::string_view aText, TView* aLink) : TStaticText(bounds, aText), link(aLink) {
+TLabel::TLabel(const TRect& bounds, std::string_view aText, TView* aLink)
+    : TStaticText(bounds, aText), link(aLink) {
   options |= ofPreProcess | ofPostProcess;
   eventMask |= evBroadcast;
 }
@@ -91,7 +98,8 @@ void TLabel::HandleEvent(TEvent& event) {
          std::toupper(event.keyDown.charCode) == static_cast<unsigned char>(c)))
       focusLink(event);
   } else if (event.what == evBroadcast && link &&
-             (event.message.command == cmReceivedFocus || event.message.command == cmReleasedFocus)) {
+             (event.message.command == cmReceivedFocus ||
+              event.message.command == cmReleasedFocus)) {
     const bool now = (link->state & sfFocused) != 0;
     if (now != light) {
       light = now;

@@ -4,7 +4,8 @@
 
 namespace kit {
 
-TStatusLine::TStatusLine(const TRect& bounds, std::vector<TStatusDef> aDefs) : TView(bounds), defs(std::move(aDefs)) {
+TStatusLine::TStatusLine(const TRect& bounds, std::vector<TStatusDef> aDefs)
+    : TView(bounds), defs(std::move(aDefs)) {
   options |= ofPreProcess;
   eventMask |= evBroadcast;
   growMode = gfGrowLoY | gfGrowHiX | gfGrowHiY;
@@ -12,8 +13,8 @@ TStatusLine::TStatusLine(const TRect& bounds, std::vector<TStatusDef> aDefs) : T
 }
 
 std::vector<TStatusItem> TStatusLine::StdStatusKeys() {
-  return {{"", kbAltX, cmQuit},   {"", kbF10, cmMenu},  {"", kbAltF3, cmClose},   {"", kbF5, cmZoom},
-          {"", kbCtrlF5, cmResize}, {"", kbF6, cmNext}, {"", kbShiftF6, cmPrev}};
+  return {{"", kbAltX, cmQuit},     {"", kbF10, cmMenu}, {"", kbAltF3, cmClose}, {"", kbF5, cmZoom},
+          {"", kbCtrlF5, cmResize}, {"", kbF6, cmNext},  {"", kbShiftF6, cmPrev}};
 }
 
 const TPalette& TStatusLine::GetPalette() const {
@@ -31,9 +32,13 @@ void TStatusLine::findItems() {
   }
 }
 
-std::string TStatusLine::Hint(std::uint16_t) { return {}; }
+std::string TStatusLine::Hint(std::uint16_t) {
+  return {};
+}
 
-void TStatusLine::Draw() { drawSelect(-1); }
+void TStatusLine::Draw() {
+  drawSelect(-1);
+}
 
 // Items follow each other with one blank between; a hint follows the last
 // one after a vertical bar.
@@ -50,7 +55,8 @@ void TStatusLine::drawSelect(int selected) {
       const int l = cstrLen(it.text);
       if (x + l < size.x) {
         const bool on = CommandEnabled(it.command);
-        const TAttrPair c = on ? (i == selected ? cSelect : cNormal) : (i == selected ? cSelDisabled : cNormDisabled);
+        const TAttrPair c = on ? (i == selected ? cSelect : cNormal)
+                               : (i == selected ? cSelDisabled : cNormDisabled);
         b.moveCStr(x, it.text, c);
       }
       x += l + 1;
@@ -61,7 +67,8 @@ void TStatusLine::drawSelect(int selected) {
     if (!hint.empty()) {
       b.moveChar(x, 0xB3, static_cast<std::uint8_t>(cNormal), 1);
       x += 2;
-      if (x + static_cast<int>(hint.size()) > size.x) hint.resize(static_cast<std::size_t>(size.x - x));
+      if (x + static_cast<int>(hint.size()) > size.x)
+        hint.resize(static_cast<std::size_t>(size.x - x));
       b.moveStr(x, hint, static_cast<std::uint8_t>(cNormal));
     }
   }

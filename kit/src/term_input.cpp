@@ -191,22 +191,35 @@ TermInput::Used TermInput::parseCsi(std::string_view s, std::size_t p, unsigned 
   // rxvt sends Shift with the arrows as lower-case finals.
   if (letterKey(final, m) || rxvtArrow(final, mods | mShift)) return used;
   switch (final) {
-    case 'Z': key(Key::Tab, m | mShift); break;
+    case 'Z':
+      key(Key::Tab, m | mShift);
+      break;
     case '~':
       if (param(p2, 0, 0) == 27) {  // xterm modifyOtherKeys: 27;mods;code~
-        codePoint(static_cast<std::uint32_t>(param(p2, 2, 0)), mods | modsFromParam(param(p2, 1, 1)));
+        codePoint(static_cast<std::uint32_t>(param(p2, 2, 0)),
+                  mods | modsFromParam(param(p2, 1, 1)));
       } else {
         tilde(param(p2, 0, 0), m);
       }
       break;
-    case '$': tilde(param(p2, 0, 0), mods | mShift); break;
-    case '^': tilde(param(p2, 0, 0), mods | mCtrl); break;
-    case '@': tilde(param(p2, 0, 0), mods | mCtrl | mShift); break;
-    case 'u': codePoint(static_cast<std::uint32_t>(param(p2, 0, 0)), m); break;
-    case 'M':  // rxvt's 1015 mouse: X10's numbers written in decimal
-      if (p2.size() == 3 && mods == 0) x10Mouse(param(p2, 0, 0) - 32, param(p2, 1, 0) - 1, param(p2, 2, 0) - 1);
+    case '$':
+      tilde(param(p2, 0, 0), mods | mShift);
       break;
-    default: break;  // focus reports, the keypad's 5, anything unknown
+    case '^':
+      tilde(param(p2, 0, 0), mods | mCtrl);
+      break;
+    case '@':
+      tilde(param(p2, 0, 0), mods | mCtrl | mShift);
+      break;
+    case 'u':
+      codePoint(static_cast<std::uint32_t>(param(p2, 0, 0)), m);
+      break;
+    case 'M':  // rxvt's 1015 mouse: X10's numbers written in decimal
+      if (p2.size() == 3 && mods == 0)
+        x10Mouse(param(p2, 0, 0) - 32, param(p2, 1, 0) - 1, param(p2, 2, 0) - 1);
+      break;
+    default:
+      break;  // focus reports, the keypad's 5, anything unknown
   }
   return used;
 }
@@ -231,13 +244,27 @@ TermInput::Used TermInput::parseSs3(std::string_view s, std::size_t p, unsigned 
   if (letterKey(f, m) || rxvtArrow(f, m | mCtrl)) return q + 1;
   switch (f) {
     // The keypad in application mode.
-    case 'M': key(Key::Enter, m); break;
-    case 'j': charKey('*', m); break;
-    case 'k': charKey('+', m); break;
-    case 'm': charKey('-', m); break;
-    case 'n': charKey('.', m); break;
-    case 'o': charKey('/', m); break;
-    case 'X': charKey('=', m); break;
+    case 'M':
+      key(Key::Enter, m);
+      break;
+    case 'j':
+      charKey('*', m);
+      break;
+    case 'k':
+      charKey('+', m);
+      break;
+    case 'm':
+      charKey('-', m);
+      break;
+    case 'n':
+      charKey('.', m);
+      break;
+    case 'o':
+      charKey('/', m);
+      break;
+    case 'X':
+      charKey('=', m);
+      break;
     default:
       if (f >= 'p' && f <= 'y') charKey(static_cast<std::uint8_t>('0' + (f - 'p')), m);
       break;  // anything else is dropped
@@ -248,28 +275,58 @@ TermInput::Used TermInput::parseSs3(std::string_view s, std::size_t p, unsigned 
 // The keys that CSI and SS3 sequences both name by their final letter.
 bool TermInput::letterKey(char f, unsigned m) {
   switch (f) {
-    case 'A': key(Key::Up, m); return true;
-    case 'B': key(Key::Down, m); return true;
-    case 'C': key(Key::Right, m); return true;
-    case 'D': key(Key::Left, m); return true;
-    case 'H': key(Key::Home, m); return true;
-    case 'F': key(Key::End, m); return true;
-    case 'P': key(Key::F1, m); return true;
-    case 'Q': key(Key::F2, m); return true;
-    case 'R': key(Key::F3, m); return true;
-    case 'S': key(Key::F4, m); return true;
-    default: return false;
+    case 'A':
+      key(Key::Up, m);
+      return true;
+    case 'B':
+      key(Key::Down, m);
+      return true;
+    case 'C':
+      key(Key::Right, m);
+      return true;
+    case 'D':
+      key(Key::Left, m);
+      return true;
+    case 'H':
+      key(Key::Home, m);
+      return true;
+    case 'F':
+      key(Key::End, m);
+      return true;
+    case 'P':
+      key(Key::F1, m);
+      return true;
+    case 'Q':
+      key(Key::F2, m);
+      return true;
+    case 'R':
+      key(Key::F3, m);
+      return true;
+    case 'S':
+      key(Key::F4, m);
+      return true;
+    default:
+      return false;
   }
 }
 
 // rxvt's modified arrows: the same letters in lower case.
 bool TermInput::rxvtArrow(char f, unsigned m) {
   switch (f) {
-    case 'a': key(Key::Up, m); return true;
-    case 'b': key(Key::Down, m); return true;
-    case 'c': key(Key::Right, m); return true;
-    case 'd': key(Key::Left, m); return true;
-    default: return false;
+    case 'a':
+      key(Key::Up, m);
+      return true;
+    case 'b':
+      key(Key::Down, m);
+      return true;
+    case 'c':
+      key(Key::Right, m);
+      return true;
+    case 'd':
+      key(Key::Left, m);
+      return true;
+    default:
+      return false;
   }
 }
 

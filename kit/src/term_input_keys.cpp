@@ -17,42 +17,97 @@ void TermInput::tilde(int n, unsigned mods) {
     return;
   }
   switch (n) {
-    case 1: case 7: key(Key::Home, mods); return;
-    case 2: key(Key::Ins, mods); return;
-    case 3: key(Key::Del, mods); return;
-    case 4: case 8: key(Key::End, mods); return;
-    case 5: key(Key::PgUp, mods); return;
-    case 6: key(Key::PgDn, mods); return;
-    case 11: case 12: case 13: case 14: case 15:
+    case 1:
+    case 7:
+      key(Key::Home, mods);
+      return;
+    case 2:
+      key(Key::Ins, mods);
+      return;
+    case 3:
+      key(Key::Del, mods);
+      return;
+    case 4:
+    case 8:
+      key(Key::End, mods);
+      return;
+    case 5:
+      key(Key::PgUp, mods);
+      return;
+    case 6:
+      key(Key::PgDn, mods);
+      return;
+    case 11:
+    case 12:
+    case 13:
+    case 14:
+    case 15:
       key(static_cast<Key>(static_cast<int>(Key::F1) + (n - 11)), mods);
       return;
-    case 17: case 18: case 19: case 20: case 21:
+    case 17:
+    case 18:
+    case 19:
+    case 20:
+    case 21:
       key(static_cast<Key>(static_cast<int>(Key::F6) + (n - 17)), mods);
       return;
-    case 23: key(Key::F11, mods); return;
-    case 24: key(Key::F12, mods); return;
+    case 23:
+      key(Key::F11, mods);
+      return;
+    case 24:
+      key(Key::F12, mods);
+      return;
     // Shift+F3..F10 of the Linux console and rxvt (their F13..F20).
-    case 25: key(Key::F3, mods | mShift); return;
-    case 26: key(Key::F4, mods | mShift); return;
-    case 28: key(Key::F5, mods | mShift); return;
-    case 29: key(Key::F6, mods | mShift); return;
-    case 31: key(Key::F7, mods | mShift); return;
-    case 32: key(Key::F8, mods | mShift); return;
-    case 33: key(Key::F9, mods | mShift); return;
-    case 34: key(Key::F10, mods | mShift); return;
-    default: return;  // 200~/201~ (paste brackets) and the unknown
+    case 25:
+      key(Key::F3, mods | mShift);
+      return;
+    case 26:
+      key(Key::F4, mods | mShift);
+      return;
+    case 28:
+      key(Key::F5, mods | mShift);
+      return;
+    case 29:
+      key(Key::F6, mods | mShift);
+      return;
+    case 31:
+      key(Key::F7, mods | mShift);
+      return;
+    case 32:
+      key(Key::F8, mods | mShift);
+      return;
+    case 33:
+      key(Key::F9, mods | mShift);
+      return;
+    case 34:
+      key(Key::F10, mods | mShift);
+      return;
+    default:
+      return;  // 200~/201~ (paste brackets) and the unknown
   }
 }
 
 // A key given by its code point (CSI u, modifyOtherKeys) or a typed character.
 void TermInput::codePoint(std::uint32_t code, unsigned mods) {
   switch (code) {
-    case 9: key(Key::Tab, mods); return;
-    case 13: key(Key::Enter, mods); return;
-    case 8: case 127: key(Key::Back, mods); return;
-    case 27: key(Key::Esc, mods); return;
-    case 32: key(Key::Space, mods); return;
-    default: break;
+    case 9:
+      key(Key::Tab, mods);
+      return;
+    case 13:
+      key(Key::Enter, mods);
+      return;
+    case 8:
+    case 127:
+      key(Key::Back, mods);
+      return;
+    case 27:
+      key(Key::Esc, mods);
+      return;
+    case 32:
+      key(Key::Space, mods);
+      return;
+    default:
+      break;
   }
   if (code < 0x20) {
     byteKey(static_cast<std::uint8_t>(code), mods);
@@ -79,14 +134,29 @@ void TermInput::codePoint(std::uint32_t code, unsigned mods) {
 
 void TermInput::byteKey(std::uint8_t b, unsigned mods) {
   switch (b) {
-    case 0x00: return;  // Ctrl+Space / Ctrl+@: no key code in the PC set
-    case 0x08: case 0x7F: key(Key::Back, mods); return;
-    case 0x09: key(Key::Tab, mods); return;
-    case 0x0A: key(Key::Enter, mods | mCtrl); return;  // Ctrl+Enter (and Ctrl+J)
-    case 0x0D: key(Key::Enter, mods); return;
-    case 0x1B: key(Key::Esc, mods); return;
-    case 0x20: key(Key::Space, mods); return;
-    default: break;
+    case 0x00:
+      return;  // Ctrl+Space / Ctrl+@: no key code in the PC set
+    case 0x08:
+    case 0x7F:
+      key(Key::Back, mods);
+      return;
+    case 0x09:
+      key(Key::Tab, mods);
+      return;
+    case 0x0A:
+      key(Key::Enter, mods | mCtrl);
+      return;  // Ctrl+Enter (and Ctrl+J)
+    case 0x0D:
+      key(Key::Enter, mods);
+      return;
+    case 0x1B:
+      key(Key::Esc, mods);
+      return;
+    case 0x20:
+      key(Key::Space, mods);
+      return;
+    default:
+      break;
   }
   if (b < 0x1B) {  // Ctrl+letter
     const std::uint16_t scan = getAltCode(static_cast<char>('@' + b));
@@ -128,7 +198,9 @@ void TermInput::key(Key k, unsigned mods) {
   const bool shift = mods & mShift, ctrl = mods & mCtrl, alt = mods & mAlt;
   // Codes of each key: plain, Shift, Ctrl, Alt. Alt wins over Ctrl, Ctrl
   // over Shift; the state bits still tell every modifier held.
-  struct Codes { std::uint16_t plain, shift, ctrl, alt; };
+  struct Codes {
+    std::uint16_t plain, shift, ctrl, alt;
+  };
   static constexpr Codes kCodes[] = {
       {kbUp, kbUp, kbCtrlUp, kbAltUp},
       {kbDown, kbDown, kbCtrlDown, kbAltDown},

@@ -6,7 +6,8 @@
 
 namespace kit {
 
-TTerminal::TTerminal(const TRect& bounds, TScrollBar* aHScrollBar, TScrollBar* aVScrollBar, std::size_t aBufSize)
+TTerminal::TTerminal(const TRect& bounds, TScrollBar* aHScrollBar, TScrollBar* aVScrollBar,
+                     std::size_t aBufSize)
     : TTextDevice(bounds, aHScrollBar, aVScrollBar), buf_(std::max<std::size_t>(aBufSize, 1)) {
   growMode = gfGrowHiX | gfGrowHiY;
   SetLimit(0, 1);
@@ -107,7 +108,9 @@ void TTerminal::Draw() {
   SetCursor(static_cast<int>(tail_ - lineStarts_.back()) - delta.x, last - delta.y);
 }
 
-TTextStream::TTextStream(TTextDevice& device) : std::ostream(nullptr), buf_(device) { rdbuf(&buf_); }
+TTextStream::TTextStream(TTextDevice& device) : std::ostream(nullptr), buf_(device) {
+  rdbuf(&buf_);
+}
 
 TTextStream::Buf::int_type TTextStream::Buf::overflow(int_type c) {
   if (traits_type::eq_int_type(c, traits_type::eof())) return traits_type::not_eof(c);

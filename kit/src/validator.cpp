@@ -4,9 +4,13 @@
 
 namespace kit {
 
-bool TValidator::IsValidInput(std::string&, bool) { return true; }
+bool TValidator::IsValidInput(std::string&, bool) {
+  return true;
+}
 
-bool TValidator::IsValid(const std::string&) { return true; }
+bool TValidator::IsValid(const std::string&) {
+  return true;
+}
 
 bool TValidator::Valid(const std::string& s) {
   if (IsValid(s)) return true;
@@ -16,23 +20,42 @@ bool TValidator::Valid(const std::string& s) {
 
 namespace {
 
-bool isDigit(unsigned char c) { return c >= '0' && c <= '9'; }
-bool isLetter(unsigned char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
-char upper(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c; }
+bool isDigit(unsigned char c) {
+  return c >= '0' && c <= '9';
+}
+bool isLetter(unsigned char c) {
+  return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
+}
+char upper(char c) {
+  return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c;
+}
 
 // Characters that end a run of literals for automatic fill.
 bool isPictureChar(char c) {
   switch (c) {
-    case '#': case '?': case '&': case '!': case '@': case '*':
-    case '{': case '}': case '[': case ']': case ',':
+    case '#':
+    case '?':
+    case '&':
+    case '!':
+    case '@':
+    case '*':
+    case '{':
+    case '}':
+    case '[':
+    case ']':
+    case ',':
       return true;
     default:
       return false;
   }
 }
 
-bool isComplete(TPicResult r) { return r == prComplete || r == prAmbiguous; }
-bool isIncomplete(TPicResult r) { return r == prIncomplete || r == prIncompNoFill; }
+bool isComplete(TPicResult r) {
+  return r == prComplete || r == prAmbiguous;
+}
+bool isIncomplete(TPicResult r) {
+  return r == prIncomplete || r == prIncompNoFill;
+}
 
 // One match of an input against a picture. The match is greedy and never
 // backtracks into an element once it has matched: an optional group takes

@@ -20,11 +20,15 @@ TView* setTheTopView(TView* v) {
   return old;
 }
 
-TView::TView(const TRect& bounds) { setBounds(bounds); }
+TView::TView(const TRect& bounds) {
+  setBounds(bounds);
+}
 
 TView::~TView() = default;
 
-TRect TView::getBounds() const { return TRect(origin, origin + size); }
+TRect TView::getBounds() const {
+  return TRect(origin, origin + size);
+}
 
 void TView::setBounds(const TRect& bounds) {
   origin = bounds.a;
@@ -56,8 +60,10 @@ void TView::CalcBounds(TRect& bounds, TPoint delta) {
   TPoint minLim, maxLim;
   SizeLimits(minLim, maxLim);
   const TPoint wanted = bounds.b - bounds.a;
-  bounds.b.x = bounds.a.x + std::clamp(bounds.b.x - bounds.a.x, minLim.x, std::max(minLim.x, maxLim.x));
-  bounds.b.y = bounds.a.y + std::clamp(bounds.b.y - bounds.a.y, minLim.y, std::max(minLim.y, maxLim.y));
+  bounds.b.x =
+      bounds.a.x + std::clamp(bounds.b.x - bounds.a.x, minLim.x, std::max(minLim.x, maxLim.x));
+  bounds.b.y =
+      bounds.a.y + std::clamp(bounds.b.y - bounds.a.y, minLim.y, std::max(minLim.y, maxLim.y));
   const TPoint got = bounds.b - bounds.a;
   if (got == wanted) {
     cutSize_ = {-1, -1};
@@ -78,17 +84,23 @@ void TView::SizeLimits(TPoint& min, TPoint& max) {
 void TView::Locate(TRect bounds) {
   TPoint minLim, maxLim;
   SizeLimits(minLim, maxLim);
-  bounds.b.x = bounds.a.x + std::clamp(bounds.b.x - bounds.a.x, minLim.x, std::max(minLim.x, maxLim.x));
-  bounds.b.y = bounds.a.y + std::clamp(bounds.b.y - bounds.a.y, minLim.y, std::max(minLim.y, maxLim.y));
+  bounds.b.x =
+      bounds.a.x + std::clamp(bounds.b.x - bounds.a.x, minLim.x, std::max(minLim.x, maxLim.x));
+  bounds.b.y =
+      bounds.a.y + std::clamp(bounds.b.y - bounds.a.y, minLim.y, std::max(minLim.y, maxLim.y));
   if (bounds == getBounds()) return;
   if (owner) owner->Lock();
   ChangeBounds(bounds);
-  if (owner) owner->Unlock();   // one redraw of the owner covers old and new place
+  if (owner) owner->Unlock();  // one redraw of the owner covers old and new place
 }
 
-void TView::MoveTo(int x, int y) { Locate(TRect(x, y, x + size.x, y + size.y)); }
+void TView::MoveTo(int x, int y) {
+  Locate(TRect(x, y, x + size.x, y + size.y));
+}
 
-void TView::GrowTo(int x, int y) { Locate(TRect(origin.x, origin.y, origin.x + x, origin.y + y)); }
+void TView::GrowTo(int x, int y) {
+  Locate(TRect(origin.x, origin.y, origin.x + x, origin.y + y));
+}
 
 TPoint TView::MakeGlobal(TPoint p) const {
   for (const TView* v = this; v; v = v->owner) p += v->origin;
@@ -100,7 +112,9 @@ TPoint TView::MakeLocal(TPoint p) const {
   return p;
 }
 
-bool TView::MouseInView(TPoint global) const { return getExtent().contains(MakeLocal(global)); }
+bool TView::MouseInView(TPoint global) const {
+  return getExtent().contains(MakeLocal(global));
+}
 
 bool TView::ContainsMouse(const TEvent& e) const {
   return (state & sfVisible) && MouseInView(e.mouse.where);
@@ -190,7 +204,9 @@ TAttrPair TView::GetColor(std::uint16_t colors) const {
   return static_cast<TAttrPair>(lo | hi << 8);
 }
 
-void TView::SetCursor(int x, int y) { cursor = {x, y}; }
+void TView::SetCursor(int x, int y) {
+  cursor = {x, y};
+}
 
 void TView::SetState(std::uint16_t aState, bool enable) {
   if (enable)
@@ -201,7 +217,7 @@ void TView::SetState(std::uint16_t aState, bool enable) {
   switch (aState) {
     case sfVisible:
       if (options & ofSelectable) owner->ResetCurrent();
-      owner->DrawView();   // shows the view, or what was under it
+      owner->DrawView();  // shows the view, or what was under it
       break;
     case sfShadow:
       owner->DrawView();
@@ -245,7 +261,9 @@ bool TView::Focus() {
   return result;
 }
 
-void TView::MakeFirst() { PutInFrontOf(owner ? owner->First() : nullptr); }
+void TView::MakeFirst() {
+  PutInFrontOf(owner ? owner->First() : nullptr);
+}
 
 void TView::PutInFrontOf(TView* target) {
   if (!owner || target == this || (target && target->owner != owner)) return;
@@ -262,10 +280,13 @@ void TView::PutInFrontOf(TView* target) {
       vs.push_back(this);
     o->Unlock();
   }
-  if ((options & ofSelectable) && (options & ofTopSelect)) o->SetCurrent(this, SelectMode::normalSelect);
+  if ((options & ofSelectable) && (options & ofTopSelect))
+    o->SetCurrent(this, SelectMode::normalSelect);
 }
 
-bool TView::Valid(std::uint16_t) { return true; }
+bool TView::Valid(std::uint16_t) {
+  return true;
+}
 
 std::uint16_t TView::GetHelpCtx() {
   if (state & sfDragging) return hcDragging;
@@ -273,7 +294,8 @@ std::uint16_t TView::GetHelpCtx() {
 }
 
 void TView::HandleEvent(TEvent& event) {
-  if (event.what == evMouseDown && !(state & (sfSelected | sfDisabled)) && (options & ofSelectable)) {
+  if (event.what == evMouseDown && !(state & (sfSelected | sfDisabled)) &&
+      (options & ofSelectable)) {
     if (!Focus() || !(options & ofFirstClick)) ClearEvent(event);
   }
 }
@@ -298,12 +320,14 @@ bool TView::MouseEvent(TEvent& event, std::uint16_t mask) {
   for (;;) {
     GetEvent(event);
     if (event.what & (mask | evMouseUp)) break;
-    if (event.what == evNothing && EventSourceExhausted()) break;   // end of a script
+    if (event.what == evNothing && EventSourceExhausted()) break;  // end of a script
   }
   return (event.what & mask) != 0;
 }
 
-std::uint16_t TView::Execute() { return cmCancel; }
+std::uint16_t TView::Execute() {
+  return cmCancel;
+}
 
 void TView::EndModal(std::uint16_t command) {
   TView* top = TopView();
@@ -317,7 +341,8 @@ TView* TView::TopView() {
   return p;
 }
 
-void TView::DragView(TEvent& event, std::uint8_t mode, TRect limits, TPoint minSize, TPoint maxSize) {
+void TView::DragView(TEvent& event, std::uint8_t mode, TRect limits, TPoint minSize,
+                     TPoint maxSize) {
   SetState(sfDragging, true);
   auto clampMove = [&](TPoint o) {
     if (mode & dmLimitLoX) o.x = std::max(o.x, limits.a.x);
@@ -327,8 +352,7 @@ void TView::DragView(TEvent& event, std::uint8_t mode, TRect limits, TPoint minS
     return o;
   };
   if (event.what == evMouseDown) {
-    const TPoint grab = (mode & dmDragMove) ? origin - event.mouse.where
-                                            : size - event.mouse.where;
+    const TPoint grab = (mode & dmDragMove) ? origin - event.mouse.where : size - event.mouse.where;
     while (MouseEvent(event, evMouseMove)) {
       if (mode & dmDragMove) {
         const TPoint o = clampMove(event.mouse.where + grab);
@@ -351,13 +375,27 @@ void TView::DragView(TEvent& event, std::uint8_t mode, TRect limits, TPoint minS
       TPoint p = origin, s = size;
       const bool grow = (event.keyDown.controlKeyState & kbShift) != 0;
       switch (event.keyDown.keyCode) {
-        case kbLeft: (grow ? s.x : p.x) -= 1; break;
-        case kbRight: (grow ? s.x : p.x) += 1; break;
-        case kbUp: (grow ? s.y : p.y) -= 1; break;
-        case kbDown: (grow ? s.y : p.y) += 1; break;
-        case kbEnter: SetState(sfDragging, false); return;
-        case kbEsc: Locate(saved); SetState(sfDragging, false); return;
-        default: continue;
+        case kbLeft:
+          (grow ? s.x : p.x) -= 1;
+          break;
+        case kbRight:
+          (grow ? s.x : p.x) += 1;
+          break;
+        case kbUp:
+          (grow ? s.y : p.y) -= 1;
+          break;
+        case kbDown:
+          (grow ? s.y : p.y) += 1;
+          break;
+        case kbEnter:
+          SetState(sfDragging, false);
+          return;
+        case kbEsc:
+          Locate(saved);
+          SetState(sfDragging, false);
+          return;
+        default:
+          continue;
       }
       p = clampMove(p);
       s.x = std::clamp(s.x, minSize.x, std::max(minSize.x, maxSize.x));
@@ -368,7 +406,9 @@ void TView::DragView(TEvent& event, std::uint8_t mode, TRect limits, TPoint minS
   SetState(sfDragging, false);
 }
 
-std::size_t TView::DataSize() { return 0; }
+std::size_t TView::DataSize() {
+  return 0;
+}
 void TView::GetData(void*) {}
 void TView::SetData(const void*) {}
 

@@ -24,7 +24,9 @@ void TWindow::Close() {
   }
 }
 
-std::string TWindow::GetTitle(int) { return title; }
+std::string TWindow::GetTitle(int) {
+  return title;
+}
 
 void TWindow::Zoom() {
   TPoint minS, maxS;
@@ -52,9 +54,12 @@ const TPalette& TWindow::GetPalette() const {
   static const TPalette cyan = TPalette::range(16, 8);
   static const TPalette gray = TPalette::range(24, 8);
   switch (palette) {
-    case wpCyanWindow: return cyan;
-    case wpGrayWindow: return gray;
-    default: return blue;
+    case wpCyanWindow:
+      return cyan;
+    case wpGrayWindow:
+      return gray;
+    default:
+      return blue;
   }
 }
 
@@ -68,10 +73,10 @@ void TWindow::HandleEvent(TEvent& event) {
           TPoint minS, maxS;
           SizeLimits(minS, maxS);
           TEvent e = event;
-          e.what = evKeyDown;   // keyboard dragging
+          e.what = evKeyDown;  // keyboard dragging
           ClearEvent(event);
-          DragView(e, static_cast<std::uint8_t>(dragMode | (flags & (wfMove | wfGrow))), owner->getExtent(),
-                   minS, maxS);
+          DragView(e, static_cast<std::uint8_t>(dragMode | (flags & (wfMove | wfGrow))),
+                   owner->getExtent(), minS, maxS);
         }
         break;
       case cmClose:

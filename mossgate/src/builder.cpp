@@ -19,7 +19,9 @@ std::string netNode(const packet::TFtnAddr& a) {
   return IntToStr(a.Net) + "/" + IntToStr(a.Node);
 }
 
-std::string zoneNetNode(const packet::TFtnAddr& a) { return IntToStr(a.Zone) + ":" + netNode(a); }
+std::string zoneNetNode(const packet::TFtnAddr& a) {
+  return IntToStr(a.Zone) + ":" + netNode(a);
+}
 
 // The control lines that open a message's text.
 std::string headLines(const Settings& s) {
@@ -27,12 +29,29 @@ std::string headLines(const Settings& s) {
   if (s.echomail()) {
     text += "AREA:" + s.areaTag + "\r";
   } else {
-    text += "\x01" "INTL " + zoneNetNode(s.destAddr) + " " + zoneNetNode(s.origAddr) + "\r";
-    if (s.origAddr.Point != 0) text += "\x01" "FMPT " + IntToStr(s.origAddr.Point) + "\r";
-    if (s.destAddr.Point != 0) text += "\x01" "TOPT " + IntToStr(s.destAddr.Point) + "\r";
+    text +=
+        "\x01"
+        "INTL " +
+        zoneNetNode(s.destAddr) + " " + zoneNetNode(s.origAddr) + "\r";
+    if (s.origAddr.Point != 0)
+      text +=
+          "\x01"
+          "FMPT " +
+          IntToStr(s.origAddr.Point) + "\r";
+    if (s.destAddr.Point != 0)
+      text +=
+          "\x01"
+          "TOPT " +
+          IntToStr(s.destAddr.Point) + "\r";
   }
-  text += "\x01" "MSGID: " + s.origAddrText + " " + packet::NewMsgSerial() + "\r";
-  text += "\x01" "PID: " + std::string{kPid} + "\r";
+  text +=
+      "\x01"
+      "MSGID: " +
+      s.origAddrText + " " + packet::NewMsgSerial() + "\r";
+  text +=
+      "\x01"
+      "PID: " +
+      std::string{kPid} + "\r";
   return text;
 }
 
@@ -42,7 +61,10 @@ std::string tailLines(const Settings& s) {
   if (!s.originText.empty()) text += " * Origin: " + s.originText + " (" + s.origAddrText + ")\r";
   if (s.echomail()) {
     text += "SEEN-BY: " + netNode(s.origAddr) + "\r";
-    text += "\x01" "PATH: " + netNode(s.origAddr) + "\r";
+    text +=
+        "\x01"
+        "PATH: " +
+        netNode(s.origAddr) + "\r";
   }
   text.push_back('\0');
   return text;
@@ -71,7 +93,9 @@ std::vector<std::uint8_t> messageHeader(const Settings& s, const std::string& su
   return w.take();
 }
 
-bool put(packet::Stream& out, std::string_view text) { return out.write(text.data(), text.size()); }
+bool put(packet::Stream& out, std::string_view text) {
+  return out.write(text.data(), text.size());
+}
 bool put(packet::Stream& out, const std::vector<std::uint8_t>& bytes) {
   return out.write(bytes.data(), bytes.size());
 }
@@ -90,7 +114,9 @@ class FileReader {
   int fd_;
 };
 
-std::string systemText(int error) { return std::strerror(error); }
+std::string systemText(int error) {
+  return std::strerror(error);
+}
 
 }  // namespace
 
@@ -149,7 +175,8 @@ BuildResult buildPacket(const Settings& s, const std::vector<InputFile>& files, 
       const char* p = buffer.get();
       const char* end = p + n;
       while (p < end) {
-        const char* nul = static_cast<const char*>(std::memchr(p, 0, static_cast<std::size_t>(end - p)));
+        const char* nul =
+            static_cast<const char*>(std::memchr(p, 0, static_cast<std::size_t>(end - p)));
         const char* stop = nul ? nul : end;
         if (stop > p && !out.write(p, static_cast<std::size_t>(stop - p)))
           return streamFailure("writing the packet failed");
@@ -170,7 +197,8 @@ BuildResult buildPacket(const Settings& s, const std::vector<InputFile>& files, 
     }
     if (pos > 0 && !final) say("%100");
     if (dropped > 0)
-      say(" (" + std::to_string(dropped) + (dropped == 1 ? " NUL byte" : " NUL bytes") + " dropped)");
+      say(" (" + std::to_string(dropped) + (dropped == 1 ? " NUL byte" : " NUL bytes") +
+          " dropped)");
     if (!put(out, tail)) return streamFailure("writing the packet failed");
     ++result.messages;
   }

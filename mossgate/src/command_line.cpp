@@ -41,7 +41,9 @@ bool isRegularFile(const std::string& name) {
   return ::stat(name.c_str(), &st) == 0 && S_ISREG(st.st_mode);
 }
 
-std::string quoted(std::string_view arg) { return "\"" + std::string{arg} + "\""; }
+std::string quoted(std::string_view arg) {
+  return "\"" + std::string{arg} + "\"";
+}
 
 constexpr std::string_view kQuoteHint =
     " Hint: put the file mask first and in quotes (for ex : \"*.txt\"), so that the shell"
@@ -238,19 +240,28 @@ CommandLine parseCommandLine(const std::vector<std::string>& rawArgs) {
       case 'H':
         result.outcome = CommandLine::Outcome::Help;
         return result;
-      case 'F': s.fromName = blanksForUnderscores(cut(value(), kNameMax)); break;
-      case 'T': s.toName = blanksForUnderscores(cut(value(), kNameMax)); break;
+      case 'F':
+        s.fromName = blanksForUnderscores(cut(value(), kNameMax));
+        break;
+      case 'T':
+        s.toName = blanksForUnderscores(cut(value(), kNameMax));
+        break;
       case 'S':
         s.subject = blanksForUnderscores(cut(value(), kSubjectMax));
         s.subjectSet = true;
         break;
-      case 'A': s.areaTag = value(); break;
+      case 'A':
+        s.areaTag = value();
+        break;
       case 'N':
         // A cut file name would name another file: refuse it instead.
         s.packetName = value();
-        if (valueCut) return fail("packet name longer than 255 characters - " + quoted(s.packetName));
+        if (valueCut)
+          return fail("packet name longer than 255 characters - " + quoted(s.packetName));
         break;
-      case 'Z': s.originText = blanksForUnderscores(value()); break;
+      case 'Z':
+        s.originText = blanksForUnderscores(value());
+        break;
       case 'O':
         origGiven = value();
         s.origAddr = packet::ParseFtnAddr(origGiven);
@@ -259,7 +270,8 @@ CommandLine parseCommandLine(const std::vector<std::string>& rawArgs) {
         destGiven = value();
         s.destAddr = packet::ParseFtnAddr(destGiven);
         break;
-      case 'I': break;
+      case 'I':
+        break;
       default:
         return fail("unknown command. - " + quoted(arg));
     }
@@ -270,7 +282,8 @@ CommandLine parseCommandLine(const std::vector<std::string>& rawArgs) {
     // "/o2:5020/1" is an option meant as one.)
     const std::string first = args.empty() ? std::string{} : args.front();
     const std::size_t slash = first.find('/', 1);
-    if (first.starts_with("/") && slash != std::string::npos && first.find(':') == std::string::npos)
+    if (first.starts_with("/") && slash != std::string::npos &&
+        first.find(':') == std::string::npos)
       return fail("input file(s) expected.",
                   " Hint: " + quoted(first) + " was read as the option " + first.substr(0, 2) +
                       ": the directory " + first.substr(0, slash) + " does not exist");

@@ -9,7 +9,9 @@
 namespace mossgate {
 namespace {
 
-char fold(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
+char fold(char c) {
+  return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
+}
 
 // Iterative wildcard match with one backtrack point for the last "*".
 bool globMatches(std::string_view p, std::string_view n) {

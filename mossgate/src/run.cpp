@@ -18,14 +18,18 @@ namespace {
 // Large writes: a 50 MB file goes out in a few dozen system calls.
 constexpr std::size_t kPacketBuffer = 1 << 20;
 
-std::string line(std::string_view text) { return std::string{text} + std::string{kCrLf}; }
+std::string line(std::string_view text) {
+  return std::string{text} + std::string{kCrLf};
+}
 
 bool exists(const std::string& path) {
   struct stat st {};
   return ::lstat(path.c_str(), &st) == 0;
 }
 
-std::string directoryOf(const std::string& path) { return splitMask(path).directory; }
+std::string directoryOf(const std::string& path) {
+  return splitMask(path).directory;
+}
 
 // While the packet is being written, Ctrl+C, Ctrl+\, a hang-up or a kill removes the
 // temporary file before the program ends, so no half-written packet stays behind.
@@ -109,15 +113,17 @@ int run(const std::vector<std::string>& args, const Console& console) {
 
   // The inputs are fixed before the packet exists.
   int dirError = 0;
-  const std::vector<InputFile> files =
-      s.inputFiles.empty() ? findMatches(s.fileMask, nullptr, &dirError) : listedFiles(s.inputFiles, nullptr);
+  const std::vector<InputFile> files = s.inputFiles.empty()
+                                           ? findMatches(s.fileMask, nullptr, &dirError)
+                                           : listedFiles(s.inputFiles, nullptr);
   if (dirError == ENOENT || dirError == ENOTDIR) {
     say(line(" Error! directory does not exist - \"" + directoryOf(s.fileMask) + "\""));
     return kExitFileError;
   }
   if (dirError != 0) {
     const std::string dir = directoryOf(s.fileMask);
-    say(line(" Error! can't read the directory " + dir + " of the file mask (" + std::strerror(dirError) + ")"));
+    say(line(" Error! can't read the directory " + dir + " of the file mask (" +
+             std::strerror(dirError) + ")"));
     return kExitFileError;
   }
   // The packet never replaces one of its own inputs: that would lose the user's text.
@@ -171,7 +177,8 @@ int run(const std::vector<std::string>& args, const Console& console) {
 
   if (files.empty()) {
     say(kCrLf);
-    say(" Warning! no file matches " + (s.inputFiles.empty() ? s.fileMask : std::string{"the list"}) +
+    say(" Warning! no file matches " +
+        (s.inputFiles.empty() ? s.fileMask : std::string{"the list"}) +
         ": the packet holds no message");
   }
   say(kCrLf);

@@ -35,12 +35,20 @@ unsigned realNibble() {
 
 }  // namespace
 
-DateTime Now() { return clockSource() ? clockSource()() : realNow(); }
+DateTime Now() {
+  return clockSource() ? clockSource()() : realNow();
+}
 
-void SetClock(ClockSource clock) { clockSource() = std::move(clock); }
+void SetClock(ClockSource clock) {
+  clockSource() = std::move(clock);
+}
 
-unsigned RandomNibble() { return (randomSource() ? randomSource()() : realNibble()) & 0xF; }
+unsigned RandomNibble() {
+  return (randomSource() ? randomSource()() : realNibble()) & 0xF;
+}
 
-void SetRandomSource(RandomSource source) { randomSource() = std::move(source); }
+void SetRandomSource(RandomSource source) {
+  randomSource() = std::move(source);
+}
 
 }  // namespace packet

@@ -15,7 +15,9 @@ namespace packet {
 namespace {
 
 // The name under which an open file is opened again, whatever its name is now.
-std::string selfPath(int fd) { return "/proc/self/fd/" + std::to_string(fd); }
+std::string selfPath(int fd) {
+  return "/proc/self/fd/" + std::to_string(fd);
+}
 
 }  // namespace
 
@@ -23,9 +25,13 @@ FileStream::FileStream(const std::string& name, OpenMode mode, std::size_t buffe
   open(name, mode, bufferSize);
 }
 
-FileStream::~FileStream() { close(); }
+FileStream::~FileStream() {
+  close();
+}
 
-FileStream::FileStream(FileStream&& other) noexcept { *this = std::move(other); }
+FileStream::FileStream(FileStream&& other) noexcept {
+  *this = std::move(other);
+}
 
 FileStream& FileStream::operator=(FileStream&& other) noexcept {
   if (this != &other) {
@@ -61,9 +67,15 @@ bool FileStream::open(const std::string& name, OpenMode mode, std::size_t buffer
   status_ = stOk;
   int flags = O_CLOEXEC;
   switch (mode) {
-    case OpenMode::Create: flags |= O_RDWR | O_CREAT | O_TRUNC; break;
-    case OpenMode::OpenRead: flags |= O_RDONLY; break;
-    case OpenMode::OpenReadWrite: flags |= O_RDWR; break;
+    case OpenMode::Create:
+      flags |= O_RDWR | O_CREAT | O_TRUNC;
+      break;
+    case OpenMode::OpenRead:
+      flags |= O_RDONLY;
+      break;
+    case OpenMode::OpenReadWrite:
+      flags |= O_RDWR;
+      break;
   }
   fd_ = ::open(name.c_str(), flags, 0666);
   if (fd_ < 0) {
@@ -132,8 +144,8 @@ bool FileStream::flushWrites() {
   }
   std::size_t done = 0;
   while (done < writeLen_) {
-    const ssize_t n = ::pwrite(fd_, buf_.get() + done, writeLen_ - done,
-                               static_cast<off_t>(writeStart_ + done));
+    const ssize_t n =
+        ::pwrite(fd_, buf_.get() + done, writeLen_ - done, static_cast<off_t>(writeStart_ + done));
     if (n < 0 && errno == EINTR) continue;
     if (n <= 0) {
       writeLen_ = 0;

@@ -74,12 +74,23 @@ TFtnAddr ParseFtnAddr(std::string_view text) {
     const char ch = text[static_cast<std::size_t>(i - 1)];
     if (ch >= '0' && ch <= '9') continue;  // most of an address
     switch (ch) {
-      case ':': c = i; break;
-      case '/': s = i; break;
-      case '.': d = i; break;
-      case '@': a = i; break;
-      case ' ': b = i; break;
-      default: break;
+      case ':':
+        c = i;
+        break;
+      case '/':
+        s = i;
+        break;
+      case '.':
+        d = i;
+        break;
+      case '@':
+        a = i;
+        break;
+      case ' ':
+        b = i;
+        break;
+      default:
+        break;
     }
   }
   const long len = static_cast<long>(text.size());
@@ -118,8 +129,8 @@ TFtnAddr ParseFtnAddr(std::string_view text) {
 }
 
 std::string FormatFtnAddr(const TFtnAddr& addr, std::size_t maxLen) {
-  std::string text = std::to_string(addr.Zone) + ":" + std::to_string(addr.Net) + "/" +
-                     std::to_string(addr.Node);
+  std::string text =
+      std::to_string(addr.Zone) + ":" + std::to_string(addr.Net) + "/" + std::to_string(addr.Node);
   if (addr.Point != 0) {
     text += '.';  // appended apart: GCC 12 at -O3 takes "." + string for an overlapping copy
     text += std::to_string(addr.Point);

@@ -48,7 +48,9 @@ std::string MsgAttrText(std::uint16_t attr, const TFlagsArray& flags) {
   return text;
 }
 
-std::string IntToStr(std::int32_t value) { return std::to_string(value); }
+std::string IntToStr(std::int32_t value) {
+  return std::to_string(value);
+}
 
 std::string IntPadRight(std::int32_t value, std::size_t width) {
   std::string text = IntToStr(value);
@@ -127,7 +129,9 @@ std::uint32_t PackedNow() {
   return (date & 0xFFFF) << 16 | (time & 0xFFFF);
 }
 
-std::uint32_t SwapHalves(std::uint32_t value) { return value << 16 | value >> 16; }
+std::uint32_t SwapHalves(std::uint32_t value) {
+  return value << 16 | value >> 16;
+}
 
 bool FileExists(const std::string& name) {
   struct stat st {};

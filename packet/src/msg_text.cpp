@@ -113,11 +113,15 @@ void ParseKludge(TPktMsg& msg, std::string_view line) {
       }
       break;
     case 'F':
-      if (startsWith(line, "\x01" "FMPT ")) {
+      if (startsWith(line,
+                     "\x01"
+                     "FMPT ")) {
         TFtnAddr orig = msg.orig();
         orig.Point = num16(copyOf(line, 7, len - 7));
         msg.setOrig(orig);
-      } else if (startsWith(line, "\x01" "FLAGS: ")) {
+      } else if (startsWith(line,
+                            "\x01"
+                            "FLAGS: ")) {
         TFlagsArray flags{};
         for (std::size_t i = 0; i < kAttrCount; ++i) {
           const char* word = kAttrTable[i].flagWord;
@@ -157,8 +161,10 @@ void ParseKludge(TPktMsg& msg, std::string_view line) {
 void SplitText(TPktMsg& msg, std::string_view text, SplitMode mode) {
   const auto nul = text.find('\0');
   if (mode == SplitMode::Reading) {
-    if (nul == std::string_view::npos) mode = SplitMode::Building;
-    else text = text.substr(0, nul + 1);
+    if (nul == std::string_view::npos)
+      mode = SplitMode::Building;
+    else
+      text = text.substr(0, nul + 1);
   } else if (nul != std::string_view::npos) {
     text = text.substr(0, nul);
   }
@@ -211,9 +217,12 @@ void SplitText(TPktMsg& msg, std::string_view text, SplitMode mode) {
   if (reading) {
     // The text's NUL belongs to the tail. When no ordinary line came, it ended the last
     // head line, or the AREA line when that was all.
-    if (body > 0) --body;
-    else if (head > 0) --head;
-    else --areaLen;
+    if (body > 0)
+      --body;
+    else if (head > 0)
+      --head;
+    else
+      --areaLen;
     ++tail;
   }
   std::size_t at = areaLen;

@@ -144,26 +144,41 @@ void SetPacketDate(TPacket& packet, std::string_view text) {
 
 std::vector<std::string> PacketErrorLines(int code) {
   switch (code) {
-    case -1: return {"File Access denied"};
-    case -2: return {"Error opening file"};
-    case -3: return {"Read beyond end of stream"};
-    case 1: return {"Not enough memory"};
-    case 2: return {"Unknown packet type"};
-    case 3: return {"Packet header damaged!", "Or this is not a packet."};
-    case 4: return {"End of packet lost"};
-    case 5: return {"Can't read packet header"};
-    default: return {"Unknown error ocurred!"};
+    case -1:
+      return {"File Access denied"};
+    case -2:
+      return {"Error opening file"};
+    case -3:
+      return {"Read beyond end of stream"};
+    case 1:
+      return {"Not enough memory"};
+    case 2:
+      return {"Unknown packet type"};
+    case 3:
+      return {"Packet header damaged!", "Or this is not a packet."};
+    case 4:
+      return {"End of packet lost"};
+    case 5:
+      return {"Can't read packet header"};
+    default:
+      return {"Unknown error ocurred!"};
   }
 }
 
 std::vector<std::string> MessageErrorLines(int code) {
   switch (code) {
-    case 1: return {"Not enough memory"};
-    case 2: return {"Unknown message type"};
-    case 3: return {"Message header damaged"};
-    case 6: return {"Can't read message header"};
-    case 7: return {"Can't save message"};
-    default: return {"Unknown error ocurred!"};
+    case 1:
+      return {"Not enough memory"};
+    case 2:
+      return {"Unknown message type"};
+    case 3:
+      return {"Message header damaged"};
+    case 6:
+      return {"Can't read message header"};
+    case 7:
+      return {"Can't save message"};
+    default:
+      return {"Unknown error ocurred!"};
   }
 }
 

@@ -230,8 +230,12 @@ PacketBytes::~PacketBytes() {
   ::munmap(const_cast<char*>(data_), mapLen_);
 }
 
-bool PacketBytes::lost() const { return mapped_ && g_slots[slot_].lost.load(); }
-bool PacketBytes::copiedIn() const { return mapped_ && g_slots[slot_].copied.load(); }
+bool PacketBytes::lost() const {
+  return mapped_ && g_slots[slot_].lost.load();
+}
+bool PacketBytes::copiedIn() const {
+  return mapped_ && g_slots[slot_].copied.load();
+}
 
 void PacketBytes::CopyIn() {
   if (!mapped_) return;

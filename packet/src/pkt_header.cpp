@@ -8,7 +8,9 @@ std::uint16_t wordAt(std::span<const std::uint8_t, kPktHeaderSize> b, std::size_
   return static_cast<std::uint16_t>(b[at] | b[at + 1] << 8);
 }
 
-std::uint16_t swapBytes(std::uint16_t v) { return static_cast<std::uint16_t>(v << 8 | v >> 8); }
+std::uint16_t swapBytes(std::uint16_t v) {
+  return static_cast<std::uint16_t>(v << 8 | v >> 8);
+}
 
 // The 58 bytes taken as the type 2+ layout, without any normalisation.
 TPktHeader rawTwoPlus(std::span<const std::uint8_t, kPktHeaderSize> bytes) {

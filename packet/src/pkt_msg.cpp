@@ -100,8 +100,8 @@ std::mutex g_blockLock;
 BlockHead* g_current = nullptr;  // the block new messages come from
 
 BlockHead* newBlock() {
-  void* raw = ::mmap(nullptr, 2 * kBlockSize, PROT_READ | PROT_WRITE,
-                     MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+  void* raw =
+      ::mmap(nullptr, 2 * kBlockSize, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
   if (raw == MAP_FAILED) return nullptr;
   const auto start = reinterpret_cast<std::uintptr_t>(raw);
   const std::uintptr_t at = (start + kBlockSize - 1) & ~(kBlockSize - 1);
@@ -142,7 +142,8 @@ void TPktMsg::operator delete(void* p, std::size_t size) noexcept {
     return;
   }
   std::lock_guard<std::mutex> lock(g_blockLock);
-  auto* head = reinterpret_cast<BlockHead*>(reinterpret_cast<std::uintptr_t>(p) & ~(kBlockSize - 1));
+  auto* head =
+      reinterpret_cast<BlockHead*>(reinterpret_cast<std::uintptr_t>(p) & ~(kBlockSize - 1));
   if (--head->live > 0) return;
   if (head == g_current)
     head->used = kHeadSize;  // empty again: used from its start
@@ -151,7 +152,10 @@ void TPktMsg::operator delete(void* p, std::size_t size) noexcept {
 }
 
 TPktMsg::Addr::Addr(const TFtnAddr& a)
-    : zone(a.Zone), net(a.Net), node(a.Node), point(a.Point),
+    : zone(a.Zone),
+      net(a.Net),
+      node(a.Node),
+      point(a.Point),
       domainLen(static_cast<std::uint8_t>(std::min(a.Domain.size(), kDomainMax))) {
   std::memcpy(domain, a.Domain.data(), domainLen);
 }
@@ -181,7 +185,9 @@ TPktMsg& TPktMsg::operator=(const TPktMsg& other) {
   return *this;
 }
 
-TPktMsg::TPktMsg(TPktMsg&& other) noexcept { *this = std::move(other); }
+TPktMsg::TPktMsg(TPktMsg&& other) noexcept {
+  *this = std::move(other);
+}
 
 TPktMsg& TPktMsg::operator=(TPktMsg&& other) noexcept {
   if (this == &other) return *this;
@@ -252,7 +258,9 @@ void TPktMsg::setDateText(std::string_view text) {
     fixedHdr_[kDateOffset + i] = i < 19 && i < text.size() ? static_cast<std::uint8_t>(text[i]) : 0;
 }
 
-void TPktMsg::setToName(std::string_view text) { setPart(MsgPart::ToName, fieldText(text, kNameField - 1)); }
+void TPktMsg::setToName(std::string_view text) {
+  setPart(MsgPart::ToName, fieldText(text, kNameField - 1));
+}
 void TPktMsg::setFromName(std::string_view text) {
   setPart(MsgPart::FromName, fieldText(text, kNameField - 1));
 }
@@ -260,7 +268,9 @@ void TPktMsg::setSubject(std::string_view text) {
   setPart(MsgPart::Subject, fieldText(text, kSubjectField - 1));
 }
 
-bool TPktMsg::Store(Stream& s) const { return WriteMessage(*this, s); }
+bool TPktMsg::Store(Stream& s) const {
+  return WriteMessage(*this, s);
+}
 
 ReadOutcome ReadMessage(Stream& s, TPktMsg& msg, bool* realigned, bool* unterminated) {
   msg.resetInto(BytesRef(s.backing()));

@@ -145,8 +145,8 @@ bool ReplaceFile(const std::string& path, const std::function<bool(FileStream&)>
 bool ReplaceFileBytes(const std::string& path, std::span<const std::uint8_t> bytes,
                       std::string* why, InPlace inPlace) {
   return ReplaceFile(
-      path, [&](FileStream& out) { return out.write(bytes.data(), bytes.size()); },
-      kFileBufferSize, nullptr, why, inPlace);
+      path, [&](FileStream& out) { return out.write(bytes.data(), bytes.size()); }, kFileBufferSize,
+      nullptr, why, inPlace);
 }
 
 bool SavePacketSafely(TPacket& packet, const std::string& path, FileStream& stream,

@@ -19,12 +19,11 @@ void putField(std::array<char, N>& field, std::string_view text) {
 }
 
 bool readHeader(ByteReader& r, TStoredMsg& m) {
-  return r.chars(m.fromName) && r.chars(m.toName) && r.chars(m.subject) &&
-         r.chars(m.dateTime) && r.u16le(m.timesRead) && r.u16le(m.destNode) &&
-         r.u16le(m.origNode) && r.u16le(m.cost) && r.u16le(m.origNet) &&
-         r.u16le(m.destNet) && r.u16le(m.writtenDate) && r.u16le(m.writtenTime) &&
-         r.u16le(m.arrivedDate) && r.u16le(m.arrivedTime) && r.u16le(m.replyTo) &&
-         r.u16le(m.attribute) && r.u16le(m.nextReply);
+  return r.chars(m.fromName) && r.chars(m.toName) && r.chars(m.subject) && r.chars(m.dateTime) &&
+         r.u16le(m.timesRead) && r.u16le(m.destNode) && r.u16le(m.origNode) && r.u16le(m.cost) &&
+         r.u16le(m.origNet) && r.u16le(m.destNet) && r.u16le(m.writtenDate) &&
+         r.u16le(m.writtenTime) && r.u16le(m.arrivedDate) && r.u16le(m.arrivedTime) &&
+         r.u16le(m.replyTo) && r.u16le(m.attribute) && r.u16le(m.nextReply);
 }
 
 }  // namespace
@@ -46,9 +45,9 @@ std::vector<std::uint8_t> WriteStoredMsg(const TStoredMsg& m) {
   w.chars(m.toName);
   w.chars(m.subject);
   w.chars(m.dateTime);
-  for (std::uint16_t v : {m.timesRead, m.destNode, m.origNode, m.cost, m.origNet, m.destNet,
-                          m.writtenDate, m.writtenTime, m.arrivedDate, m.arrivedTime,
-                          m.replyTo, m.attribute, m.nextReply})
+  for (std::uint16_t v :
+       {m.timesRead, m.destNode, m.origNode, m.cost, m.origNet, m.destNet, m.writtenDate,
+        m.writtenTime, m.arrivedDate, m.arrivedTime, m.replyTo, m.attribute, m.nextReply})
     w.u16le(v);
   w.chars(m.text);
   return w.take();

@@ -45,7 +45,10 @@ Compiled compile(const std::string& source, bool spinner = false) {
 }
 
 TEST(CodemillNormalise, FoldsBlanksDropsTabsAndTrailingBlanks) {
-  const struct { const char* in; const char* out; } cases[] = {
+  const struct {
+    const char* in;
+    const char* out;
+  } cases[] = {
       {"0021  Some   Name  ", "0021 Some Name"},
       {"\t0021 Name", "0021 Name"},
       {"00\t21 Na\tme", "0021 Name"},
@@ -64,21 +67,35 @@ TEST(CodemillCompile, SourcesGiveTheseMessagesAndBytes) {
     std::string records;  // bytes after the signature, before the trailer
     std::uint32_t items, errors;
   } cases[] = {
-      {"two items", "{\r\n0021 Name One\r\n00FE Two\r\n}\r\n", "", std::string("\x00\x21\x08Name One\x00\xFE\x03Two", 17), 2, 0},
+      {"two items", "{\r\n0021 Name One\r\n00FE Two\r\n}\r\n", "",
+       std::string("\x00\x21\x08Name One\x00\xFE\x03Two", 17), 2, 0},
       {"lower-case digits, LF ends", "{\n12ab x\n}", "", "\x12\xAB\x01x", 1, 0},
-      {"comments and blank lines", "// a\n/* b\n; c\n{\n\n  0001 indented\n; d\n0002 B\n}\n", "", std::string("\x00\x02\x01" "B", 4), 1, 0},
-      {"tab-indented line is an item", "{\n\t0003 Tab\n}\n", "", std::string("\x00\x03\x03Tab", 6), 1, 0},
-      {"text outside the block is ignored", "0001 before\n{\n0002 in\n}\n0003 after\n{\n0004 again\n}\n", "", std::string("\x00\x02\x02in", 5), 1, 0},
+      {"comments and blank lines", "// a\n/* b\n; c\n{\n\n  0001 indented\n; d\n0002 B\n}\n", "",
+       std::string("\x00\x02\x01"
+                   "B",
+                   4),
+       1, 0},
+      {"tab-indented line is an item", "{\n\t0003 Tab\n}\n", "", std::string("\x00\x03\x03Tab", 6),
+       1, 0},
+      {"text outside the block is ignored",
+       "0001 before\n{\n0002 in\n}\n0003 after\n{\n0004 again\n}\n", "",
+       std::string("\x00\x02\x02in", 5), 1, 0},
       {"no block start", "0021 Name\n", "Error! '{' (begin) expected.\n", "", 0, 1},
-      {"no block end", "{\n0021 Name\n", "Error! '}' (end) expected.\n", std::string("\x00\x21\x04Name", 7), 1, 1},
+      {"no block end", "{\n0021 Name\n", "Error! '}' (end) expected.\n",
+       std::string("\x00\x21\x04Name", 7), 1, 1},
       {"block end before start", "}\n{\n0001 x\n", "", "", 0, 0},
       {"empty block", "{\n}\n", "", "", 0, 0},
       {"G in third position", "{\n00G1 Name\n}\n",
-       "Error in line 2\n'00G1 Name'\n   ^  (not heximal symbol)\n", std::string("\x00\x01\x04Name", 7), 1, 1},
-      {"four digits only", "{\n0021\n}\n", "Syntax error in line 2\n'0021'\n     ^ (space expected)\n", "", 0, 1},
+       "Error in line 2\n'00G1 Name'\n   ^  (not heximal symbol)\n",
+       std::string("\x00\x01\x04Name", 7), 1, 1},
+      {"four digits only", "{\n0021\n}\n",
+       "Syntax error in line 2\n'0021'\n     ^ (space expected)\n", "", 0, 1},
       {"short line", "{\nAB\n}\n",
-       "Error in line 2\n'AB'\n   ^^ (not heximal symbol)\nSyntax error in line 2\n'AB'\n     ^ (space expected)\n", "", 0, 3},
-      {"no blank at position 5", "{\n0021-Name\n}\n", "Syntax error in line 2\n'0021-Name'\n     ^ (space expected)\n", "", 0, 1},
+       "Error in line 2\n'AB'\n   ^^ (not heximal symbol)\nSyntax error in line 2\n'AB'\n     ^ "
+       "(space expected)\n",
+       "", 0, 3},
+      {"no blank at position 5", "{\n0021-Name\n}\n",
+       "Syntax error in line 2\n'0021-Name'\n     ^ (space expected)\n", "", 0, 1},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);

@@ -13,14 +13,17 @@ using testrun::writeFile;
 
 const std::string kBanner = "\n QUAVERN Fts ProductCode DataBase compiller v02h\n";
 const std::string kGood = "{\n0021 Name\n}\n";
-const std::string kGoodDat = std::string("QUAVERN FtsProductCode DataBase") + std::string("\x00\x21\x04Name\0\0\0", 10);
-const std::string kOldDat = std::string("QUAVERN FtsProductCode DataBase") + std::string("\x00\x01\x03Old\0\0\0", 9);
+const std::string kGoodDat =
+    std::string("QUAVERN FtsProductCode DataBase") + std::string("\x00\x21\x04Name\0\0\0", 10);
+const std::string kOldDat =
+    std::string("QUAVERN FtsProductCode DataBase") + std::string("\x00\x01\x03Old\0\0\0", 9);
 
 class CodemillRun : public ::testing::Test {
  protected:
   int run(std::vector<std::string> args) {
     console.clear();
-    return codemill::run(args, dir.path(), [this](std::string_view t) { console.append(t); }, false);
+    return codemill::run(
+        args, dir.path(), [this](std::string_view t) { console.append(t); }, false);
   }
   fs::path dat() const { return dir / "PRODCODE.DAT"; }
   std::vector<std::string> filesInDir() const {
@@ -60,18 +63,22 @@ TEST_F(CodemillRun, FailedRunsKeepThePreviousDatabase) {
   } cases[] = {
       {"no block start", "0021 Name\n",
        "Error! '{' (begin) expected.\n\n\n Items processed : 0\n  Error messages : 1\n\n"
-       "Error! Can't compille! 0 items processed.\nError! Can't compille! too many errors.\n Done.\n",
+       "Error! Can't compille! 0 items processed.\nError! Can't compille! too many errors.\n "
+       "Done.\n",
        codemill::kExitSourceErrors},
       {"bad digit", "{\n0X21 Name\n}\n",
-       "Error in line 2\n'0X21 Name'\n  ^   (not heximal symbol)\n\n\n Items processed : 1\n  Error messages : 1\n\n"
+       "Error in line 2\n'0X21 Name'\n  ^   (not heximal symbol)\n\n\n Items processed : 1\n  "
+       "Error messages : 1\n\n"
        "Error! Can't compille! too many errors.\n Done.\n",
        codemill::kExitSourceErrors},
       {"empty source", "",
        "Error! '{' (begin) expected.\n\n\n Items processed : 0\n  Error messages : 1\n\n"
-       "Error! Can't compille! 0 items processed.\nError! Can't compille! too many errors.\n Done.\n",
+       "Error! Can't compille! 0 items processed.\nError! Can't compille! too many errors.\n "
+       "Done.\n",
        codemill::kExitSourceErrors},
       {"no items", "{\n}\n",
-       "\n\n Items processed : 0\n  Error messages : 0\n\nError! Can't compille! 0 items processed.\n Done.\n",
+       "\n\n Items processed : 0\n  Error messages : 0\n\nError! Can't compille! 0 items "
+       "processed.\n Done.\n",
        codemill::kExitSourceErrors},
   };
   for (const auto& c : cases) {
@@ -89,7 +96,8 @@ TEST_F(CodemillRun, RefusesTheDatabaseAsSourceUnderAnySpelling) {
   writeFile(dat(), kOldDat);
   fs::create_symlink(dat(), dir / "link.src");
   const std::string spellings[] = {"PRODCODE.DAT", "prodcode.dat", dat().string(),
-                                   (dir / "." / "PRODCODE.DAT").string(), (dir / "link.src").string()};
+                                   (dir / "." / "PRODCODE.DAT").string(),
+                                   (dir / "link.src").string()};
   for (const auto& s : spellings) {
     SCOPED_TRACE(s);
     EXPECT_EQ(run({s}), codemill::kExitBadArgument);
@@ -114,8 +122,9 @@ TEST_F(CodemillRun, MissingOrUnreadableSourceLeavesTheDatabaseAlone) {
 TEST_F(CodemillRun, DatabaseThatCannotBeWrittenIsAnError) {
   writeFile(dir / "a.src", kGood);
   console.clear();
-  const int code = codemill::run({(dir / "a.src").string()}, dir / "no-such-dir",
-                                 [this](std::string_view t) { console.append(t); }, false);
+  const int code = codemill::run(
+      {(dir / "a.src").string()}, dir / "no-such-dir",
+      [this](std::string_view t) { console.append(t); }, false);
   EXPECT_EQ(code, codemill::kExitFileError);
   EXPECT_NE(console.find("Error! can't write"), std::string::npos) << console;
   EXPECT_EQ(filesInDir(), (std::vector<std::string>{"a.src"}));
@@ -128,8 +137,10 @@ TEST_F(CodemillRun, AWriteProtectedDatabaseIsRefusedAndAnotherKeepsItsMode) {
     writeFile(dat(), kOldDat);
     ASSERT_EQ(::chmod(dat().c_str(), mode), 0);
     EXPECT_EQ(run({(dir / "a.src").string()}), codemill::kExitFileError);
-    EXPECT_EQ(console, kBanner + "\n\nError! " + dat().string() +
-                           " is write-protected\n\n\n Items processed : 1\n  Error messages : 0\n\n Done.\n");
+    EXPECT_EQ(
+        console,
+        kBanner + "\n\nError! " + dat().string() +
+            " is write-protected\n\n\n Items processed : 1\n  Error messages : 0\n\n Done.\n");
     EXPECT_EQ(readFile(dat()), kOldDat);
     struct stat st {};
     ASSERT_EQ(::stat(dat().c_str(), &st), 0);
@@ -149,13 +160,14 @@ TEST(CodemillProgram, WritesIntoTheCurrentDirectoryAndReportsByExitCode) {
   testrun::TempDir dir;
   writeFile(dir / "good.src", kGood);
   writeFile(dir / "bad.src", "{\n0021\n}\n");
-  const struct { std::vector<std::string> args; int code; bool dat; } cases[] = {
-      {{}, 0, false},
-      {{"missing.src"}, 3, false},
-      {{"bad.src"}, 1, false},
-      {{"PRODCODE.dat"}, 2, false},
-      {{"good.src"}, 0, true},
-      {{"bad.src"}, 1, true},  // the database of the good run survives
+  const struct {
+    std::vector<std::string> args;
+    int code;
+    bool dat;
+  } cases[] = {
+      {{}, 0, false},          {{"missing.src"}, 3, false},
+      {{"bad.src"}, 1, false}, {{"PRODCODE.dat"}, 2, false},
+      {{"good.src"}, 0, true}, {{"bad.src"}, 1, true},  // the database of the good run survives
   };
   for (const auto& c : cases) {
     const auto r = testrun::run(CODEMILL_EXE, c.args, dir.path());

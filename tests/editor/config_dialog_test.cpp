@@ -6,10 +6,10 @@
 #include <fstream>
 
 #include "dialogs/config_dialog.h"
-#include "windows/field_validator.h"
 #include "settings/printer.h"
 #include "test_util.h"
 #include "ui_fixture.h"
+#include "windows/field_validator.h"
 
 using editor::app;
 
@@ -67,13 +67,18 @@ TEST(ConfigData, CopyBackParsesTheAddressAndKeepsReservedBytes) {
 
 TEST(FieldValidator, AddressPictureTakesFullAddressesOnly) {
   EXPECT_EQ(editor::AddressPicture(),
-            "{#[#][#][#][#]}:{#[#][#][#][#]}/{#[#][#][#][#][[@][#][#][#][#][#]][@][@][@][@][@][@][@][@][@]}");
+            "{#[#][#][#][#]}:{#[#][#][#][#]}/"
+            "{#[#][#][#][#][[@][#][#][#][#][#]][@][@][@][@][@][@][@][@][@]}");
   editor::TFieldValidator v(editor::AddressPicture(), true);
   const struct {
     const char* text;
     bool valid;
-  } cases[] = {{"2:5020/100", true},       {"2:5020/100.5", true}, {"65535:65535/65535.65535", true},
-               {"2:5020/100.5@fidonet", true}, {"2:5020", false},  {"2:5020/", false},
+  } cases[] = {{"2:5020/100", true},
+               {"2:5020/100.5", true},
+               {"65535:65535/65535.65535", true},
+               {"2:5020/100.5@fidonet", true},
+               {"2:5020", false},
+               {"2:5020/", false},
                {"", false}};
   for (const auto& c : cases) EXPECT_EQ(v.IsValid(c.text), c.valid) << c.text;
   editor::TFieldValidator date(std::string(editor::kPktDatePicture), true);
@@ -106,9 +111,10 @@ TEST_F(ConfigDialogTest, LayoutFollowsTheBounds) {
   EXPECT_EQ(at(17, 5, 36), pad(" 2:5020/100.5", 19));
   EXPECT_EQ(at(37, 5, 67), "65535:65535/65535.65535@Domain");
   const std::string boxes = at(2, 7, 69) + at(2, 8, 69) + at(2, 9, 69);
-  const char* labels[] = {"[X] CR by words", "[X] Ask for exit",        "[ ] Show Kludge Strings",
-                          "[ ] Sound",       "[ ] AutoSave configuration", "[ ] Colored \"Flying Smiles\"",
-                          "[ ] Printer"};
+  const char* labels[] = {
+      "[X] CR by words", "[X] Ask for exit",           "[ ] Show Kludge Strings",
+      "[ ] Sound",       "[ ] AutoSave configuration", "[ ] Colored \"Flying Smiles\"",
+      "[ ] Printer"};
   for (const char* l : labels) {
     EXPECT_NE(boxes.find(l), std::string::npos) << l;
   }
@@ -131,9 +137,9 @@ TEST_F(ConfigDialogTest, IncompleteAddressShowsTheBoxAndKeepsTheDialog) {
   backend.pushKey(kit::kbTab);  // to the address (Alt+A belongs to "~A~sk for exit" too)
   backend.pushText("2:5020");
   backend.pushKey(kit::kbEnter);
-  backend.pushSnapshot();   // the error box
+  backend.pushSnapshot();  // the error box
   backend.pushKey(kit::kbEsc);
-  backend.pushSnapshot();   // back in the dialog
+  backend.pushSnapshot();  // back in the dialog
   backend.pushKey(kit::kbEsc);
   editor::ConfigurationDialog();
   ASSERT_EQ(backend.snapshots().size(), 2u);
@@ -204,7 +210,9 @@ TEST(PrinterDevice, OpensForWritingAndSaysWhyItCannot) {
     EXPECT_EQ(why, f.reason);
   }
   editor::ClosePrinterDevice();  // closing a closed device is harmless
-  EXPECT_EQ(editor::PrinterOpenErrorText("LPT1", "Permission denied"), "\x03" "Error opening LPT1\r\x03Permission denied");
+  EXPECT_EQ(editor::PrinterOpenErrorText("LPT1", "Permission denied"),
+            "\x03"
+            "Error opening LPT1\r\x03Permission denied");
 }
 
 // A printer that does not open is reported when the dialog closes with OK.
@@ -212,8 +220,8 @@ TEST_F(ConfigDialogTest, APrinterThatDoesNotOpenIsReported) {
   testutil::TempDir dir;
   app.Config.printer = dir.path().string();  // a directory
   app.Config.options |= editor::cfPrinter;
-  backend.pushKey(kit::kbEnter);   // OK
-  backend.pushSnapshot();          // the box
+  backend.pushKey(kit::kbEnter);  // OK
+  backend.pushSnapshot();         // the box
   backend.pushKey(kit::kbEnter);
   editor::ConfigurationDialog();
   ASSERT_EQ(backend.snapshots().size(), 1u);

@@ -182,16 +182,17 @@ TEST_F(ConfigTest, AFailedWriteOfTheNewFileIsReported) {
   EXPECT_EQ(outcome, editor::ConfigLoadOutcome::WriteFailed);
   EXPECT_LE(read().size(), 100u);
   // With room again, the next start makes it whole.
-  EXPECT_EQ(editor::LoadConfiguration(path_, rec, palette_, false), editor::ConfigLoadOutcome::Created);
+  EXPECT_EQ(editor::LoadConfiguration(path_, rec, palette_, false),
+            editor::ConfigLoadOutcome::Created);
   EXPECT_EQ(read().size(), 475u);
 }
-
 
 // An installation whose program directory the user may not write, but whose
 // QUAVERN.INI the user may: a full save writes the file in place.
 TEST_F(ConfigTest, AFullSaveInAReadOnlyDirectoryWritesTheFileInPlace) {
   auto rec = editor::TConfigRecord::startup();
-  ASSERT_EQ(editor::LoadConfiguration(path_, rec, palette_, false), editor::ConfigLoadOutcome::Created);
+  ASSERT_EQ(editor::LoadConfiguration(path_, rec, palette_, false),
+            editor::ConfigLoadOutcome::Created);
   ::chmod(path_.c_str(), 0666);
   ::chmod(dir_.c_str(), 0555);
   std::string said;
@@ -200,7 +201,8 @@ TEST_F(ConfigTest, AFullSaveInAReadOnlyDirectoryWritesTheFileInPlace) {
         auto changed = rec;
         changed.options ^= editor::cfAskForExit;
         bool forced = true;
-        const bool ok = editor::SaveConfiguration(path_, changed, palette_, editor::PaletteMode::Color, forced);
+        const bool ok =
+            editor::SaveConfiguration(path_, changed, palette_, editor::PaletteMode::Color, forced);
         text = ok ? "saved" : "refused";
         return ok ? 0 : 1;
       },

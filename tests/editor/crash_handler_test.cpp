@@ -109,7 +109,7 @@ TEST(CrashReport, CalendarFromSeconds) {
     CrashTime t;
   } cases[] = {
       {0, {1970, 1, 1, 0, 0, 0}},
-      {951782400, {2000, 2, 29, 0, 0, 0}},           // a leap day
+      {951782400, {2000, 2, 29, 0, 0, 0}},  // a leap day
       {1798761599, {2026, 12, 31, 23, 59, 59}},
       {-1, {1969, 12, 31, 23, 59, 59}},
   };
@@ -149,7 +149,7 @@ namespace {
 
 struct ProbeRun {
   std::string out;
-  int signal = 0;   // the signal that ended it, 0 for a normal exit
+  int signal = 0;  // the signal that ended it, 0 for a normal exit
   int exitCode = -1;
 };
 
@@ -207,7 +207,8 @@ TEST(CrashHandler, EachKindOfCrashGivesItsReport) {
     EXPECT_EQ(r.signal, c.signal) << r.out;
     ASSERT_EQ(r.out.rfind(" Abnormal termination\r\n", 0), 0u) << r.out;
     EXPECT_NE(r.out.find(c.errorLine), std::string::npos) << r.out;
-    EXPECT_NE(r.out.find(" That information now stored in " + (dir.path() / "QUAERROR.LOG").string() + "\r\n\r\n"),
+    EXPECT_NE(r.out.find(" That information now stored in " +
+                         (dir.path() / "QUAERROR.LOG").string() + "\r\n\r\n"),
               std::string::npos)
         << r.out;
     // The log holds the same A and B, after its head and before the dashes.
@@ -237,7 +238,7 @@ TEST(CrashHandler, TwoCrashesAppendTwoEntries) {
   ASSERT_EQ(both.rfind(first, 0), 0u);
   EXPECT_EQ(Count(both, kDashes), 2u);
   EXPECT_EQ(Count(both, " Abnormal termination\r\n"), 2u);
-  EXPECT_EQ(both.substr(first.size(), 3), "\r\n ");   // each entry starts with an empty line
+  EXPECT_EQ(both.substr(first.size(), 3), "\r\n ");  // each entry starts with an empty line
   EXPECT_NE(both.find(" error#200()", first.size()), std::string::npos);
 }
 
@@ -259,7 +260,9 @@ TEST(CrashHandler, ALogThatCannotBeWrittenIsSaidSo) {
   const ProbeRun r = RunProbe(missing, "segv", true);
   EXPECT_EQ(r.signal, 11);
   EXPECT_EQ(r.out.rfind(" Abnormal termination\r\n", 0), 0u) << r.out;
-  EXPECT_NE(r.out.find(" Error writing " + (missing / "QUAERROR.LOG").string() + "\r\n"), std::string::npos) << r.out;
+  EXPECT_NE(r.out.find(" Error writing " + (missing / "QUAERROR.LOG").string() + "\r\n"),
+            std::string::npos)
+      << r.out;
 }
 
 #if defined(__x86_64__)
@@ -267,8 +270,10 @@ TEST(CrashHandler, RegistersAreTheFaultingCodes) {
   testutil::TempDir dir;
   const ProbeRun r = RunProbe(dir.path(), "regs");
   EXPECT_EQ(r.signal, 11);
-  EXPECT_NE(r.out.find(" EAX=11111111 EBX=22222222 ECX=33333333\r\n EDX=44444444 ESI=55555555 EDI=66666666\r\n"),
-            std::string::npos)
+  EXPECT_NE(
+      r.out.find(
+          " EAX=11111111 EBX=22222222 ECX=33333333\r\n EDX=44444444 ESI=55555555 EDI=66666666\r\n"),
+      std::string::npos)
       << r.out;
   EXPECT_NE(r.out.find(" filename crash_probe.cpp#"), std::string::npos) << r.out;
 }

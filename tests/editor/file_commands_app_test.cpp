@@ -4,11 +4,11 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include "kit/history.h"
+#include "kit/input_line.h"
 #include "packet/file_stream.h"
 #include "packet/memory_stream.h"
 #include "packet/pkt_header.h"
-#include "kit/history.h"
-#include "kit/input_line.h"
 #include "shell/file_commands.h"
 #include "shell_app_fixture.h"
 
@@ -213,8 +213,8 @@ TEST_F(FileCommandsTest, FailedSaveShowsTheErrorAndLeavesTheFileWhole) {
   key(kit::kbEnter);
   run();
   // The first line as ever, then why and which file.
-  EXPECT_EQ(boxLines(0),
-            (std::vector<std::string>{"Error saving packet!", "No space left on device", "netmail.pkt"}));
+  EXPECT_EQ(boxLines(0), (std::vector<std::string>{"Error saving packet!",
+                                                   "No space left on device", "netmail.pkt"}));
   EXPECT_EQ(backend.snapshots()[0].text(22).substr(2, 22), "Saving. Please wait...");
   EXPECT_EQ(testutil::readFile(p), bytes);
   EXPECT_TRUE(app.MsgsModified);
@@ -238,7 +238,8 @@ TEST_F(FileCommandsTest, SaveAsThatCannotBeWrittenKeepsTheOldName) {
   key(kit::kbEnter);
   run();
   ASSERT_EQ(backend.snapshots().size(), 1u);
-  EXPECT_EQ(boxLines(0), (std::vector<std::string>{"Error saving packet!", "No space left on device", "x.pkt"}));
+  EXPECT_EQ(boxLines(0),
+            (std::vector<std::string>{"Error saving packet!", "No space left on device", "x.pkt"}));
   EXPECT_EQ(app.PktFileName, p.string());
   EXPECT_FALSE(fs::exists(dir / "x.pkt"));
   // A new packet whose first save fails has no name again: the next save asks.
@@ -383,7 +384,9 @@ TEST_F(FileCommandsTest, FileDialogHasTheWideLayout) {
   ASSERT_EQ(backend.snapshots().size(), 1u);
   const kit::Screen& s = backend.snapshots()[0];
   // (10,1)-(80,20) centred in the 80x23 desktop: columns 5-74, rows 3-21.
-  auto at = [&](int x, int y, std::size_t n) { return s.text(y).substr(static_cast<std::size_t>(x), n); };
+  auto at = [&](int x, int y, std::size_t n) {
+    return s.text(y).substr(static_cast<std::size_t>(x), n);
+  };
   EXPECT_TRUE(Contains(at(5, 3, 70), " Open Packet "));
   EXPECT_EQ(s.text(3)[5], '\xC9');
   EXPECT_EQ(s.text(3)[74], '\xBB');
@@ -392,7 +395,7 @@ TEST_F(FileCommandsTest, FileDialogHasTheWideLayout) {
   EXPECT_TRUE(Contains(at(8, 6, 48), "*.PKT"));
   EXPECT_TRUE(Contains(at(7, 8, 6), "Files"));
   // The information pane names the directory and mask.
-  EXPECT_TRUE(Contains(at(6, 19, 68), "/*.PKT")); 
+  EXPECT_TRUE(Contains(at(6, 19, 68), "/*.PKT"));
   // Buttons from (55,3) downwards, 3 rows apart: OK, then Cancel.
   EXPECT_TRUE(Contains(at(60, 6, 11), "OK"));
   EXPECT_TRUE(Contains(at(60, 9, 11), "Cancel"));
@@ -411,7 +414,6 @@ TEST_F(FileCommandsTest, SavingKeepsTheFocusWhereItWas) {
   EXPECT_EQ(kit::deskTop->current, before);
 }
 
-
 TEST(SaveErrorText, FirstLineThenTheReasonThenTheFileName) {
   const struct {
     const char* why;
@@ -419,12 +421,21 @@ TEST(SaveErrorText, FirstLineThenTheReasonThenTheFileName) {
     const char* text;
   } cases[] = {
       {"Cannot write /in/.a.pkt.x1Y2z3: No space left on device", "/in/a.pkt",
-       "\x03" "Error saving packet!\r\x03No space left on device\r\x03" "a.pkt"},
+       "\x03"
+       "Error saving packet!\r\x03No space left on device\r\x03"
+       "a.pkt"},
       {"Cannot create a file in /in: Permission denied", "/in/b.pkt",
-       "\x03" "Error saving packet!\r\x03Permission denied\r\x03" "b.pkt"},
+       "\x03"
+       "Error saving packet!\r\x03Permission denied\r\x03"
+       "b.pkt"},
       {"/in/c.pkt is not a regular file", "/in/c.pkt",
-       "\x03" "Error saving packet!\r\x03/in/c.pkt is not a regular file\r\x03" "c.pkt"},
-      {"", "d.pkt", "\x03" "Error saving packet!\r\x03" "d.pkt"},
+       "\x03"
+       "Error saving packet!\r\x03/in/c.pkt is not a regular file\r\x03"
+       "c.pkt"},
+      {"", "d.pkt",
+       "\x03"
+       "Error saving packet!\r\x03"
+       "d.pkt"},
   };
   for (const auto& c : cases) EXPECT_EQ(editor::SaveErrorText(c.why, c.file), c.text) << c.why;
 }
@@ -458,8 +469,8 @@ TEST_F(ReadOnlyPacketTest, IsShownAndSavingOverItFailsWithTheReason) {
   key(kit::kbEnter);
   run();
   ASSERT_EQ(backend.snapshots().size(), 1u);
-  EXPECT_EQ(boxLines(0),
-            (std::vector<std::string>{"Error saving packet!", "The file is write-protected", "netmail.pkt"}));
+  EXPECT_EQ(boxLines(0), (std::vector<std::string>{"Error saving packet!",
+                                                   "The file is write-protected", "netmail.pkt"}));
   EXPECT_EQ(testutil::readFile(p), bytes);
   EXPECT_TRUE(app.MsgsModified);
   EXPECT_EQ(app.PktFileName, p.string());
@@ -475,8 +486,8 @@ TEST_F(ReadOnlyPacketTest, SavingTheHeaderOverItFailsToo) {
   key(kit::kbEnter);
   run();
   ASSERT_EQ(backend.snapshots().size(), 1u);
-  EXPECT_EQ(boxLines(0),
-            (std::vector<std::string>{"Error saving packet!", "The file is write-protected", "netmail.pkt"}));
+  EXPECT_EQ(boxLines(0), (std::vector<std::string>{"Error saving packet!",
+                                                   "The file is write-protected", "netmail.pkt"}));
   EXPECT_EQ(testutil::readFile(p), bytes);
   EXPECT_TRUE(app.HeaderModified);
 }
@@ -523,7 +534,8 @@ TEST_F(FileCommandsTest, WriteProtectedPacketOpensReadOnly) {
 // user (nobody): a packet owned by root with mode 0644, as in another
 // user's inbound, opens read-only and saving over it is refused.
 TEST(ReadOnlyPacketOfAnotherUser, OpensReadOnlyAndASaveOverItIsRefused) {
-  if (::geteuid() != 0) GTEST_SKIP() << "not root: WriteProtectedPacketOpensReadOnly has the system refuse";
+  if (::geteuid() != 0)
+    GTEST_SKIP() << "not root: WriteProtectedPacketOpensReadOnly has the system refuse";
   testutil::TempDir dir;
   fs::permissions(dir.path(), fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec |
                                   fs::perms::others_read | fs::perms::others_exec);

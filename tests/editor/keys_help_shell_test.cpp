@@ -72,7 +72,8 @@ TEST_F(ShellTest, KeysHelpShowsTheKeysInAModelessWindow) {
       "",
   };
   ASSERT_EQ(t->LineCount(), static_cast<int>(lines.size()));
-  for (std::size_t i = 0; i < lines.size(); ++i) EXPECT_EQ(t->LineText(static_cast<int>(i)), lines[i]) << i;
+  for (std::size_t i = 0; i < lines.size(); ++i)
+    EXPECT_EQ(t->LineText(static_cast<int>(i)), lines[i]) << i;
   // On screen from the top (the desktop begins below the menu bar): the
   // frame's title, then the first lines.
   EXPECT_TRUE(Contains(backend.text(3), "Keys Help"));

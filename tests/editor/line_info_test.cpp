@@ -3,8 +3,8 @@
 // damaged files that must give "not found" without a fault.
 #include "shell/line_info.h"
 
-#include <gtest/gtest.h>
 #include <elf.h>
+#include <gtest/gtest.h>
 #include <link.h>
 
 #include <cstdio>
@@ -50,7 +50,8 @@ TextRange FindText(const testutil::Bytes& elf) {
   for (int i = 0; i < eh.e_shnum; ++i) {
     Elf64_Shdr sh;
     std::memcpy(&sh, elf.data() + eh.e_shoff + i * sizeof(Elf64_Shdr), sizeof sh);
-    if (std::strcmp(reinterpret_cast<const char*>(elf.data() + names.sh_offset + sh.sh_name), ".text") == 0)
+    if (std::strcmp(reinterpret_cast<const char*>(elf.data() + names.sh_offset + sh.sh_name),
+                    ".text") == 0)
       return {sh.sh_addr, sh.sh_size};
   }
   return {};
@@ -87,7 +88,8 @@ TEST(LineInfo, AgreesWithAddr2lineAcrossAProgram) {
   const TextRange text = FindText(elf);
   ASSERT_GT(text.size, 0u);
   std::vector<std::uint64_t> addrs;
-  for (std::uint64_t a = text.addr; a < text.addr + text.size; a += text.size / 400 + 1) addrs.push_back(a);
+  for (std::uint64_t a = text.addr; a < text.addr + text.size; a += text.size / 400 + 1)
+    addrs.push_back(a);
   std::string cmd = "addr2line -e " + kProbe;
   char hex[32];
   for (auto a : addrs) {
@@ -105,7 +107,7 @@ TEST(LineInfo, AgreesWithAddr2lineAcrossAProgram) {
     const auto colon = line.rfind(':');
     const std::string file = line.substr(0, colon);
     const unsigned want = static_cast<unsigned>(std::atoi(line.c_str() + colon + 1));
-    if (file == "??" || want == 0) continue;   // no line: either answer is fine
+    if (file == "??" || want == 0) continue;  // no line: either answer is fine
     ASSERT_TRUE(found);
     EXPECT_EQ(s.line, want);
     // addr2line sometimes names the unit's own source where the line table
@@ -125,7 +127,8 @@ TEST(LineInfo, DamagedFilesGiveNothingAndNeverFault) {
   SourceLine s;
   ASSERT_TRUE(FindSourceLine(elf.data(), elf.size(), addr, s));
   // Cut short anywhere.
-  for (std::size_t cut = 0; cut < elf.size(); cut += elf.size() / 300 + 1) FindSourceLine(elf.data(), cut, addr, s);
+  for (std::size_t cut = 0; cut < elf.size(); cut += elf.size() / 300 + 1)
+    FindSourceLine(elf.data(), cut, addr, s);
   EXPECT_FALSE(FindSourceLine(elf.data(), 10, addr, s));
   // Bytes changed at random, many times over.
   std::mt19937 rng(7);

@@ -9,7 +9,9 @@ using shelltest::ShellTest;
 
 namespace {
 
-const kit::TMenuItem& Sub(const std::vector<kit::TMenuItem>& items, std::size_t i) { return items.at(i); }
+const kit::TMenuItem& Sub(const std::vector<kit::TMenuItem>& items, std::size_t i) {
+  return items.at(i);
+}
 
 }  // namespace
 
@@ -83,7 +85,8 @@ TEST(EditorStatusLine, DefinitionsFollowTheHelpContextRanges) {
     std::vector<Item> items;
   };
   const Def want[] = {
-      {0, 0x0FFF,
+      {0,
+       0x0FFF,
        {{" ~F1~ - Help", 0x3B00, 12290},
         {b + " ~F3~ - Open", 0x3D00, 31},
         {b + " ~F9~ - Configuration", 0x4300, 12294},
@@ -91,14 +94,16 @@ TEST(EditorStatusLine, DefinitionsFollowTheHelpContextRanges) {
         {"", 0x011B, 4},
         {b + " ~ESC~ - Close/Exit", 0x011B, 1}}},
       {0x0FFF, 0xFFA9, {}},
-      {0xFFAA, 0xFFAA,
+      {0xFFAA,
+       0xFFAA,
        {{" Alt+~X~ - Exit", 0x2D00, 1},
         {b + " Alt+~F3~ - Close", 0, 4},
         {b + " Alt+~C~ - Colors", 0, 148},
         {b + " Alt+~O~ - OS Shell", 0, 36},
         {"", 0x3200, 12327}}},
       {0xFFAB, 0xFFAB, {{" Shift+~F9~ - Save Setup", 0, 0}}},
-      {0xFFAC, 0xFFAC,
+      {0xFFAC,
+       0xFFAC,
        {{" Ctrl+~Ins~ - NewPk", 0, 30},
         {b + " Ctrl+~Ent~ - SavePk", 0, 32},
         {b + " Ctrl+~BSpc~ - ClosePk", 0, 150},
@@ -160,7 +165,10 @@ TEST_F(ShellTest, ScreenShowsMenuBarStatusLineBannerAndMemoryFigure) {
   EXPECT_EQ(backend.text(0).substr(0, 33), "  File  Setup  Edit  Views  Help ");
   EXPECT_EQ(backend.text(0).substr(33, 18), " Memory available:");
   EXPECT_EQ(backend.text(0).substr(63, 2), "kb");
-  EXPECT_EQ(backend.text(24).rfind(" F1 - Help \xB3 F3 - Open \xB3 F9 - Configuration \xB3 F10 - Menu \xB3 ESC - Close/Exit ", 0), 0u)
+  EXPECT_EQ(backend.text(24).rfind(" F1 - Help \xB3 F3 - Open \xB3 F9 - Configuration \xB3 F10 - "
+                                   "Menu \xB3 ESC - Close/Exit ",
+                                   0),
+            0u)
       << backend.text(24);
   // The banner lies on the desktop under the packet window; close both panes.
   key(kit::kbEsc);
@@ -172,14 +180,19 @@ TEST_F(ShellTest, HeldCtrlShowsTheCtrlItemsAndReleasingRestoresTheLine) {
   startOn("netmail.pkt");
   backend.setModifiers(kit::kbCtrlShift);
   run();
-  EXPECT_EQ(backend.text(24).rfind(" Ctrl+Ins - NewPk \xB3 Ctrl+Ent - SavePk \xB3 Ctrl+BSpc - ClosePk \xB3 Ctrl+R - ReloadPk ", 0), 0u)
+  EXPECT_EQ(backend.text(24).rfind(" Ctrl+Ins - NewPk \xB3 Ctrl+Ent - SavePk \xB3 Ctrl+BSpc - "
+                                   "ClosePk \xB3 Ctrl+R - ReloadPk ",
+                                   0),
+            0u)
       << backend.text(24);
   backend.setModifiers(kit::kbLeftShift);
   run();
   EXPECT_EQ(backend.text(24).substr(0, 24), " Shift+F9 - Save Setup  ");
   backend.setModifiers(kit::kbAltShift);
   run();
-  EXPECT_TRUE(Contains(backend.text(24), " Alt+X - Exit \xB3 Alt+F3 - Close \xB3 Alt+C - Colors \xB3 Alt+O - OS Shell"));
+  EXPECT_TRUE(
+      Contains(backend.text(24),
+               " Alt+X - Exit \xB3 Alt+F3 - Close \xB3 Alt+C - Colors \xB3 Alt+O - OS Shell"));
   backend.setModifiers(0);
   run();
   EXPECT_EQ(backend.text(24).substr(0, 11), " F1 - Help ");

@@ -51,7 +51,9 @@ void MakeOdd(const fs::path& p, Odd kind) {
     ASSERT_EQ(::mkfifo(p.c_str(), 0644), 0);
 }
 
-const char* Name(Odd kind) { return kind == Odd::Directory ? "directory" : "FIFO"; }
+const char* Name(Odd kind) {
+  return kind == Odd::Directory ? "directory" : "FIFO";
+}
 
 TEST(OddFiles, AConfigurationThatIsNoRegularFileCannotBeOpened) {
   for (const Odd kind : {Odd::Directory, Odd::Fifo}) {
@@ -67,12 +69,12 @@ TEST(OddFiles, AConfigurationThatIsNoRegularFileCannotBeOpened) {
     EXPECT_EQ(outcome, static_cast<int>(ConfigLoadOutcome::CreateFailed));
     const int saved = InChild([&] {
       bool forced = true;
-      return SaveConfiguration(ini.string(), TConfigRecord::startup(), DefaultPalette(PaletteMode::Color),
-                               PaletteMode::Color, forced)
+      return SaveConfiguration(ini.string(), TConfigRecord::startup(),
+                               DefaultPalette(PaletteMode::Color), PaletteMode::Color, forced)
                  ? 1
                  : 0;
     });
-    EXPECT_EQ(saved, 0);   // "Error saving QUAVERN.INI"
+    EXPECT_EQ(saved, 0);  // "Error saving QUAVERN.INI"
     // Left as it was.
     EXPECT_EQ(fs::is_directory(ini), kind == Odd::Directory);
     EXPECT_EQ(fs::is_fifo(ini), kind == Odd::Fifo);
@@ -85,7 +87,8 @@ TEST(OddFiles, AProductDatabaseThatIsNoRegularFileIsNotThere) {
     testutil::TempDir dir;
     const fs::path dat = dir / "PRODCODE.DAT";
     MakeOdd(dat, kind);
-    const int status = InChild([&] { return static_cast<int>(LoadProductCodes(dat.string()).status); });
+    const int status =
+        InChild([&] { return static_cast<int>(LoadProductCodes(dat.string()).status); });
     EXPECT_EQ(status, static_cast<int>(ProductLoadStatus::NotFound));
   }
 }
@@ -110,7 +113,8 @@ TEST(OddFiles, OnlyRegularFilesOpenAndNothingWaits) {
               }),
               static_cast<int>(FileReadStatus::CannotOpen));
     if (p != fs::path("/dev/null")) {
-      EXPECT_EQ(InChild([&] { return CreateRegularFile(p.string()) < 0 ? 0 : 1; }), p == dir / "missing" ? 1 : 0);
+      EXPECT_EQ(InChild([&] { return CreateRegularFile(p.string()) < 0 ? 0 : 1; }),
+                p == dir / "missing" ? 1 : 0);
     }
   }
 }
@@ -136,14 +140,18 @@ TEST(OddFiles, ADatabaseTooBigForTheMemoryIsAReadError) {
     out << kProductCodeSignature;
   }
   fs::resize_file(dat, kProductCodeSignature.size() + 3 * 20'000'000 + 3);
-  const int status = InChild([&] {
-    long pages = 0;
-    std::ifstream("/proc/self/statm") >> pages;
-    const rlim_t room = static_cast<rlim_t>(pages) * static_cast<rlim_t>(::sysconf(_SC_PAGESIZE)) + (200u << 20);
-    const rlimit limit{room, room};
-    if (::setrlimit(RLIMIT_AS, &limit) != 0) return 100;
-    return static_cast<int>(LoadProductCodes(dat.string()).status);
-  }, 60);
+  const int status = InChild(
+      [&] {
+        long pages = 0;
+        std::ifstream("/proc/self/statm") >> pages;
+        const rlim_t room =
+            static_cast<rlim_t>(pages) * static_cast<rlim_t>(::sysconf(_SC_PAGESIZE)) +
+            (200u << 20);
+        const rlimit limit{room, room};
+        if (::setrlimit(RLIMIT_AS, &limit) != 0) return 100;
+        return static_cast<int>(LoadProductCodes(dat.string()).status);
+      },
+      60);
   EXPECT_EQ(status, static_cast<int>(ProductLoadStatus::ReadError));
   EXPECT_EQ(ProductLoadMessage(ProductLoadStatus::ReadError), "Error reading PRODCODE.DAT");
 #endif
@@ -155,9 +163,9 @@ using shelltest::ShellTest;
 TEST_F(ShellTest, AConfigurationThatIsADirectoryIsReportedAndTheProgramGoesOn) {
   fs::create_directory(dir / "QUAVERN.INI");
   snap();
-  key(kit::kbEnter);   // answers the box
+  key(kit::kbEnter);  // answers the box
   snap();
-  key(kit::kbEnter);   // the About box
+  key(kit::kbEnter);  // the About box
   ASSERT_TRUE(start());
   ASSERT_EQ(backend.snapshots().size(), 2u);
   EXPECT_TRUE(Contains(snapText(0), "Error opening QUAVERN.INI")) << snapText(0);

@@ -4,12 +4,12 @@
 
 #include "kit/dialog.h"
 #include "kit/input_line.h"
+#include "session/header_data.h"
+#include "session/msg_list_model.h"
 #include "ui_fixture.h"
 #include "windows/color_text.h"
-#include "session/header_data.h"
 #include "windows/msg_list_box.h"
 #include "windows/msg_list_dialog.h"
-#include "session/msg_list_model.h"
 
 using editor::app;
 using edtest::LoadIntoApp;
@@ -139,7 +139,9 @@ TEST_F(PacketWindowTest, MessagesPaneShowsListDetailsCounterAndHint) {
   EXPECT_EQ(attr(65, 8), entry(5));
   EXPECT_EQ(attr(69, 8), entry(5));
   for (int i = 0; i < 3; ++i)
-    EXPECT_EQ(row(9 + i, 2, 76), editor::MsgListLine(*app.Packet->Messages[static_cast<std::size_t>(i)])) << i;
+    EXPECT_EQ(row(9 + i, 2, 76),
+              editor::MsgListLine(*app.Packet->Messages[static_cast<std::size_t>(i)]))
+        << i;
   EXPECT_EQ(row(18, 3, 78), pad(pad("2:5020/1", 38) + "2:5020/1001", 75));
   EXPECT_EQ(attr(3, 18), entry(129));
   EXPECT_EQ(row(19, 2, 10), "Subject:");
@@ -149,10 +151,9 @@ TEST_F(PacketWindowTest, MessagesPaneShowsListDetailsCounterAndHint) {
   EXPECT_EQ(row(20, 5, 10), "AREA:");
   EXPECT_EQ(row(20, 11, 78), pad("AREA_1", 67));
   EXPECT_EQ(attr(11, 20), entry(128));
-  EXPECT_EQ(row(21, 1, 78),
-            pad(" Enter - View\xB3 F4 - Edit\xB3Ins - New\xB3"
-                "Del - Del/UnDel\xB3 Alt+Ins - Import MSG file",
-                77));
+  EXPECT_EQ(row(21, 1, 78), pad(" Enter - View\xB3 F4 - Edit\xB3Ins - New\xB3"
+                                "Del - Del/UnDel\xB3 Alt+Ins - Import MSG file",
+                                77));
   EXPECT_EQ(app.LastMsgIndex, 2);
 }
 
@@ -411,7 +412,6 @@ TEST_F(ApplyHeaderTest, HeaderPaneUpDown) {
   pane->HandleEvent(up);
   EXPECT_EQ(pane->current, first);
 }
-
 
 TEST_F(ApplyHeaderTest, IncompleteAddressKeepsThePaneOpenAndTheHeaderWhole) {
   open(1);

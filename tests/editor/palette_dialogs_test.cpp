@@ -23,8 +23,8 @@ TEST(ColorGroups, NineGroupsInTheirOrder) {
     int first, last;
   };
   const Group expected[] = {
-      {"Desktop", 1, 1, 1},        {"Menus", 6, 2, 7},          {"Dialogs", 29, 33, 61},
-      {"Editor/Viewer", 11, 8, 131}, {"Gray Windows", 6, 24, 29}, {"Cyan Windows", 6, 16, 21},
+      {"Desktop", 1, 1, 1},          {"Menus", 6, 2, 7},           {"Dialogs", 29, 33, 61},
+      {"Editor/Viewer", 11, 8, 131}, {"Gray Windows", 6, 24, 29},  {"Cyan Windows", 6, 16, 21},
       {"Cyan Dialogs", 29, 97, 125}, {"Blue Dialogs", 29, 65, 93}, {"Other", 2, 128, 129},
   };
   const std::vector<kit::TColorGroup> groups = EditorColorGroups();
@@ -37,7 +37,8 @@ TEST(ColorGroups, NineGroupsInTheirOrder) {
     EXPECT_EQ(groups[g].items.back().index, expected[g].last);
   }
   // Where the kit's meaning holds, the kit's own lists.
-  const auto same = [](const std::vector<kit::TColorItem>& a, const std::vector<kit::TColorItem>& b) {
+  const auto same = [](const std::vector<kit::TColorItem>& a,
+                       const std::vector<kit::TColorItem>& b) {
     if (a.size() != b.size()) return false;
     for (std::size_t i = 0; i < a.size(); ++i)
       if (a[i].name != b[i].name || a[i].index != b[i].index) return false;
@@ -52,11 +53,13 @@ TEST(ColorGroups, NineGroupsInTheirOrder) {
   EXPECT_TRUE(same(groups[7].items, kit::DialogColorItems(kit::dpBlueDialog)));
 
   const std::vector<std::pair<std::string, int>> editorViewer = {
-      {"Frame passive", 8}, {"Frame active", 9},   {"Frame icons", 10}, {"Scroll bar page", 11},
-      {"Scroll bar icons", 12}, {"Normal text", 13}, {"Selected text", 14}, {"Quoted text", 132},
-      {"Tear line", 15},    {"Origin line", 130},  {"Kludges", 131},
+      {"Frame passive", 8},    {"Frame active", 9},      {"Frame icons", 10},
+      {"Scroll bar page", 11}, {"Scroll bar icons", 12}, {"Normal text", 13},
+      {"Selected text", 14},   {"Quoted text", 132},     {"Tear line", 15},
+      {"Origin line", 130},    {"Kludges", 131},
   };
-  const std::vector<std::pair<std::string, int>> other = {{"Context", 128}, {"Infolist AddrLine", 129}};
+  const std::vector<std::pair<std::string, int>> other = {{"Context", 128},
+                                                          {"Infolist AddrLine", 129}};
   const auto listed = [](const kit::TColorGroup& g) {
     std::vector<std::pair<std::string, int>> out;
     for (const kit::TColorItem& i : g.items) out.emplace_back(i.name, i.index);
@@ -154,12 +157,14 @@ TEST_F(PaletteCommandsTest, LoadingAPaletteFile) {
     const char* name;
     std::size_t size;  // bytes written
   };
-  const Case cases[] = {{"FULL.PAL", 132}, {"SHORT.PAL", 7}, {"NONE.PAL", kNoFile}, {"FIFO.PAL", kNoFile}};
+  const Case cases[] = {
+      {"FULL.PAL", 132}, {"SHORT.PAL", 7}, {"NONE.PAL", kNoFile}, {"FIFO.PAL", kNoFile}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     ResetPalettes();
     const fs::path p = dir / c.name;
-    if (c.size != kNoFile) testutil::writeFile(p, std::span<const std::uint8_t>(fileBytes.data(), c.size));
+    if (c.size != kNoFile)
+      testutil::writeFile(p, std::span<const std::uint8_t>(fileBytes.data(), c.size));
     const std::size_t shots = backend.snapshots().size();
     command(cmLoadPalette);
     snap();

@@ -37,7 +37,8 @@ TEST(Palettes, ShippedTablesAreTheKitsStandardEntriesAndTheProgramsOwn) {
     const auto& table = editor::DefaultPalette(static_cast<editor::PaletteMode>(mode));
     const kit::TPalette& standard = kit::standardAppPalette(mode);
     ASSERT_EQ(standard.size(), 127);
-    for (int i = 1; i <= 127; ++i) EXPECT_EQ(table[static_cast<std::size_t>(i - 1)], standard[i]) << i;
+    for (int i = 1; i <= 127; ++i)
+      EXPECT_EQ(table[static_cast<std::size_t>(i - 1)], standard[i]) << i;
   }
 }
 

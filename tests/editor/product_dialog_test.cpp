@@ -50,8 +50,9 @@ TEST(ProductVersion, ParseTable) {
   const struct {
     const char* text;
     editor::Revision rev;
-  } cases[] = {{"3", {3, 0}},       {"1.20", {1, 20}},   {"255.255", {255, 255}}, {"256.1", {0, 1}},
-               {"999.999", {0, 0}}, {"12.05", {12, 5}},  {"", {0, 0}},            {"0.0", {0, 0}}};
+  } cases[] = {{"3", {3, 0}},     {"1.20", {1, 20}},   {"255.255", {255, 255}},
+               {"256.1", {0, 1}}, {"999.999", {0, 0}}, {"12.05", {12, 5}},
+               {"", {0, 0}},      {"0.0", {0, 0}}};
   for (const auto& c : cases) EXPECT_EQ(editor::ParseVersionText(c.text), c.rev) << c.text;
   EXPECT_EQ(editor::VersionText(2, 35), "2.35");
 }
@@ -60,7 +61,8 @@ class ProductDialogTest : public edtest::UiTest {
  protected:
   void SetUp() override {
     edtest::UiTest::SetUp();
-    app.Products = editor::ProductList{{0x00, 0x21, "Alpha"}, {0x01, 0x02, "Beta"}, {0x00, 0xFF, "BinkD"}};
+    app.Products =
+        editor::ProductList{{0x00, 0x21, "Alpha"}, {0x01, 0x02, "Beta"}, {0x00, 0xFF, "BinkD"}};
     auto pkt = edtest::MakePacket(1);
     pkt->Header.ProductHi = 0x00;
     pkt->Header.ProductLo = 0x21;
@@ -69,7 +71,9 @@ class ProductDialogTest : public edtest::UiTest {
     edtest::LoadIntoApp(std::move(pkt));
   }
   // Dialog cell (x, y) of the centred Product Codes dialog.
-  std::string codes(std::size_t snap, int y, int x1, int x2) const { return snapRow(snap, y + 1, x1 + 20, x2 + 20); }
+  std::string codes(std::size_t snap, int y, int x1, int x2) const {
+    return snapRow(snap, y + 1, x1 + 20, x2 + 20);
+  }
 };
 
 TEST_F(ProductDialogTest, ProductNameWithRevision) {
@@ -237,7 +241,11 @@ TEST_F(LoadProductCodesTest, MissingFileIsSilentAndDisablesTheCommand) {
 
 TEST_F(LoadProductCodesTest, LoadsThenKeepsTheListWhenALaterLoadFails) {
   const std::string sig = "QUAVERN FtsProductCode DataBase";
-  writeDb(sig + std::string("\x00\x21\x05" "Alpha", 8) + std::string(3, '\0'));
+  writeDb(sig +
+          std::string("\x00\x21\x05"
+                      "Alpha",
+                      8) +
+          std::string(3, '\0'));
   editor::LoadProductCodes();
   ASSERT_TRUE(app.Products.has_value());
   ASSERT_EQ(app.Products->size(), 1u);
@@ -249,7 +257,12 @@ TEST_F(LoadProductCodesTest, LoadsThenKeepsTheListWhenALaterLoadFails) {
     const char* text;
   } cases[] = {
       {"QUAVERN FtsProductCode DataBasX" + std::string(3, '\0'), "File PRODCODE.DAT is invalid"},
-      {sig + std::string("\x00\x21\x05" "Alpha", 8) + "\x00\x00\x01", "File PRODCODE.DAT corrupted"},
+      {sig +
+           std::string("\x00\x21\x05"
+                       "Alpha",
+                       8) +
+           "\x00\x00\x01",
+       "File PRODCODE.DAT corrupted"},
       {"QUAVERN", "Error reading PRODCODE.DAT"},
   };
   for (const auto& c : cases) {

@@ -50,7 +50,7 @@ editor::DataDirInputs Inputs(const FakeFs& fs, const char* exe) {
 TEST(DataDir, ChosenInTheOrderLinuxUsersExpect) {
   const FakeFs buildTree{{}, {"/src/build/bin/"}};
   const FakeFs portable{{"/home/op/ftn/QUAVERN.INI"}, {}};
-  const FakeFs installed{{"/usr/share/quavern/"}, {"/usr/bin/"}};   // root may write /usr/bin
+  const FakeFs installed{{"/usr/share/quavern/"}, {"/usr/bin/"}};  // root may write /usr/bin
   const FakeFs installedWithIni{{"/usr/share/quavern/", "/usr/bin/QUAVERN.INI"}, {}};
   const FakeFs readOnly{{}, {}};
   const struct {
@@ -63,13 +63,20 @@ TEST(DataDir, ChosenInTheOrderLinuxUsersExpect) {
     const char* want;
   } cases[] = {
       {"home variable", installed, "/usr/bin/quavern", "/data/q", "/x", "/home/op", "/data/q/"},
-      {"build tree", buildTree, "/src/build/bin/quavern", nullptr, nullptr, "/home/op", "/src/build/bin/"},
-      {"portable copy with its INI", portable, "/home/op/ftn/quavern", nullptr, nullptr, "/home/op", "/home/op/ftn/"},
-      {"installed", installed, "/usr/bin/quavern", nullptr, nullptr, "/home/op", "/home/op/.config/quavern/"},
-      {"installed, XDG set", installed, "/usr/bin/quavern", nullptr, "/cfg", "/home/op", "/cfg/quavern/"},
-      {"installed, XDG relative", installed, "/usr/bin/quavern", nullptr, "cfg", "/home/op", "/home/op/.config/quavern/"},
-      {"installed with an INI beside it", installedWithIni, "/usr/bin/quavern", nullptr, nullptr, "/home/op", "/usr/bin/"},
-      {"read-only directory", readOnly, "/opt/q/quavern", nullptr, "", "/home/op/", "/home/op/.config/quavern/"},
+      {"build tree", buildTree, "/src/build/bin/quavern", nullptr, nullptr, "/home/op",
+       "/src/build/bin/"},
+      {"portable copy with its INI", portable, "/home/op/ftn/quavern", nullptr, nullptr, "/home/op",
+       "/home/op/ftn/"},
+      {"installed", installed, "/usr/bin/quavern", nullptr, nullptr, "/home/op",
+       "/home/op/.config/quavern/"},
+      {"installed, XDG set", installed, "/usr/bin/quavern", nullptr, "/cfg", "/home/op",
+       "/cfg/quavern/"},
+      {"installed, XDG relative", installed, "/usr/bin/quavern", nullptr, "cfg", "/home/op",
+       "/home/op/.config/quavern/"},
+      {"installed with an INI beside it", installedWithIni, "/usr/bin/quavern", nullptr, nullptr,
+       "/home/op", "/usr/bin/"},
+      {"read-only directory", readOnly, "/opt/q/quavern", nullptr, "", "/home/op/",
+       "/home/op/.config/quavern/"},
       {"no home at all", readOnly, "/opt/q/quavern", nullptr, nullptr, nullptr, "/opt/q/"},
   };
   for (const auto& c : cases) {

@@ -45,7 +45,9 @@ TEST_F(ShellTest, PanesComeBackToTheirSizeWhenTheTerminalGrowsBack) {
   // Both panes span the screen again: their right frames, the Change and
   // Save buttons, the counter and the scroll bar are where they were.
   for (int y = 1; y < 24; ++y)
-    EXPECT_EQ(backend.text(y), before.substr(static_cast<std::size_t>(y) * 81, 80)) << "row " << y << "\n" << after;
+    EXPECT_EQ(backend.text(y), before.substr(static_cast<std::size_t>(y) * 81, 80))
+        << "row " << y << "\n"
+        << after;
   EXPECT_EQ(backend.text(2).substr(70, 6), "Change");
   EXPECT_TRUE(Contains(after, " 1/3 "));
 }

@@ -59,11 +59,11 @@ TEST(Smiles, StepDividesByDepthAndRestartsFiguresThatLeave) {
     bool restarts;
   } cases[] = {
       {10, 5, 1.15, false},
-      {39.9, 0, 0.99, true},      // |X| > 40 after the division
-      {0, 12.99, 0.99, true},     // |Y| > 13
-      {0, 0, 1, true},            // both exactly 0
+      {39.9, 0, 0.99, true},        // |X| > 40 after the division
+      {0, 12.99, 0.99, true},       // |Y| > 13
+      {0, 0, 1, true},              // both exactly 0
       {0.001, 0.001, 0.003, true},  // Z reaches exactly 0
-      {-30, -10, 0.8, false},     // -37.5, -12.5: still inside
+      {-30, -10, 0.8, false},       // -37.5, -12.5: still inside
       {-33, -10, 0.8, true},
   };
   for (const Case& c : cases) {
@@ -104,7 +104,7 @@ TEST(Smiles, FacesLandAroundTheCentreAndOffScreenOnesFollowTheCursor) {
   ASSERT_EQ(frame.size(), 4u);
   EXPECT_EQ(frame[0].at, (kit::TPoint{37, 11}));
   EXPECT_EQ(frame[1].at, (kit::TPoint{39, 13}));
-  EXPECT_EQ(frame[2].at, (kit::TPoint{41, 13}));   // where the last face ended
+  EXPECT_EQ(frame[2].at, (kit::TPoint{41, 13}));  // where the last face ended
   EXPECT_EQ(frame[3].at, (kit::TPoint{43, 13}));
   EXPECT_EQ(frame[0].text, ":)");
   EXPECT_EQ(frame[2].attr, 3);
@@ -120,7 +120,7 @@ TEST(Smiles, FrameBytesClearThenPlaceEachFace) {
             "\x1b[0;97;40m\x1b[H\x1b[2J"
             "\x1b[12;38H\x1b[0;97;40m:)"
             "\x1b[1;79H\x1b[0;31;40m8]"
-            "\x1b[25;80H\x1b[0;97;40m");   // the bottom right cell stays empty
+            "\x1b[25;80H\x1b[0;97;40m");  // the bottom right cell stays empty
 }
 
 namespace shelltest {
@@ -198,7 +198,7 @@ TEST_F(SaverTest, FacesAreColouredOnlyWithColoredSmilesInColourMode) {
   console.waits.clear();
   command(editor::cmScreenSaver);
   run();
-  EXPECT_FALSE(allWhite());   // 41 faces all drawing colour 15 is next to impossible
+  EXPECT_FALSE(allWhite());  // 41 faces all drawing colour 15 is next to impossible
   program->SetPaletteMode(kit::apMonochrome);
   console.waits.clear();
   command(editor::cmScreenSaver);

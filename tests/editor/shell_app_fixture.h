@@ -11,6 +11,8 @@
 #include <string>
 #include <vector>
 
+#include "commands.h"
+#include "dialogs/file_dialog.h"
 #include "kit/command_set.h"
 #include "kit/desktop.h"
 #include "kit/headless_backend.h"
@@ -20,16 +22,14 @@
 #include "packet/error_codes.h"
 #include "packet/file_stream.h"
 #include "packet/packet.h"
-#include "commands.h"
-#include "dialogs/file_dialog.h"
 #include "session/app_state.h"
 #include "settings/palettes.h"
 #include "shell/editor_app.h"
 #include "shell/packet_ops.h"
 #include "shell/program_state.h"
+#include "test_util.h"
 #include "windows/packet_window.h"
 #include "windows/pkt_header_dialog.h"
-#include "test_util.h"
 
 namespace shelltest {
 
@@ -70,9 +70,7 @@ class ShellTest : public ::testing::Test {
 
   void run() { program->RunPending(); }
   void key(std::uint16_t code, std::uint16_t shift = 0) { backend.pushKey(code, shift); }
-  void command(std::uint16_t c) {
-    program->PutEvent(kit::TEvent::command(c));
-  }
+  void command(std::uint16_t c) { program->PutEvent(kit::TEvent::command(c)); }
   void snap() { backend.pushSnapshot(); }
   // The whole text of snapshot n, rows joined by newlines.
   std::string snapText(std::size_t n) const {

@@ -93,7 +93,8 @@ TEST(ShellText, ParamHelpAndShutdownLines) {
   EXPECT_EQ(ParamHelpText().substr(0, 33), std::string(23, ' ') + "_Syntax_\r\n");
   EXPECT_EQ(ShutdownText("Dec 13 2026 10:00:00"),
             "\r" + std::string(19, '\n') +
-                "QUAVERN Utility, Ver 01h/Win32/fifteenth test edition\r\nCompilled at Dec 13 2026 10:00:00\r\n");
+                "QUAVERN Utility, Ver 01h/Win32/fifteenth test edition\r\nCompilled at Dec 13 2026 "
+                "10:00:00\r\n");
 }
 
 TEST_F(ShellTest, MissingPacketShowsErrorOpeningFileWithTheBareName) {

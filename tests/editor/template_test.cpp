@@ -40,7 +40,9 @@ struct LineCase {
   int column = 0;  // template cursor column afterwards
 };
 
-void PrintTo(const LineCase& c, std::ostream* os) { *os << c.what; }
+void PrintTo(const LineCase& c, std::ostream* os) {
+  *os << c.what;
+}
 
 class ExpandLine : public ::testing::TestWithParam<LineCase> {};
 
@@ -48,7 +50,8 @@ TEST_P(ExpandLine, GivesTheExpectedText) {
   const LineCase& c = GetParam();
   std::string result = c.line;
   int column = 0;
-  const bool output = ExpandTemplateLine(c.line, result, c.overlay, c.saveMode, sampleValues(), column);
+  const bool output =
+      ExpandTemplateLine(c.line, result, c.overlay, c.saveMode, sampleValues(), column);
   EXPECT_EQ(output, c.output);
   if (c.output) {
     EXPECT_EQ(result, c.result);
@@ -222,12 +225,9 @@ TEST(TemplateValues, ComeFromTheConfigurationAndTheCurrentMessage) {
 // ---- whole templates -------------------------------------------------------------
 
 const std::vector<std::string> kTemplate = {
-    "; QUAVERN template",
-    "@SAVE From : @FNAME          @OADDR",
-    "Hello @TNAME!",
-    "",
-    "@POSITION",
-    "@save Subj : @SUBJ",
+    "; QUAVERN template",  "@SAVE From : @FNAME          @OADDR",
+    "Hello @TNAME!",       "",
+    "@POSITION",           "@save Subj : @SUBJ",
     "Best regards, @NAME",
 };
 
@@ -239,8 +239,8 @@ TEST(NewMessageTemplate, InsertsTheNewMessageLinesAndPlacesTheCursor) {
 }
 
 TEST(NewMessageTemplate, CursorInsideALine) {
-  const auto out =
-      editor::ExpandNewMessageTemplate({"Hi @TNAME,", "  @POSITION text", "@POSITION"}, sampleValues());
+  const auto out = editor::ExpandNewMessageTemplate({"Hi @TNAME,", "  @POSITION text", "@POSITION"},
+                                                    sampleValues());
   EXPECT_EQ(out.text, "Hi All,\r\n   text\r\n\r\n");
   ASSERT_TRUE(out.cursor);
   EXPECT_EQ(*out.cursor, 9u + 2u);

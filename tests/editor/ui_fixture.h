@@ -10,13 +10,13 @@
 #include <string>
 #include <vector>
 
+#include "commands.h"
 #include "kit/command_set.h"
 #include "kit/desktop.h"
 #include "kit/headless_backend.h"
 #include "kit/keys.h"
 #include "kit/program.h"
 #include "packet/packet.h"
-#include "commands.h"
 #include "session/app_state.h"
 #include "settings/palettes.h"
 #include "shell/program_state.h"
@@ -48,7 +48,8 @@ class UiTestApp : public kit::TApplication {
         return;
       }
       if (c == editor::cmDelUndel) {
-        if (editor::app.Packet && editor::app.Packet->ToggleDeleted(static_cast<std::size_t>(editor::app.CurrentMsg)))
+        if (editor::app.Packet &&
+            editor::app.Packet->ToggleDeleted(static_cast<std::size_t>(editor::app.CurrentMsg)))
           editor::app.MsgsModified = true;
         ClearEvent(event);
         return;
@@ -95,7 +96,9 @@ class UiTest : public ::testing::Test {
   std::string snapRow(std::size_t n, int y, int x1, int x2) const {
     return backend.snapshots().at(n).text(y).substr(x1, x2 - x1);
   }
-  std::uint8_t snapAttr(std::size_t n, int x, int y) const { return backend.snapshots().at(n).attr(x, y); }
+  std::uint8_t snapAttr(std::size_t n, int x, int y) const {
+    return backend.snapshots().at(n).attr(x, y);
+  }
   // The attribute of application palette entry n in colour mode.
   static std::uint8_t entry(int n) {
     return editor::PaletteInUse(editor::PaletteMode::Color)[static_cast<std::size_t>(n - 1)];

@@ -51,11 +51,19 @@ class StubDir {
   void add(const std::string& name, bool failOnRead = false, bool failOnWrite = false) {
     writeScript(dir_ / name,
                 "d=$(dirname \"$0\")\n"
-                "echo \"" + name + " $*\" >> \"$d/args\"\n"
-                "case \"" + name + " $*\" in\n"
-                "  *-in|*--input|wl-copy*) " + std::string(failOnWrite ? "exit 1" : "cat > \"$d/store\"") + " ;;\n"
-                "  *) " + std::string(failOnRead ? "exit 1" : "cat \"$d/store\" 2>/dev/null") + " ;;\n"
-                "esac\n");
+                "echo \"" +
+                    name +
+                    " $*\" >> \"$d/args\"\n"
+                    "case \"" +
+                    name +
+                    " $*\" in\n"
+                    "  *-in|*--input|wl-copy*) " +
+                    std::string(failOnWrite ? "exit 1" : "cat > \"$d/store\"") +
+                    " ;;\n"
+                    "  *) " +
+                    std::string(failOnRead ? "exit 1" : "cat \"$d/store\" 2>/dev/null") +
+                    " ;;\n"
+                    "esac\n");
   }
   std::string store() const { return readFile(dir_ / "store"); }
   std::string args() const { return readFile(dir_ / "args"); }
@@ -81,8 +89,8 @@ TEST(Clipboard, ConvertsBetweenTheScreenCodePageAndUtf8) {
   };
   const Case both[] = {
       {"caf\x82", "caf\xC3\xA9"},
-      {"line\r\nnext\rlast\n", "line\r\nnext\rlast\n"},   // line ends as they are
-      {"\x01MSGID: 2:5/7 1\r", "\x01MSGID: 2:5/7 1\r"},      // kludge marks too
+      {"line\r\nnext\rlast\n", "line\r\nnext\rlast\n"},  // line ends as they are
+      {"\x01MSGID: 2:5/7 1\r", "\x01MSGID: 2:5/7 1\r"},  // kludge marks too
       {"a\tb", "a\tb"},
       {"\xB3\xC4\xDB", "\xE2\x94\x82\xE2\x94\x80\xE2\x96\x88"},
   };
@@ -91,7 +99,8 @@ TEST(Clipboard, ConvertsBetweenTheScreenCodePageAndUtf8) {
     EXPECT_EQ(SystemClipboard::Utf8ToOem(cp437, c.utf8), c.oem);
   }
   // What the code page lacks becomes '?', nothing is dropped.
-  EXPECT_EQ(SystemClipboard::Utf8ToOem(cp437, "5 \xE2\x82\xAC, \xE6\x97\xA5\xE6\x9C\xAC."), "5 ?, ??.");
+  EXPECT_EQ(SystemClipboard::Utf8ToOem(cp437, "5 \xE2\x82\xAC, \xE6\x97\xA5\xE6\x9C\xAC."),
+            "5 ?, ??.");
   EXPECT_EQ(SystemClipboard::Utf8ToOem(cp437, "bad \xFF byte"), "bad ? byte");
   const CodePage cp866("CP866");
   EXPECT_EQ(SystemClipboard::OemToUtf8(cp866, "\x8F\xE0\xA8"), "\xD0\x9F\xD1\x80\xD0\xB8");
@@ -138,7 +147,7 @@ TEST(Clipboard, XclipGetsTheTextInUtf8AndGivesItBack) {
   std::ofstream(stubs.path() / "store", std::ios::binary) << "na\xC3\xAFve \xE2\x82\xAC 5\r\n";
   EXPECT_EQ(clip.getText(), "na\x8Bve ? 5\r\n");
   EXPECT_EQ(stubs.args(),
-            "xclip -selection clipboard -out\n"       // hasText before anything was set
+            "xclip -selection clipboard -out\n"  // hasText before anything was set
             "xclip -selection clipboard -in\n"
             "xclip -selection clipboard -out\n"
             "xclip -selection clipboard -out\n");
@@ -154,7 +163,9 @@ TEST(Clipboard, WaylandAndXselAreCalledTheirWay) {
   SystemClipboard xsel(cp, nullptr, env({{"DISPLAY", ":1"}, {"PATH", stubs.path().string()}}));
   EXPECT_TRUE(xsel.setText("y"));
   EXPECT_EQ(xsel.getText(), "y");
-  EXPECT_EQ(stubs.args(), "wl-copy \nwl-paste --no-newline\nxsel --clipboard --input\nxsel --clipboard --output\n");
+  EXPECT_EQ(
+      stubs.args(),
+      "wl-copy \nwl-paste --no-newline\nxsel --clipboard --input\nxsel --clipboard --output\n");
 }
 
 TEST(Clipboard, AnUnreadableDesktopClipboardFallsBackToTheCopyKept) {
@@ -172,7 +183,8 @@ TEST(Clipboard, ADesktopThatCannotBeReachedLeavesTheTerminalsClipboard) {
   stubs.add("xclip", /*failOnRead=*/true, /*failOnWrite=*/true);
   kit::HeadlessBackend terminal;
   const CodePage cp("CP437");
-  SystemClipboard clip(cp, &terminal, env({{"DISPLAY", "remote:10"}, {"PATH", stubs.path().string()}}));
+  SystemClipboard clip(cp, &terminal,
+                       env({{"DISPLAY", "remote:10"}, {"PATH", stubs.path().string()}}));
   ASSERT_EQ(clip.backendName(), "xclip");
   EXPECT_TRUE(clip.setText("caf\x82"));
   EXPECT_EQ(terminal.clipboard(), "caf\xC3\xA9");
@@ -185,9 +197,15 @@ TEST(Clipboard, TheTerminalSequenceTakesUtf8AndReadingUsesTheCopyKept) {
   SystemClipboard clip(cp, &terminal, env({}));
   ASSERT_EQ(clip.backendName(), "terminal");
   EXPECT_FALSE(clip.hasText());
-  EXPECT_TRUE(clip.setText("\x9B" "5 caf\x82\r\n"));
-  EXPECT_EQ(terminal.clipboard(), "\xC2\xA2" "5 caf\xC3\xA9\r\n");
-  EXPECT_EQ(clip.getText(), "\x9B" "5 caf\x82\r\n");
+  EXPECT_TRUE(
+      clip.setText("\x9B"
+                   "5 caf\x82\r\n"));
+  EXPECT_EQ(terminal.clipboard(),
+            "\xC2\xA2"
+            "5 caf\xC3\xA9\r\n");
+  EXPECT_EQ(clip.getText(),
+            "\x9B"
+            "5 caf\x82\r\n");
 }
 
 TEST(Clipboard, WithNothingElseTheCopyInsideTheProgramServes) {
@@ -195,7 +213,7 @@ TEST(Clipboard, WithNothingElseTheCopyInsideTheProgramServes) {
   SystemClipboard clip(cp, nullptr, env({}));
   EXPECT_EQ(clip.backendName(), "internal");
   EXPECT_FALSE(clip.hasText());
-  EXPECT_FALSE(clip.setText("abc"));   // no system clipboard took it
+  EXPECT_FALSE(clip.setText("abc"));  // no system clipboard took it
   EXPECT_TRUE(clip.hasText());
   EXPECT_EQ(clip.getText(), "abc");
 }
@@ -207,6 +225,6 @@ TEST(Clipboard, AProgramThatHangsIsStoppedAndOneThatIsMissingFails) {
   EXPECT_FALSE(kit::RunClipboardProgram({"/nonexistent/xclip"}, "abc", false, 1000).has_value());
   EXPECT_EQ(kit::FindOnPath("xclip", "/nonexistent:/also/not"), "");
   const std::string cat = kit::FindOnPath("cat", "/nonexistent:/usr/bin:/bin");
-  std::string big(200000, 'x');   // more than a pipe holds at once
+  std::string big(200000, 'x');  // more than a pipe holds at once
   EXPECT_EQ(kit::RunClipboardProgram({cat}, big, true, 5000), big);
 }

@@ -20,7 +20,9 @@ std::tm at(int h, int m, int s) {
 
 class TopLineViews : public testing::Test {
  protected:
-  std::string top(int x, int w) { return app.screen().text(0).substr(static_cast<std::size_t>(x), static_cast<std::size_t>(w)); }
+  std::string top(int x, int w) {
+    return app.screen().text(0).substr(static_cast<std::size_t>(x), static_cast<std::size_t>(w));
+  }
 
   kit::HeadlessBackend backend{80, 25};
   kit::TApplication app{backend};
@@ -28,7 +30,8 @@ class TopLineViews : public testing::Test {
 
 TEST_F(TopLineViews, ClockShowsTheTimeAndFollowsIt) {
   std::tm now = at(9, 5, 7);
-  auto* clock = app.Insert(std::make_unique<kit::TClockView>(kit::TRect(71, 0, 80, 1), [&now] { return now; }));
+  auto* clock = app.Insert(
+      std::make_unique<kit::TClockView>(kit::TRect(71, 0, 80, 1), [&now] { return now; }));
   app.RedrawAll();
   EXPECT_EQ(top(71, 9), "09:05:07 ");
   for (int x = 71; x < 80; ++x) EXPECT_EQ(app.screen().attr(x, 0), app.AppColor(2)) << x;
@@ -46,7 +49,8 @@ TEST_F(TopLineViews, ClockShowsTheTimeAndFollowsIt) {
 
 TEST_F(TopLineViews, HeapViewRightAlignsTheNumber) {
   std::uint64_t kb = 640;
-  auto* heap = app.Insert(std::make_unique<kit::THeapView>(kit::TRect(51, 0, 63, 1), [&kb] { return kb; }));
+  auto* heap =
+      app.Insert(std::make_unique<kit::THeapView>(kit::TRect(51, 0, 63, 1), [&kb] { return kb; }));
   app.RedrawAll();
   EXPECT_EQ(top(51, 12), "         640");
   EXPECT_EQ(app.screen().attr(51, 0), app.AppColor(2));

@@ -16,13 +16,36 @@ TEST(CodePage, Cp437BytesMapToTheirGlyphs) {
     std::uint8_t byte;
     char32_t code;
   } cases[] = {
-      {0xB3, 0x2502}, {0xC4, 0x2500}, {0xDA, 0x250C}, {0xBF, 0x2510}, {0xC0, 0x2514},
-      {0xD9, 0x2518}, {0xCD, 0x2550}, {0xBA, 0x2551}, {0xC9, 0x2554}, {0xFE, 0x25A0},
-      {0xB0, 0x2591}, {0xB1, 0x2592}, {0xB2, 0x2593}, {0xDB, 0x2588}, {0x80, 0x00C7},
-      {0xE1, 0x00DF}, {0xFF, 0x00A0}, {0x41, 0x0041}, {0x20, 0x0020},
+      {0xB3, 0x2502},
+      {0xC4, 0x2500},
+      {0xDA, 0x250C},
+      {0xBF, 0x2510},
+      {0xC0, 0x2514},
+      {0xD9, 0x2518},
+      {0xCD, 0x2550},
+      {0xBA, 0x2551},
+      {0xC9, 0x2554},
+      {0xFE, 0x25A0},
+      {0xB0, 0x2591},
+      {0xB1, 0x2592},
+      {0xB2, 0x2593},
+      {0xDB, 0x2588},
+      {0x80, 0x00C7},
+      {0xE1, 0x00DF},
+      {0xFF, 0x00A0},
+      {0x41, 0x0041},
+      {0x20, 0x0020},
       // Control bytes as DOS shows them.
-      {0x00, 0x0020}, {0x01, 0x263A}, {0x02, 0x263B}, {0x03, 0x2665}, {0x0D, 0x266A},
-      {0x10, 0x25BA}, {0x14, 0x00B6}, {0x1B, 0x2190}, {0x1F, 0x25BC}, {0x7F, 0x2302},
+      {0x00, 0x0020},
+      {0x01, 0x263A},
+      {0x02, 0x263B},
+      {0x03, 0x2665},
+      {0x0D, 0x266A},
+      {0x10, 0x25BA},
+      {0x14, 0x00B6},
+      {0x1B, 0x2190},
+      {0x1F, 0x25BC},
+      {0x7F, 0x2302},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(testing::Message() << "byte 0x" << std::hex << int{c.byte});
@@ -38,7 +61,8 @@ TEST(CodePage, BuiltInTableAgreesWithIconv) {
   EXPECT_EQ(builtIn.name(), "NO-SUCH-CODEPAGE");
   for (int b = 0; b < 256; ++b) {
     SCOPED_TRACE(b);
-    EXPECT_EQ(builtIn.toUnicode(static_cast<std::uint8_t>(b)), iconvTable.toUnicode(static_cast<std::uint8_t>(b)));
+    EXPECT_EQ(builtIn.toUnicode(static_cast<std::uint8_t>(b)),
+              iconvTable.toUnicode(static_cast<std::uint8_t>(b)));
   }
 }
 
@@ -102,13 +126,13 @@ TEST(CodePage, Utf8Conversions) {
   } cases[] = {
       {"\u250C\u2500\u2510 \u00E9", "\xDA\xC4\xBF \x82"},
       {"plain", "plain"},
-      {"euro \u20AC!", "euro ?!"},               // not in the code page
-      {"\xC3", "?"},                             // cut short
-      {"\xC3(", "?("},                           // broken: the ( survives
-      {"\xE0\x80\x80x", "?x"},                   // overlong
-      {"\xED\xA0\x80", "?"},                     // a surrogate
-      {"\xF0\x9F\x98\x80", "?"},                 // outside the code page
-      {"\xFF\xFE", "??"},                        // never valid
+      {"euro \u20AC!", "euro ?!"},  // not in the code page
+      {"\xC3", "?"},                // cut short
+      {"\xC3(", "?("},              // broken: the ( survives
+      {"\xE0\x80\x80x", "?x"},      // overlong
+      {"\xED\xA0\x80", "?"},        // a surrogate
+      {"\xF0\x9F\x98\x80", "?"},    // outside the code page
+      {"\xFF\xFE", "??"},           // never valid
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.utf8);

@@ -57,9 +57,12 @@ TEST(ColorItems, TheKitsStandardLists) {
   const Case cases[] = {
       {"desktop", DesktopColorItems(), 1, 1, 1, "Color", "Color"},
       {"menus", MenuColorItems(), 6, 2, 7, "Normal", "Shortcut selected"},
-      {"gray dialogs", DialogColorItems(dpGrayDialog), 29, 33, 61, "Frame/background", "Information pane"},
-      {"blue dialogs", DialogColorItems(dpBlueDialog), 29, 65, 93, "Frame/background", "Information pane"},
-      {"cyan dialogs", DialogColorItems(dpCyanDialog), 29, 97, 125, "Frame/background", "Information pane"},
+      {"gray dialogs", DialogColorItems(dpGrayDialog), 29, 33, 61, "Frame/background",
+       "Information pane"},
+      {"blue dialogs", DialogColorItems(dpBlueDialog), 29, 65, 93, "Frame/background",
+       "Information pane"},
+      {"cyan dialogs", DialogColorItems(dpCyanDialog), 29, 97, 125, "Frame/background",
+       "Information pane"},
       {"blue windows", WindowColorItems(wpBlueWindow), 6, 8, 13, "Frame passive", "Normal text"},
       {"cyan windows", WindowColorItems(wpCyanWindow), 6, 16, 21, "Frame passive", "Normal text"},
       {"gray windows", WindowColorItems(wpGrayWindow), 6, 24, 29, "Frame passive", "Normal text"},
@@ -71,7 +74,8 @@ TEST(ColorItems, TheKitsStandardLists) {
     EXPECT_EQ(c.items.back().index, c.last);
     EXPECT_EQ(c.items.front().name, c.firstName);
     EXPECT_EQ(c.items.back().name, c.lastName);
-    for (std::size_t i = 1; i < c.items.size(); ++i) EXPECT_EQ(c.items[i].index, c.items[i - 1].index + 1);
+    for (std::size_t i = 1; i < c.items.size(); ++i)
+      EXPECT_EQ(c.items[i].index, c.items[i - 1].index + 1);
   }
   EXPECT_EQ(DialogColorItems(dpGrayDialog)[24].name, "List normal");
 }
@@ -86,14 +90,14 @@ TEST_F(ColorDialogTest, GroupsListTheirItemsAndTheSelectorsFollowTheEntry) {
   EXPECT_EQ(d->itemList->range, 1);
   EXPECT_EQ(d->entry(), 1);
   EXPECT_EQ(d->forSel->color, pal[0]);
-  backend.pushKey(kbDown);          // Menus
+  backend.pushKey(kbDown);  // Menus
   run();
   EXPECT_EQ(d->itemList->range, 6);
   EXPECT_EQ(d->itemList->GetText(5, 30), "Shortcut selected");
   EXPECT_EQ(d->entry(), 2);
   backend.pushKey(kbTab);
   backend.pushKey(kbDown);
-  backend.pushKey(kbDown);          // "Shortcut" = 4
+  backend.pushKey(kbDown);  // "Shortcut" = 4
   run();
   EXPECT_EQ(d->entry(), 4);
   EXPECT_EQ(d->forSel->color & 0x0F, pal[3] & 0x0F);
@@ -107,7 +111,7 @@ TEST_F(ColorDialogTest, GroupsListTheirItemsAndTheSelectorsFollowTheEntry) {
   EXPECT_EQ(d->entry(), 4);
   backend.pushKey(kbDown);
   backend.pushKey(kbDown);
-  backend.pushKey(kbDown);          // "Editor": an entry of the program's own
+  backend.pushKey(kbDown);  // "Editor": an entry of the program's own
   run();
   EXPECT_EQ(d->itemList->GetText(1, 30), "Quoted text");
   bool shown = false;
@@ -131,7 +135,8 @@ TEST_F(ColorDialogTest, SelectingAColourChangesThePaletteOnlyOnOk) {
     backend.pushKey(end);
   };
   const std::uint8_t before = original[2];
-  const auto expected = static_cast<std::uint8_t>((((before >> 4 & 7) + 4) % 8) << 4 | (((before & 0x0F) + 1) % 16));
+  const auto expected =
+      static_cast<std::uint8_t>((((before >> 4 & 7) + 4) % 8) << 4 | (((before & 0x0F) + 1) % 16));
 
   auto pal = original;
   script(kbEsc);
@@ -160,7 +165,7 @@ TEST_F(ColorDialogTest, ClickingAColourCellChoosesIt) {
   deskTop->Insert(d);
   d->SetData(pal.data());
   run();
-  const TPoint cell = d->forSel->MakeGlobal({3 * 2 + 1, 3});   // row 3, column 2: colour 14
+  const TPoint cell = d->forSel->MakeGlobal({3 * 2 + 1, 3});  // row 3, column 2: colour 14
   backend.pushClick(cell);
   run();
   EXPECT_EQ(d->palette()[0] & 0x0F, 14);
@@ -176,10 +181,10 @@ TEST_F(ColorDialogTest, MonochromeModeOffersTheFourMonochromeAttributes) {
   auto pal = palette();
   pal[0] = 0x07;
   backend.pushKey(kbTab);
-  backend.pushKey(kbTab);           // the monochrome selector
+  backend.pushKey(kbTab);  // the monochrome selector
   backend.pushKey(kbDown);
   backend.pushKey(kbDown);
-  backend.pushKey(kbDown);          // Inverse
+  backend.pushKey(kbDown);  // Inverse
   backend.pushKey(kbEnter);
   auto* d = new TColorDialog(groups(), palette().size());
   EXPECT_EQ(d->forSel, nullptr);

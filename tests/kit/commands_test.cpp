@@ -20,14 +20,14 @@ TEST(TCommandSet, HighCommandsCannotBeDisabled) {
 }
 
 TEST_F(KitTest, ChangesAreFlaggedOnceAndOnlyForRealChanges) {
-  EnableCommand(cmSave);   // already on
+  EnableCommand(cmSave);  // already on
   EXPECT_FALSE(TakeCommandSetChanged());
   DisableCommand(cmSave);
   DisableCommand(cmSave);
   EXPECT_TRUE(TakeCommandSetChanged());
   EXPECT_FALSE(TakeCommandSetChanged());
   EXPECT_FALSE(CommandEnabled(cmSave));
-  DisableCommand(12294);   // above 255: ignored
+  DisableCommand(12294);  // above 255: ignored
   EXPECT_FALSE(TakeCommandSetChanged());
   EXPECT_TRUE(CommandEnabled(12294));
 }
@@ -39,12 +39,12 @@ TEST_F(KitTest, ButtonGreysWhileItsCommandIsDisabled) {
   d->Insert(b);
   deskTop->Insert(d);
   run();
-  const std::uint8_t enabledFace = attr(5, 3);   // dialog at desktop row 0 = screen row 1
+  const std::uint8_t enabledFace = attr(5, 3);  // dialog at desktop row 0 = screen row 1
   EXPECT_FALSE(b->GetState(sfDisabled));
   DisableCommand(cmSave);
-  run();   // the idle pass broadcasts the change
+  run();  // the idle pass broadcasts the change
   EXPECT_TRUE(b->GetState(sfDisabled));
-  EXPECT_EQ(attr(5, 3), 0x78);   // gray dialog: disabled button (entry 44)
+  EXPECT_EQ(attr(5, 3), 0x78);  // gray dialog: disabled button (entry 44)
   EXPECT_NE(enabledFace, attr(5, 3));
   // A disabled button does not answer its hot key: no command reaches the
   // application. Enabled again, the same key sends it.

@@ -59,15 +59,15 @@ TEST_F(ControlsTest, StaticTextWrapsCentresAndBreaksLines) {
 TEST_F(ControlsTest, ButtonLooksAndShadow) {
   dialog->Insert(new TButton(TRect(2, 2, 12, 4), "O~K~", cmOK, bfDefault));
   dialog->Insert(new TButton(TRect(14, 2, 24, 4), "Cancel", cmCancel, bfNormal));
-  dialog->SelectNext(false);   // OK focused
+  dialog->SelectNext(false);  // OK focused
   run();
   EXPECT_EQ(drow(2, 2, 12), "    OK   \xDC");
   EXPECT_EQ(drow(3, 2, 12), "  \xDF\xDF\xDF\xDF\xDF\xDF\xDF\xDF");
-  EXPECT_EQ(dattr(2, 2), 0x70);    // left margin in the shadow colour
-  EXPECT_EQ(dattr(3, 2), 0x2F);    // selected button, entry 43
-  EXPECT_EQ(dattr(7, 2), 0x2E);    // its hot key, entry 45
-  EXPECT_EQ(dattr(11, 2), 0x70);   // the shadow half-block
-  EXPECT_EQ(dattr(15, 2), 0x20);   // a normal button, entry 41
+  EXPECT_EQ(dattr(2, 2), 0x70);   // left margin in the shadow colour
+  EXPECT_EQ(dattr(3, 2), 0x2F);   // selected button, entry 43
+  EXPECT_EQ(dattr(7, 2), 0x2E);   // its hot key, entry 45
+  EXPECT_EQ(dattr(11, 2), 0x70);  // the shadow half-block
+  EXPECT_EQ(dattr(15, 2), 0x20);  // a normal button, entry 41
 }
 
 TEST_F(ControlsTest, FocusedButtonTakesTheDefaultRole) {
@@ -82,9 +82,9 @@ TEST_F(ControlsTest, FocusedButtonTakesTheDefaultRole) {
   run();
   EXPECT_FALSE(ok->amDefault);
   EXPECT_TRUE(other->amDefault);
-  backend.pushKey(kbEnter);   // presses the focused one
+  backend.pushKey(kbEnter);  // presses the focused one
   backend.pushKey(kbTab);
-  backend.pushKey(kbEnter);   // the default one again
+  backend.pushKey(kbEnter);  // the default one again
   run();
   EXPECT_EQ(app->commands, (std::vector<std::uint16_t>{500, cmOK}));
 }
@@ -100,33 +100,34 @@ TEST_F(ControlsTest, LabelHotKeyFocusesItsLinkAndLightsUp) {
   dialog->SelectNext(false);
   run();
   EXPECT_EQ(drow(1, 1, 9), " First: ");
-  EXPECT_EQ(dattr(3, 1), 0x7F);   // the first field is focused: its label is light (entry 39)
-  EXPECT_EQ(dattr(2, 3), 0x7E);   // hot key of a dark label, entry 40
-  EXPECT_EQ(dattr(3, 3), 0x70);   // entry 38
+  EXPECT_EQ(dattr(3, 1), 0x7F);  // the first field is focused: its label is light (entry 39)
+  EXPECT_EQ(dattr(2, 3), 0x7E);  // hot key of a dark label, entry 40
+  EXPECT_EQ(dattr(3, 3), 0x70);  // entry 38
   backend.pushKey(kbAltS);
   run();
   EXPECT_EQ(dialog->current, b);
   EXPECT_TRUE(lb->light);
   EXPECT_EQ(dattr(3, 3), 0x7F);
-  backend.pushClick({3, 2});   // click on the first label
+  backend.pushClick({3, 2});  // click on the first label
   run();
   EXPECT_EQ(dialog->current, a);
 }
 
 TEST_F(ControlsTest, CheckBoxesToggleAndTransferAWord) {
-  auto* cb = new TCheckBoxes(TRect(2, 2, 50, 5), {"~C~r by words", "~A~sk", "~S~ound", "~K~ludges", "S~m~iles"});
+  auto* cb = new TCheckBoxes(TRect(2, 2, 50, 5),
+                             {"~C~r by words", "~A~sk", "~S~ound", "~K~ludges", "S~m~iles"});
   dialog->Insert(cb);
   dialog->SelectNext(false);
   run();
   // Three rows: items go down the first column, then the next one.
   EXPECT_EQ(drow(2, 2, 40), " [ ] Cr by words  [ ] Kludges         ");
   EXPECT_EQ(drow(3, 2, 26), " [ ] Ask          [ ] Sm");
-  backend.pushText(" ");           // toggles item 0
+  backend.pushText(" ");  // toggles item 0
   backend.pushKey(kbDown);
   backend.pushKey(kbDown);
-  backend.pushText(" ");           // item 2
-  backend.pushKey(kbAltK);         // item 3 by its hot key
-  backend.pushText("m");           // item 4 by its letter
+  backend.pushText(" ");    // item 2
+  backend.pushKey(kbAltK);  // item 3 by its hot key
+  backend.pushText("m");    // item 4 by its letter
   run();
   EXPECT_EQ(cb->value, 0b11101u);
   EXPECT_EQ(drow(2, 2, 8), " [X] C");
@@ -166,12 +167,29 @@ TEST_F(ControlsTest, InputLineEditsWithinItsMaximum) {
   } cases[] = {
       {"typing", [](auto& b) { b.pushText("hello"); }, "hello", 5},
       {"maximum length", [](auto& b) { b.pushText("0123456789abcdef"); }, "0123456789ab", 12},
-      {"home and insert", [](auto& b) { b.pushText("bc"); b.pushKey(kbHome); b.pushText("a"); }, "abc", 1},
+      {"home and insert",
+       [](auto& b) {
+         b.pushText("bc");
+         b.pushKey(kbHome);
+         b.pushText("a");
+       },
+       "abc", 1},
       {"backspace and delete",
-       [](auto& b) { b.pushText("abcd"); b.pushKey(kbLeft); b.pushKey(kbBack); b.pushKey(kbDel); },
+       [](auto& b) {
+         b.pushText("abcd");
+         b.pushKey(kbLeft);
+         b.pushKey(kbBack);
+         b.pushKey(kbDel);
+       },
        "ab", 2},
       {"overwrite mode",
-       [](auto& b) { b.pushText("abcd"); b.pushKey(kbHome); b.pushKey(kbIns); b.pushText("XY"); b.pushKey(kbIns); },
+       [](auto& b) {
+         b.pushText("abcd");
+         b.pushKey(kbHome);
+         b.pushKey(kbIns);
+         b.pushText("XY");
+         b.pushKey(kbIns);
+       },
        "XYcd", 2},
       {"shift selection is replaced by typing",
        [](auto& b) {
@@ -182,7 +200,12 @@ TEST_F(ControlsTest, InputLineEditsWithinItsMaximum) {
          b.pushText("Z");
        },
        "Zcd", 1},
-      {"ctrl+y clears", [](auto& b) { b.pushText("abc"); b.pushKey(kbCtrlY); }, "", 0},
+      {"ctrl+y clears",
+       [](auto& b) {
+         b.pushText("abc");
+         b.pushKey(kbCtrlY);
+       },
+       "", 0},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -196,20 +219,22 @@ TEST_F(ControlsTest, InputLineEditsWithinItsMaximum) {
 }
 
 TEST_F(ControlsTest, InputLineScrollsAndShowsArrows) {
-  auto* il = new TInputLine(TRect(2, 2, 10, 3), 30);   // 6 characters show
+  auto* il = new TInputLine(TRect(2, 2, 10, 3), 30);  // 6 characters show
   dialog->Insert(il);
   dialog->SelectNext(false);
   backend.pushText("abcdefghij");
   run();
-  EXPECT_EQ(drow(2, 2, 10), "\x11" "efghij ");
+  EXPECT_EQ(drow(2, 2, 10),
+            "\x11"
+            "efghij ");
   EXPECT_EQ(il->firstPos, 4);
   EXPECT_TRUE(app->screen().cursorVisible);
   EXPECT_EQ(app->screen().cursor, (TPoint{2 + 7, 3}));
   backend.pushKey(kbHome);
   run();
   EXPECT_EQ(drow(2, 2, 10), " abcdef\x10");
-  EXPECT_EQ(dattr(2, 2), 0x1F);   // focused input line, entry 50
-  EXPECT_EQ(dattr(9, 2), 0x1A);   // arrow, entry 52
+  EXPECT_EQ(dattr(2, 2), 0x1F);  // focused input line, entry 50
+  EXPECT_EQ(dattr(9, 2), 0x1A);  // arrow, entry 52
 }
 
 TEST_F(ControlsTest, InputLineDataIsALengthPrefixedString) {
@@ -222,7 +247,9 @@ TEST_F(ControlsTest, InputLineDataIsALengthPrefixedString) {
   std::uint8_t out[9];
   std::memset(out, 0xEE, sizeof out);
   il->GetData(out);
-  EXPECT_EQ(std::string(reinterpret_cast<char*>(out), 9), std::string("\x03" "abc\0\0\0\0\0", 9));
+  EXPECT_EQ(std::string(reinterpret_cast<char*>(out), 9), std::string("\x03"
+                                                                      "abc\0\0\0\0\0",
+                                                                      9));
   const std::uint8_t tooLong[9] = {200, '1', '2', '3', '4', '5', '6', '7', '8'};
   il->SetData(tooLong);
   EXPECT_EQ(il->data, "12345678");
@@ -236,8 +263,8 @@ TEST_F(ControlsTest, ValidatorRefusesInputAndKeepsTheDialogOpen) {
   dialog->Insert(new TButton(TRect(30, 2, 40, 4), "O~K~", cmOK, bfDefault));
   deskTop->Remove(dialog);
   dialog->SelectNext(false);
-  backend.pushText("1x2");    // the letter is refused, the colon filled in after two digits
-  backend.pushKey(kbEnter);   // incomplete: reported, the dialog stays
+  backend.pushText("1x2");   // the letter is refused, the colon filled in after two digits
+  backend.pushKey(kbEnter);  // incomplete: reported, the dialog stays
   backend.pushText("3");
   backend.pushKey(kbEnter);
   EXPECT_EQ(deskTop->ExecView(dialog), cmOK);
@@ -251,13 +278,16 @@ TEST_F(ControlsTest, MessageBoxLayoutTitleAndResults) {
   backend.pushKey(kbEnter);
   EXPECT_EQ(MessageBox("\x03Hello", mfError | mfOKButton), cmOK);
   // 40x9, centred on the 80x23 desktop: screen columns 20-59, rows 8-16.
-  EXPECT_EQ(snapRow(0, 8, 20, 60), "\xC9\xCD[\xFE]\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD Error \xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xBB");
+  EXPECT_EQ(snapRow(0, 8, 20, 60),
+            "\xC9\xCD[\xFE]\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD Error "
+            "\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xBB");
   EXPECT_EQ(snapRow(0, 10, 23, 58), std::string(15, ' ') + "Hello" + std::string(15, ' '));
   EXPECT_EQ(snapRow(0, 14, 35, 45), "    OK   \xDC");
   const struct {
     std::uint16_t key;
     std::uint16_t want;
-  } answers[] = {{kbEnter, cmYes}, {'n', cmNo}, {kbAltY, cmYes}, {kbEsc, cmCancel}, {kbAltC, cmCancel}};
+  } answers[] = {
+      {kbEnter, cmYes}, {'n', cmNo}, {kbAltY, cmYes}, {kbEsc, cmCancel}, {kbAltC, cmCancel}};
   for (const auto& a : answers) {
     SCOPED_TRACE(a.key);
     backend.pushKey(a.key);
@@ -290,7 +320,7 @@ TEST_F(ControlsTest, DialogDataFollowsTheOrderOfInsertion) {
   std::memcpy(&in[1], "Joe", 3);
   in[37] = 5;
   std::memcpy(&in[38], "2:5/0", 5);
-  in[70] = 0x05;   // options: items 0 and 2
+  in[70] = 0x05;  // options: items 0 and 2
   in[74] = 1;
   in[75] = 'T';
   dialog->SetData(in.data());

@@ -33,7 +33,7 @@ TEST_F(KitTest, ActiveDialogHasDoubleFrameTitleAndCloseBox) {
   EXPECT_EQ(attr(2, 1), 0x7F);
   EXPECT_EQ(attr(3, 1), 0x7A);
   EXPECT_EQ(attr(9, 1), 0x7F);
-  EXPECT_EQ(attr(5, 3), 0x7F);   // interior in the frame colour
+  EXPECT_EQ(attr(5, 3), 0x7F);  // interior in the frame colour
 }
 
 TEST_F(KitTest, PassiveWindowHasSingleFrameWithoutIcons) {
@@ -45,15 +45,17 @@ TEST_F(KitTest, PassiveWindowHasSingleFrameWithoutIcons) {
   run();
   // The back window lost the selection: single lines, no close box, its
   // number left of where the zoom icon would be, passive frame colour (entry 8).
-  EXPECT_EQ(row(1, 0, 20), "\xDA\xC4\xC4\xC4\xC4\xC4\xC4 Back " "1\xC4\xC4\xC4\xC4\xC4\xBF");
+  EXPECT_EQ(row(1, 0, 20),
+            "\xDA\xC4\xC4\xC4\xC4\xC4\xC4 Back "
+            "1\xC4\xC4\xC4\xC4\xC4\xBF");
   EXPECT_EQ(static_cast<unsigned char>(row(1)[0]), 0xDA);
-  
+
   EXPECT_EQ(attr(0, 1), 0x87);
   // The front one: double lines, close box, zoom icon, number, active colour.
   EXPECT_EQ(row(1, 40, 45), "\xC9\xCD[\xFE]");
   EXPECT_EQ(row(1, 53, 60), "2\xCD[\x18]\xCD\xBB");
   EXPECT_EQ(attr(40, 1), 0x8F);
-  EXPECT_EQ(attr(56, 1), 0x8E);   // icon colour, entry 10
+  EXPECT_EQ(attr(56, 1), 0x8E);  // icon colour, entry 10
   // Resize corner of an active growable window.
   EXPECT_EQ(row(6, 58, 60), "\xC4\xD9");
 }
@@ -63,7 +65,7 @@ TEST_F(KitTest, ShadowDarkensTwoColumnsRightAndOneRowBelow) {
   deskTop->Insert(new TWindow(TRect(10, 5, 30, 10), "W", wnNoNumber));
   run();
   // Window rows 6..10 on screen; shadow: columns 30,31 from row 7 to 11, row 11 from column 12.
-  EXPECT_EQ(attr(30, 6), 0x74);   // first row has no shadow
+  EXPECT_EQ(attr(30, 6), 0x74);  // first row has no shadow
   for (int y = 7; y <= 11; ++y) {
     EXPECT_EQ(attr(30, y), shadowAttr) << y;
     EXPECT_EQ(attr(31, y), shadowAttr) << y;
@@ -71,7 +73,7 @@ TEST_F(KitTest, ShadowDarkensTwoColumnsRightAndOneRowBelow) {
   }
   EXPECT_EQ(attr(11, 11), 0x74);
   EXPECT_EQ(attr(12, 11), shadowAttr);
-  EXPECT_EQ(static_cast<unsigned char>(row(11)[12]), 0xB0);   // the character stays
+  EXPECT_EQ(static_cast<unsigned char>(row(11)[12]), 0xB0);  // the character stays
 }
 
 TEST_F(KitTest, FrontViewsClipTheOnesBehind) {
@@ -81,12 +83,12 @@ TEST_F(KitTest, FrontViewsClipTheOnesBehind) {
   deskTop->Insert(back);
   deskTop->Insert(new TDialog(TRect(10, 0, 20, 6), "F"));
   run();
-  back->DrawView();   // redrawing the back one must not paint over the front one
+  back->DrawView();  // redrawing the back one must not paint over the front one
   app->FlushScreen();
   EXPECT_EQ(row(2, 1, 10), std::string(9, 'b'));
   EXPECT_EQ(static_cast<unsigned char>(row(2)[10]), 0xBA);
   EXPECT_EQ(row(2, 11, 19), std::string(8, ' '));
-  EXPECT_EQ(row(2, 22, 29), std::string(7, 'b'));   // right of the front one's shadow
+  EXPECT_EQ(row(2, 22, 29), std::string(7, 'b'));  // right of the front one's shadow
   EXPECT_EQ(attr(20, 2), shadowAttr);
   EXPECT_EQ(row(2)[20], 'b');
 }
@@ -101,7 +103,7 @@ TEST_F(KitTest, ViewsOnFrameLinesDrawOverTheFrame) {
   EXPECT_EQ(row(1, 15, 22), " From: ");
   EXPECT_EQ(row(1, 65, 70), " 1/3 ");
   EXPECT_EQ(row(1, 35, 45), " Messages ");
-  EXPECT_EQ(attr(16, 1), 0x70);   // static text colour, entry 37
+  EXPECT_EQ(attr(16, 1), 0x70);  // static text colour, entry 37
 }
 
 TEST_F(KitTest, PaletteChainMapsByDialogAndWindowKind) {
@@ -111,9 +113,9 @@ TEST_F(KitTest, PaletteChainMapsByDialogAndWindowKind) {
     std::uint8_t staticText;   // dialog index 6
     std::uint8_t activeFrame;  // dialog index 2
   } cases[] = {
-      {dpGrayDialog, 0x70, 0x7F},   // entries 37, 33
-      {dpBlueDialog, 0x1E, 0x1F},   // entries 69, 65
-      {dpCyanDialog, 0x3E, 0x3F},   // entries 101, 97
+      {dpGrayDialog, 0x70, 0x7F},  // entries 37, 33
+      {dpBlueDialog, 0x1E, 0x1F},  // entries 69, 65
+      {dpCyanDialog, 0x3E, 0x3F},  // entries 101, 97
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.palette);
@@ -129,7 +131,8 @@ TEST_F(KitTest, PaletteChainMapsByDialogAndWindowKind) {
   const struct {
     int palette;
     std::uint8_t passive, active;
-  } windows[] = {{wpBlueWindow, 0x87, 0x8F}, {wpCyanWindow, 0x37, 0x3F}, {wpGrayWindow, 0x70, 0x7F}};
+  } windows[] = {
+      {wpBlueWindow, 0x87, 0x8F}, {wpCyanWindow, 0x37, 0x3F}, {wpGrayWindow, 0x70, 0x7F}};
   for (const auto& w : windows) {
     SCOPED_TRACE(w.palette);
     TWindow win(TRect(0, 0, 20, 5), "w", 0);
@@ -151,7 +154,7 @@ TEST_F(KitTest, PaletteModeSwitchRedrawsEverything) {
   EXPECT_EQ(attr(40, 10), 0x74);
   app->SetPaletteMode(apMonochrome);
   EXPECT_EQ(attr(40, 10), 0x70);
-  EXPECT_EQ(attr(0, 1), 0x70);   // mono entry 33
+  EXPECT_EQ(attr(0, 1), 0x70);  // mono entry 33
   app->SetPaletteMode(apColor);
   EXPECT_EQ(attr(40, 10), 0x74);
 }

@@ -72,10 +72,15 @@ TEST_F(EditorTest, TypingShowsTheTextAndMovesTheIndicator) {
 }
 
 TEST_F(EditorTest, LineEndsTabsAndControlCharactersOnScreen) {
-  open("a\tb\rc\r\nd\ne\x01" "f\r");
+  open(
+      "a\tb\rc\r\nd\ne\x01"
+      "f\r");
   EXPECT_EQ(textRow(0, 12), "a       b   ");
   EXPECT_EQ(textRow(1, 4), "c   ");
-  EXPECT_EQ(textRow(2, 6), "d\x0A" "e\x01" "f ");   // a lone LF and Ctrl+A are glyphs
+  EXPECT_EQ(textRow(2, 6),
+            "d\x0A"
+            "e\x01"
+            "f ");  // a lone LF and Ctrl+A are glyphs
   EXPECT_EQ(textRow(3, 4), "    ");
   EXPECT_EQ(ed->limit.y, 4);
 }
@@ -88,12 +93,13 @@ TEST_F(EditorTest, MovementKeys) {
   };
   const Case cases[] = {
       {kbCtrlRight, " 1:5 "}, {kbCtrlRight, " 1:9 "}, {kbEnd, " 1:14 "},
-      {kbDown, " 2:5 "},       // "four" is shorter
-      {kbDown, " 3:13 "},      // the goal column reaches past "\tfive" (12 wide)
-      {kbHome, " 3:1 "},        {kbCtrlLeft, " 2:1 "},  {kbCtrlPgDn, " 4:4 "},
-      {kbCtrlHome, " 1:1 "},    {kbCtrlEnd, " 4:4 "},   {kbCtrlPgUp, " 1:1 "},
-      {kbRight, " 1:2 "},       {kbLeft, " 1:1 "},      {kbCtrlF, " 1:5 "},   // WordStar keys
-      {kbCtrlX, " 2:5 "},       {kbCtrlE, " 1:5 "},     {kbCtrlD, " 1:6 "},   {kbCtrlS, " 1:5 "},
+      {kbDown, " 2:5 "},   // "four" is shorter
+      {kbDown, " 3:13 "},  // the goal column reaches past "\tfive" (12 wide)
+      {kbHome, " 3:1 "},      {kbCtrlLeft, " 2:1 "},  {kbCtrlPgDn, " 4:4 "},
+      {kbCtrlHome, " 1:1 "},  {kbCtrlEnd, " 4:4 "},   {kbCtrlPgUp, " 1:1 "},
+      {kbRight, " 1:2 "},     {kbLeft, " 1:1 "},      {kbCtrlF, " 1:5 "},  // WordStar keys
+      {kbCtrlX, " 2:5 "},     {kbCtrlE, " 1:5 "},     {kbCtrlD, " 1:6 "},
+      {kbCtrlS, " 1:5 "},
   };
   for (const Case& c : cases) {
     backend.pushKey(c.key);
@@ -115,17 +121,35 @@ TEST_F(EditorTest, EditingKeys) {
       {"Ctrl+T deletes a word", "foo bar", {k(kbCtrlT)}, "bar"},
       {"Ctrl+Backspace deletes the word left", "foo bar", {k(kbEnd), k(kbCtrlBack)}, "foo "},
       {"Ctrl+Y deletes the line", "one\rtwo\rthree", {k(kbDown), k(kbCtrlY)}, "one\rthree"},
-      {"Ctrl+Q Y deletes to the line end", "one two\rx", {k(kbCtrlRight), k(kbCtrlQ), k('y')}, "one \rx"},
-      {"Ctrl+Q H deletes to the line start", "one two", {k(kbCtrlRight), k(kbCtrlQ), k(kbCtrlH)}, "two"},
+      {"Ctrl+Q Y deletes to the line end",
+       "one two\rx",
+       {k(kbCtrlRight), k(kbCtrlQ), k('y')},
+       "one \rx"},
+      {"Ctrl+Q H deletes to the line start",
+       "one two",
+       {k(kbCtrlRight), k(kbCtrlQ), k(kbCtrlH)},
+       "two"},
       {"Ins toggles overwrite", "abc", {k(kbIns), k('X'), k(kbIns), k('Y')}, "XYbc"},
       {"Tab inserts a tab", "ab", {k(kbRight), k(kbTab)}, "a\tb"},
       {"Enter follows the text's CR line ends", "ab\rc", {k(kbRight), k(kbEnter)}, "a\rb\rc"},
-      {"Shift+Del cuts, Shift+Ins pastes", "abc", {k(kbRight, kbShift), k(kbShiftDel), k(kbEnd), k(kbShiftIns)}, "bca"},
-      {"Ctrl+Ins copies", "abc", {k(kbEnd, kbShift), k(kbCtrlIns), k(kbShiftIns), k(kbShiftIns)}, "abcabc"},
+      {"Shift+Del cuts, Shift+Ins pastes",
+       "abc",
+       {k(kbRight, kbShift), k(kbShiftDel), k(kbEnd), k(kbShiftIns)},
+       "bca"},
+      {"Ctrl+Ins copies",
+       "abc",
+       {k(kbEnd, kbShift), k(kbCtrlIns), k(kbShiftIns), k(kbShiftIns)},
+       "abcabc"},
       {"Ctrl+Del clears", "abc", {k(kbRight), k(kbRight, kbShift), k(kbCtrlDel)}, "ac"},
-      {"Ctrl+K B ... K marks a block, Ctrl+K Y cuts it", "abcd",
-       {k(kbRight), k(kbCtrlK), k('b'), k(kbRight), k(kbRight), k(kbCtrlK), k('k'), k(kbCtrlK), k(kbCtrlY)}, "ad"},
-      {"Ctrl+K C pastes", "ab", {k(kbRight, kbShift), k(kbCtrlIns), k(kbEnd), k(kbCtrlK), k('c')}, "aba"},
+      {"Ctrl+K B ... K marks a block, Ctrl+K Y cuts it",
+       "abcd",
+       {k(kbRight), k(kbCtrlK), k('b'), k(kbRight), k(kbRight), k(kbCtrlK), k('k'), k(kbCtrlK),
+        k(kbCtrlY)},
+       "ad"},
+      {"Ctrl+K C pastes",
+       "ab",
+       {k(kbRight, kbShift), k(kbCtrlIns), k(kbEnd), k(kbCtrlK), k('c')},
+       "aba"},
       {"Ctrl+K H hides the block", "ab", {k(kbRight, kbShift), k(kbCtrlK), k('h'), k('x')}, "axb"},
       {"Ctrl+U undoes", "ab", {k('x'), k('y'), k(kbCtrlU)}, "ab"},
   };
@@ -149,7 +173,7 @@ TEST_F(EditorTest, AutoIndentAndPageKeys) {
   ed->SetAutoIndent(true);
   keys({kbPgDn});
   run();
-  EXPECT_EQ(ed->indicator->Text(), " 21:1 ");   // 21 rows: a page is 20 lines
+  EXPECT_EQ(ed->indicator->Text(), " 21:1 ");  // 21 rows: a page is 20 lines
   EXPECT_EQ(ed->delta.y, 20);
   EXPECT_EQ(textRow(0, 10), "  line 21 ");
   keys({kbEnd, kbEnter});
@@ -159,7 +183,7 @@ TEST_F(EditorTest, AutoIndentAndPageKeys) {
   keys({kbCtrlPgDn});
   run();
   EXPECT_EQ(ed->indicator->Text(), " 62:1 ");
-  EXPECT_EQ(textRow(20, 4), "    ");           // the empty last line at the bottom
+  EXPECT_EQ(textRow(20, 4), "    ");  // the empty last line at the bottom
   keys({kbPgUp});
   run();
   EXPECT_EQ(ed->indicator->Text(), " 42:1 ");
@@ -172,11 +196,12 @@ TEST_F(EditorTest, ShiftArrowsSelectAndTheSelectionIsDrawn) {
   run();
   EXPECT_EQ(ed->SelectedText(), "bcdef\rghi");
   const TAttrPair colors = ed->GetColor(0x0201);
-  const auto normal = static_cast<std::uint8_t>(colors & 0xFF), selected = static_cast<std::uint8_t>(colors >> 8);
+  const auto normal = static_cast<std::uint8_t>(colors & 0xFF),
+             selected = static_cast<std::uint8_t>(colors >> 8);
   ASSERT_NE(normal, selected);
   EXPECT_EQ(attr(1, 2), normal);
   EXPECT_EQ(attr(2, 2), selected);
-  EXPECT_EQ(attr(30, 2), selected);   // the selected line end: the rest of the row too
+  EXPECT_EQ(attr(30, 2), selected);  // the selected line end: the rest of the row too
   EXPECT_EQ(attr(3, 3), selected);
   EXPECT_EQ(attr(4, 3), normal);
   keys({kbLeft});
@@ -186,7 +211,7 @@ TEST_F(EditorTest, ShiftArrowsSelectAndTheSelectionIsDrawn) {
 
 TEST_F(EditorTest, MouseClickDragAndDoubleClick) {
   open("alpha beta gamma\rdelta");
-  backend.pushClick({7, 2});                      // on "beta" (column 6)
+  backend.pushClick({7, 2});  // on "beta" (column 6)
   run();
   EXPECT_EQ(ed->model().cursor(), 6u);
   backend.push(TEvent::mouseEvent(evMouseDown, {2, 2}));
@@ -248,9 +273,9 @@ TEST_F(EditorTest, AFullBufferRefusesTheInsertionAndSaysSo) {
   open("0123456789", 12);
   keys({kbEnd});
   backend.pushText("ab");
-  backend.pushText("c");                 // one too many
+  backend.pushText("c");  // one too many
   backend.pushSnapshot();
-  keys({kbEnter});                       // OK in the box
+  keys({kbEnter});  // OK in the box
   run();
   EXPECT_EQ(ed->Text(), "0123456789ab");
   ASSERT_EQ(backend.snapshots().size(), 1u);
@@ -316,13 +341,16 @@ TEST_F(EditorTest, ADerivedViewColoursLinesThroughTheDrawingHooks) {
   q->SetSelect(3, 9, false);
   run();
   const TAttrPair normal = q->GetColor(0x0201);
-  const auto lo = static_cast<std::uint8_t>(normal & 0xFF), hi = static_cast<std::uint8_t>(normal >> 8);
+  const auto lo = static_cast<std::uint8_t>(normal & 0xFF),
+             hi = static_cast<std::uint8_t>(normal >> 8);
   EXPECT_GT(q->formatted, 0);
   EXPECT_EQ(row(3, 1, 9), "> quoted");
   EXPECT_EQ(attr(1, 2), lo);
-  EXPECT_EQ(attr(4, 2), static_cast<std::uint8_t>((hi & 0xF0) | (lo & 0x0F)) & ((hi >> 4) == (lo & 0x0F) ? 0xF0 : 0xFF));
-  EXPECT_EQ(attr(1, 3), static_cast<std::uint8_t>((hi & 0xF0) | 0x0E));   // selected quote: yellow on selection
-  EXPECT_EQ(attr(4, 3), 0x4E);                                            // the rest of the quote
+  EXPECT_EQ(attr(4, 2), static_cast<std::uint8_t>((hi & 0xF0) | (lo & 0x0F)) &
+                            ((hi >> 4) == (lo & 0x0F) ? 0xF0 : 0xFF));
+  EXPECT_EQ(attr(1, 3),
+            static_cast<std::uint8_t>((hi & 0xF0) | 0x0E));  // selected quote: yellow on selection
+  EXPECT_EQ(attr(4, 3), 0x4E);                               // the rest of the quote
 }
 
 TEST_F(EditorTest, TheIndicatorShowsLineColumnAndTheModifiedMark) {
@@ -392,7 +420,7 @@ TEST_F(EditorTest, AnIndicatorOnTheTopFrameLineAndTheCharacterAtTheCursor) {
   e->InsertText("A\rbc", false);
   run();
   EXPECT_EQ(row(2, 6, 25), "\x0F\xCD\xCD\xCD\xCD\xCD 2:3 \xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD");
-  EXPECT_EQ(e->BufChar(e->model().cursor()), 0);   // at the end of the text
+  EXPECT_EQ(e->BufChar(e->model().cursor()), 0);  // at the end of the text
   e->SetCurPtr(0, false);
   EXPECT_EQ(e->BufChar(e->model().cursor()), 'A');
 }

@@ -34,7 +34,7 @@ class Recorder : public TView {
       }
       ClearEvent(e);
     } else if (e.what == evBroadcast && e.message.command == 2000) {
-      ClearEvent(e);   // answers the probe
+      ClearEvent(e);  // answers the probe
     } else if (e.what == evMouseDown) {
       log_.push_back(static_cast<std::uint16_t>(5000 + MakeLocal(e.mouse.where).x));
       ClearEvent(e);
@@ -114,7 +114,7 @@ TEST_F(KitTest, MouseGoesToTheTopmostViewUnderIt) {
   front->Insert(fr);
   deskTop->Insert(back);
   deskTop->Insert(front);
-  backend.pushClick({15, 3});   // on both; the front one wins
+  backend.pushClick({15, 3});  // on both; the front one wins
   run();
   ASSERT_FALSE(log.empty());
   EXPECT_EQ(log.back(), 5000 + 4);
@@ -136,7 +136,11 @@ TEST_F(KitTest, ModalDialogEndsWithTheCommandThatClosedIt) {
       {"enter presses the default button", [](auto& b) { b.pushKey(kbEnter); }, cmOK},
       {"escape cancels", [](auto& b) { b.pushKey(kbEsc); }, cmCancel},
       {"alt+hotkey", [](auto& b) { b.pushKey(kbAltN); }, cmNo},
-      {"click on a button", [](auto& b) { b.pushClick({25, 7}); }, cmNo},
+      {"click on a button",
+       [](auto& b) {
+         b.pushClick({25, 7});
+       },
+       cmNo},
       {"close command becomes cancel", [](auto& b) { b.push(TEvent::command(cmClose)); }, cmCancel},
       {"script runs out", [](auto&) {}, cmCancel},
   };
@@ -165,7 +169,9 @@ TEST_F(KitTest, ExecuteDialogMovesDataInAndOutUnlessCancelled) {
   backend.pushText("de");
   backend.pushKey(kbEnter);
   EXPECT_EQ(app->ExecuteDialog(make(), rec), cmOK);
-  EXPECT_EQ(std::string(reinterpret_cast<char*>(rec), 9), std::string("\x05" "abcde\0\0\0", 9));
+  EXPECT_EQ(std::string(reinterpret_cast<char*>(rec), 9), std::string("\x05"
+                                                                      "abcde\0\0\0",
+                                                                      9));
   backend.pushText("zz");
   backend.pushKey(kbEsc);
   EXPECT_EQ(app->ExecuteDialog(make(), rec), cmCancel);
@@ -186,20 +192,18 @@ TEST_F(KitTest, LockedGroupDrawsOnceOnUnlock) {
   w->MoveTo(3, 2);
   deskTop->Insert(new TWindow(TRect(40, 0, 60, 5), "X", 2));
   app->FlushScreen();
-  EXPECT_EQ(row(3), before);   // output into a locked group goes nowhere
+  EXPECT_EQ(row(3), before);  // output into a locked group goes nowhere
   r->draws = 0;
   deskTop->Unlock();
   EXPECT_EQ(r->draws, 1);
   app->FlushScreen();
-  EXPECT_EQ(static_cast<unsigned char>(row(3)[3]), 0xDA);   // window moved to (3,2)
+  EXPECT_EQ(static_cast<unsigned char>(row(3)[3]), 0xDA);  // window moved to (3,2)
 }
 
 TEST_F(KitTest, ResizeKeepsEverythingWorkingDownToOneCell) {
   start();
   deskTop->Insert(new TWindow(TRect(0, 0, 40, 10), "W", 1));
-  const struct {
-    int w, h;
-  } sizes[] = {{120, 40}, {20, 5}, {1, 1}, {3, 2}, {80, 25}};
+  const struct { int w, h; } sizes[] = {{120, 40}, {20, 5}, {1, 1}, {3, 2}, {80, 25}};
   for (const auto& s : sizes) {
     SCOPED_TRACE(s.w);
     backend.resize(s.w, s.h);

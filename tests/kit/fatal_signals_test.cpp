@@ -22,9 +22,15 @@ void note(const char* s) {
   if (::write(gPipe, s, std::strlen(s)) < 0) {
   }
 }
-void firstRestorer() { note("1"); }
-void secondRestorer() { note("2"); }
-void hook(int sig, siginfo_t*, void* context) { note(sig == SIGSEGV && context ? "H" : "h"); }
+void firstRestorer() {
+  note("1");
+}
+void secondRestorer() {
+  note("2");
+}
+void hook(int sig, siginfo_t*, void* context) {
+  note(sig == SIGSEGV && context ? "H" : "h");
+}
 
 int Deep(int n) {
   if (gNever < 0) return 0;
@@ -47,12 +53,12 @@ Outcome InChild(Body body) {
   if (pid == 0) {
     ::close(fds[0]);
     gPipe = fds[1];
-    const rlimit noCore{0, 0};   // crashes on purpose leave no core files
+    const rlimit noCore{0, 0};  // crashes on purpose leave no core files
     ::setrlimit(RLIMIT_CORE, &noCore);
     kit::CatchFatalSignals();
     kit::AddTerminalRestorer(firstRestorer);
     kit::AddTerminalRestorer(secondRestorer);
-    kit::AddTerminalRestorer(secondRestorer);   // once is enough
+    kit::AddTerminalRestorer(secondRestorer);  // once is enough
     kit::SetCrashHook(hook);
     body();
     ::_exit(0);
@@ -61,7 +67,8 @@ Outcome InChild(Body body) {
   Outcome o;
   char buf[64];
   ssize_t n;
-  while ((n = ::read(fds[0], buf, sizeof buf)) > 0) o.notes.append(buf, static_cast<std::size_t>(n));
+  while ((n = ::read(fds[0], buf, sizeof buf)) > 0)
+    o.notes.append(buf, static_cast<std::size_t>(n));
   ::close(fds[0]);
   int status = 0;
   ::waitpid(pid, &status, 0);
@@ -73,7 +80,7 @@ Outcome InChild(Body body) {
 
 TEST(FatalSignals, ACrashRestoresThenReportsThenEndsByItsSignal) {
   const Outcome o = InChild([] { std::raise(SIGSEGV); });
-  EXPECT_EQ(o.notes, "21H");   // the last restorer took the terminal last: it gives it back first
+  EXPECT_EQ(o.notes, "21H");  // the last restorer took the terminal last: it gives it back first
   EXPECT_EQ(o.signal, SIGSEGV);
 }
 

@@ -9,9 +9,9 @@
 
 #include "kit/file_dialog.h"
 #include "kit/history.h"
+#include "kit/keys.h"
 #include "kit/scroll_bar.h"
 #include "kit/static_text.h"
-#include "kit/keys.h"
 #include "kit_fixture.h"
 #include "test_util.h"
 
@@ -25,14 +25,15 @@ TEST(FileMask, MatchesIgnoringCase) {
     bool match;
   };
   const Case cases[] = {
-      {"a.pkt", "*.PKT", true},       {"A.PKT", "*.pkt", true},      {"a.pkt.bak", "*.PKT", false},
-      {"pkt", "*.PKT", false},        {"x.pk", "*.PKT", false},      {"readme", "*.*", true},
-      {".hidden", "*", true},         {"abc", "a?c", true},          {"ac", "a?c", false},
-      {"abcc", "a*c", true},          {"abcd", "a*c", false},        {"0000abcd.PKT", "????ABCD.*", true},
-      {"x", "", false},               {"", "*", true},               {"a*b", "a*b", true},
-      {"aXbXc", "*X*X*", true},       {"aXb", "*X*X*", false},       {"n\xE9.txt", "N\xE9.TXT", true},
+      {"a.pkt", "*.PKT", true}, {"A.PKT", "*.pkt", true}, {"a.pkt.bak", "*.PKT", false},
+      {"pkt", "*.PKT", false},  {"x.pk", "*.PKT", false}, {"readme", "*.*", true},
+      {".hidden", "*", true},   {"abc", "a?c", true},     {"ac", "a?c", false},
+      {"abcc", "a*c", true},    {"abcd", "a*c", false},   {"0000abcd.PKT", "????ABCD.*", true},
+      {"x", "", false},         {"", "*", true},          {"a*b", "a*b", true},
+      {"aXbXc", "*X*X*", true}, {"aXb", "*X*X*", false},  {"n\xE9.txt", "N\xE9.TXT", true},
   };
-  for (const auto& c : cases) EXPECT_EQ(MatchMask(c.name, c.mask), c.match) << c.name << " ~ " << c.mask;
+  for (const auto& c : cases)
+    EXPECT_EQ(MatchMask(c.name, c.mask), c.match) << c.name << " ~ " << c.mask;
   EXPECT_TRUE(IsWild("*.PKT"));
   EXPECT_TRUE(IsWild("a?"));
   EXPECT_FALSE(IsWild("a.pkt"));
@@ -51,7 +52,8 @@ std::vector<std::string> names(const std::vector<TSearchRec>& v) {
 class FileTree {
  public:
   FileTree() {
-    for (const char* f : {"b.PKT", "a.pkt", "C.txt", ".hidden.pkt", "Z.Pkt"}) touch(dir / f, "1234");
+    for (const char* f : {"b.PKT", "a.pkt", "C.txt", ".hidden.pkt", "Z.Pkt"})
+      touch(dir / f, "1234");
     std::filesystem::create_directory(dir / "Sub");
     std::filesystem::create_directory(dir / "alpha");
     std::filesystem::create_directory(dir / ".cache");
@@ -70,14 +72,15 @@ TEST(FileList, FilesByMaskThenAllDirectoriesThenUp) {
   FileTree t;
   std::vector<TSearchRec> v;
   ASSERT_TRUE(ReadDirectoryEntries(t.path(), "*.PKT", v));
-  EXPECT_EQ(names(v), (std::vector<std::string>{".hidden.pkt", "a.pkt", "b.PKT", "Z.Pkt", ".cache/", "alpha/",
-                                                "Sub/", "../"}));
+  EXPECT_EQ(names(v), (std::vector<std::string>{".hidden.pkt", "a.pkt", "b.PKT", "Z.Pkt", ".cache/",
+                                                "alpha/", "Sub/", "../"}));
   EXPECT_EQ(v[1].size, 4u);
   ASSERT_TRUE(ReadDirectoryEntries(t.path(), "c*", v));
   EXPECT_EQ(names(v), (std::vector<std::string>{"C.txt", ".cache/", "alpha/", "Sub/", "../"}));
   ASSERT_TRUE(ReadDirectoryEntries("/", "no-such-name-*", v));
   const auto atRoot = names(v);
-  EXPECT_TRUE(std::find(atRoot.begin(), atRoot.end(), "../") == atRoot.end()) << "no .. at the root";
+  EXPECT_TRUE(std::find(atRoot.begin(), atRoot.end(), "../") == atRoot.end())
+      << "no .. at the root";
 }
 
 TEST(FileList, UnreadableDirectoryGivesOnlyTheWayUp) {
@@ -85,7 +88,7 @@ TEST(FileList, UnreadableDirectoryGivesOnlyTheWayUp) {
   std::vector<TSearchRec> v;
   EXPECT_FALSE(ReadDirectoryEntries(t.path() + "missing/", "*", v));
   EXPECT_EQ(names(v), (std::vector<std::string>{"../"}));
-  if (geteuid() != 0) {   // root reads it anyway
+  if (geteuid() != 0) {  // root reads it anyway
     const std::string locked = t.path() + "Sub/";
     ASSERT_EQ(chmod(locked.c_str(), 0), 0);
     EXPECT_FALSE(ReadDirectoryEntries(locked, "*", v));
@@ -128,7 +131,8 @@ TEST_F(FileDialogTest, ClassicLayoutShowsMaskListAndInfo) {
   EXPECT_EQ(runDialog(tree.path() + "*.PKT"), cmCancel);
   // Centred: (80-49)/2 = 15 across, (23-19)/2 = 2 down the desktop.
   const int x = 15, y = 1 + 2;
-  EXPECT_EQ(snapRow(0, y + 3, x + 4, x + 4 + static_cast<int>(tree.path().size()) + 5), tree.path() + "*.PKT");
+  EXPECT_EQ(snapRow(0, y + 3, x + 4, x + 4 + static_cast<int>(tree.path().size()) + 5),
+            tree.path() + "*.PKT");
   EXPECT_EQ(snapRow(0, y + 3, x + 31, x + 34), "\xDE\x19\xDD");
   // Two columns of 16 cells, eight rows.
   EXPECT_EQ(snapRow(0, y + 6, x + 3, x + 19), " .hidden.pkt   \xB3");
@@ -137,21 +141,20 @@ TEST_F(FileDialogTest, ClassicLayoutShowsMaskListAndInfo) {
   EXPECT_TRUE(snapHas(0, "Open"));
   EXPECT_TRUE(snapHas(0, "Cancel"));
   // The info pane: the directory and mask, then the focused entry.
-  EXPECT_EQ(snapRow(0, y + 16, x + 2, x + 2 + static_cast<int>(tree.path().size()) + 5), tree.path() + "*.PKT");
+  EXPECT_EQ(snapRow(0, y + 16, x + 2, x + 2 + static_cast<int>(tree.path().size()) + 5),
+            tree.path() + "*.PKT");
   EXPECT_EQ(snapRow(0, y + 17, x + 2, x + 13), ".hidden.pkt");
 }
 
 TEST_F(FileDialogTest, TypedNameEndsWithOpenAndTheFullPath) {
   struct Case {
     const char* typed;
-    const char* expected;   // relative to the tree
+    const char* expected;  // relative to the tree
   };
   const Case cases[] = {
-      {"b.PKT", "b.PKT"},
-      {"a", "a.pkt"},               // the mask's extension, as the file has it
-      {"new", "new.PKT"},           // a new file takes the mask's as written
-      {"Sub/../C.txt", "C.txt"},
-      {"Sub/inner.pkt", "Sub/inner.pkt"},
+      {"b.PKT", "b.PKT"},        {"a", "a.pkt"},  // the mask's extension, as the file has it
+      {"new", "new.PKT"},                         // a new file takes the mask's as written
+      {"Sub/../C.txt", "C.txt"}, {"Sub/inner.pkt", "Sub/inner.pkt"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.typed);
@@ -166,7 +169,7 @@ TEST_F(FileDialogTest, TypedNameEndsWithOpenAndTheFullPath) {
 
 TEST_F(FileDialogTest, ChoosingFromTheList) {
   start();
-  backend.pushKey(kbTab);    // to the list
+  backend.pushKey(kbTab);  // to the list
   backend.pushKey(kbDown);
   backend.pushKey(kbDown);
   backend.pushKey(kbEnter);
@@ -176,7 +179,8 @@ TEST_F(FileDialogTest, ChoosingFromTheList) {
   app.reset();
   start();
   backend.pushKey(kbTab);
-  backend.push(TEvent::mouseEvent(evMouseDown, {15 + 3 + 2, 3 + 6 + 3}, mbLeftButton, meDoubleClick));
+  backend.push(
+      TEvent::mouseEvent(evMouseDown, {15 + 3 + 2, 3 + 6 + 3}, mbLeftButton, meDoubleClick));
   backend.push(TEvent::mouseEvent(evMouseUp, {15 + 3 + 2, 3 + 6 + 3}, 0));
   EXPECT_EQ(runDialog(tree.path() + "*.PKT", fdReplaceButton), cmFileReplace);
   EXPECT_EQ(result, tree.path() + "Z.Pkt");
@@ -185,10 +189,10 @@ TEST_F(FileDialogTest, ChoosingFromTheList) {
 TEST_F(FileDialogTest, DirectoriesAndUpChangeTheList) {
   start();
   backend.pushText("Sub");
-  backend.pushKey(kbEnter);      // into Sub: the list takes the focus
+  backend.pushKey(kbEnter);  // into Sub: the list takes the focus
   backend.pushSnapshot();
-  backend.pushKey(kbCtrlPgDn);   // ".." is last
-  backend.pushKey(kbEnter);      // back up
+  backend.pushKey(kbCtrlPgDn);  // ".." is last
+  backend.pushKey(kbEnter);     // back up
   backend.pushSnapshot();
   backend.pushKey(kbHome);
   backend.pushKey(kbDown);
@@ -207,7 +211,7 @@ TEST_F(FileDialogTest, NewMaskRereadsTheList) {
   backend.pushText("*.txt");
   backend.pushKey(kbEnter);
   backend.pushSnapshot();
-  backend.pushKey(kbEnter);   // the list now focuses C.txt
+  backend.pushKey(kbEnter);  // the list now focuses C.txt
   EXPECT_EQ(runDialog(tree.path() + "*.PKT"), cmFileOpen);
   EXPECT_EQ(result, tree.path() + "C.txt");
   EXPECT_EQ(snapRow(0, 3 + 6, 15 + 3, 15 + 19), " C.txt         \xB3");
@@ -225,11 +229,11 @@ TEST_F(FileDialogTest, BadDirectoryOrNameShowsAnErrorAndKeepsTheDialog) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.typed);
     start();
-    const std::size_t shot = backend.snapshots().size();   // the backend keeps earlier ones
+    const std::size_t shot = backend.snapshots().size();  // the backend keeps earlier ones
     backend.pushText(c.typed);
     backend.pushKey(kbEnter);
     backend.pushSnapshot();
-    backend.pushKey(kbEnter);   // closes the box
+    backend.pushKey(kbEnter);  // closes the box
     backend.pushKey(kbEsc);
     EXPECT_EQ(runDialog(tree.path() + "*.PKT"), cmCancel);
     EXPECT_TRUE(snapHas(shot, c.box));
@@ -267,11 +271,11 @@ TEST_F(FileDialogTest, OwnLayoutFromTheParts) {
   auto* d = new WideFileDialog(tree.path() + "*.PKT", fdOKButton | fdClearButton | fdHelpButton);
   backend.pushSnapshot();
   backend.pushKey(kbTab);
-  backend.pushKey(kbRight);   // eight entries fill the first column: the last one
+  backend.pushKey(kbRight);  // eight entries fill the first column: the last one
   backend.pushKey(kbUp);
-  backend.pushKey(kbEnter);   // Sub/: into it
-  backend.pushKey(kbEnter);   // inner.pkt
-  deskTop->Insert(d);   // centred: (80-70)/2 = 5 across, (23-19)/2 = 2 down
+  backend.pushKey(kbEnter);  // Sub/: into it
+  backend.pushKey(kbEnter);  // inner.pkt
+  deskTop->Insert(d);        // centred: (80-70)/2 = 5 across, (23-19)/2 = 2 down
   const std::uint16_t c = deskTop->ExecView(d);
   EXPECT_EQ(c, cmFileOpen);
   EXPECT_EQ(d->GetFileName(), tree.path() + "Sub/inner.pkt");
@@ -289,12 +293,12 @@ TEST_F(FileDialogTest, OwnLayoutFromTheParts) {
 TEST_F(FileDialogTest, TypingInTheListSearchesByPrefix) {
   start();
   backend.pushKey(kbTab);
-  backend.pushText("su");        // Sub/
-  backend.pushKey(kbBack);       // "s": still Sub/
-  backend.pushText("x");         // "sx" matches nothing: stays at "s"
+  backend.pushText("su");   // Sub/
+  backend.pushKey(kbBack);  // "s": still Sub/
+  backend.pushText("x");    // "sx" matches nothing: stays at "s"
   backend.pushSnapshot();
-  backend.pushKey(kbBack);       // nothing typed
-  backend.pushText("Z");         // Z.Pkt
+  backend.pushKey(kbBack);  // nothing typed
+  backend.pushText("Z");    // Z.Pkt
   backend.pushKey(kbEnter);
   EXPECT_EQ(runDialog(tree.path() + "*.PKT"), cmFileOpen);
   EXPECT_EQ(result, tree.path() + "Z.Pkt");
@@ -302,5 +306,5 @@ TEST_F(FileDialogTest, TypingInTheListSearchesByPrefix) {
   EXPECT_EQ(snapRow(0, 3 + 17, 15 + 2, 15 + 6), "Sub/");
   const Screen& shot = backend.snapshots().at(0);
   EXPECT_TRUE(shot.cursorVisible);
-  EXPECT_EQ(shot.cursor, (TPoint{15 + 3 + 2, 3 + 6 + 6}));   // first column, seventh row
+  EXPECT_EQ(shot.cursor, (TPoint{15 + 3 + 2, 3 + 6 + 6}));  // first column, seventh row
 }

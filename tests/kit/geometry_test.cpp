@@ -12,8 +12,10 @@ TEST(TRect, OperationsFollowEndExclusiveBounds) {
     TRect got;
     TRect want;
   } cases[] = {
-      {"intersect overlap", TRect(0, 0, 10, 10).intersect(TRect(5, 5, 20, 20)), TRect(5, 5, 10, 10)},
-      {"intersect touching edges is empty", TRect(0, 0, 10, 10).intersect(TRect(10, 0, 20, 10)), TRect()},
+      {"intersect overlap", TRect(0, 0, 10, 10).intersect(TRect(5, 5, 20, 20)),
+       TRect(5, 5, 10, 10)},
+      {"intersect touching edges is empty", TRect(0, 0, 10, 10).intersect(TRect(10, 0, 20, 10)),
+       TRect()},
       {"union", TRect(0, 0, 2, 2).Union(TRect(5, 5, 6, 7)), TRect(0, 0, 6, 7)},
       {"grow", TRect(5, 5, 10, 10).grow(1, 2), TRect(4, 3, 11, 12)},
       {"shrink", TRect(5, 5, 10, 10).grow(-1, -1), TRect(6, 6, 9, 9)},

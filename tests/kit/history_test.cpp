@@ -48,14 +48,14 @@ TEST_F(HistoryStore, NewestFirstRepeatsMoveEmptyIgnored) {
 
 TEST_F(HistoryStore, BudgetDropsTheOldestOfAnyList) {
   SetHistorySize(20);
-  HistoryAdd(1, "aaaa");     // 6 bytes
-  HistoryAdd(2, "bbbb");     // 12
-  HistoryAdd(1, "cccc");     // 18
-  HistoryAdd(2, "dddd");     // 24: "aaaa" goes
+  HistoryAdd(1, "aaaa");  // 6 bytes
+  HistoryAdd(2, "bbbb");  // 12
+  HistoryAdd(1, "cccc");  // 18
+  HistoryAdd(2, "dddd");  // 24: "aaaa" goes
   EXPECT_EQ(list(1), (std::vector<std::string>{"cccc"}));
   EXPECT_EQ(list(2), (std::vector<std::string>{"dddd", "bbbb"}));
   EXPECT_EQ(HistoryUsed(), 18u);
-  HistoryAdd(3, std::string(19, 'z'));   // larger than the budget: refused
+  HistoryAdd(3, std::string(19, 'z'));  // larger than the budget: refused
   EXPECT_EQ(HistoryCount(3), 0);
   SetHistorySize(7);
   EXPECT_EQ(list(2), (std::vector<std::string>{"dddd"}));
@@ -92,8 +92,8 @@ class HistoryView : public KitTest {
 TEST_F(HistoryView, ButtonDrawsArrowBetweenSides) {
   make();
   EXPECT_EQ(row(3, 20, 23), "\xDE\x19\xDD");
-  EXPECT_EQ(attr(20, 3), app->AppColor(32 + 23 - 1));   // sides
-  EXPECT_EQ(attr(21, 3), app->AppColor(32 + 22 - 1));   // arrow
+  EXPECT_EQ(attr(20, 3), app->AppColor(32 + 23 - 1));  // sides
+  EXPECT_EQ(attr(21, 3), app->AppColor(32 + 22 - 1));  // arrow
   EXPECT_EQ(attr(22, 3), app->AppColor(32 + 23 - 1));
 }
 
@@ -105,7 +105,7 @@ TEST_F(HistoryView, RecordsWhenTheLineLosesFocusOrAButtonIsPressed) {
   EXPECT_EQ(list(7), (std::vector<std::string>{"first"}));
   backend.pushKey(kbShiftTab);
   backend.pushText("second");
-  backend.pushKey(kbEnter);   // presses the default button
+  backend.pushKey(kbEnter);  // presses the default button
   run();
   EXPECT_EQ(list(7), (std::vector<std::string>{"second", "first"}));
 }
@@ -115,7 +115,7 @@ TEST_F(HistoryView, PopUpOffersTheEntryBeforeTheCurrentText) {
   HistoryAdd(7, "beta");
   make();
   backend.pushText("gamma");
-  backend.pushKey(kbDown);   // opens the list: gamma, beta, alpha; beta focused
+  backend.pushKey(kbDown);  // opens the list: gamma, beta, alpha; beta focused
   backend.pushSnapshot();
   backend.pushKey(kbDown);
   backend.pushKey(kbEnter);
@@ -126,8 +126,8 @@ TEST_F(HistoryView, PopUpOffersTheEntryBeforeTheCurrentText) {
   EXPECT_EQ(snapRow(0, 2, 2, 4), "\xC9\xCD");
   EXPECT_EQ(snapRow(0, 3, 3, 10), " gamma ");
   EXPECT_EQ(snapRow(0, 4, 3, 9), " beta ");
-  EXPECT_EQ(snapAttr(0, 4, 3), app->AppColor(32 + 19 - 1));   // normal entry
-  EXPECT_EQ(snapAttr(0, 4, 4), app->AppColor(32 + 20 - 1));   // focused entry
+  EXPECT_EQ(snapAttr(0, 4, 3), app->AppColor(32 + 19 - 1));  // normal entry
+  EXPECT_EQ(snapAttr(0, 4, 4), app->AppColor(32 + 20 - 1));  // focused entry
   EXPECT_EQ(line->data, "alpha");
   EXPECT_EQ(list(7), (std::vector<std::string>{"gamma", "beta", "alpha"}));
 }

@@ -82,8 +82,12 @@ class KitTest : public ::testing::Test {
   std::uint8_t attr(int x, int y) const { return backend.attr(x, y); }
   // Row y of the n-th snapshot, bytes as they are.
   std::string snapRow(std::size_t n, int y) const { return backend.snapshots().at(n).text(y); }
-  std::string snapRow(std::size_t n, int y, int x1, int x2) const { return snapRow(n, y).substr(x1, x2 - x1); }
-  std::uint8_t snapAttr(std::size_t n, int x, int y) const { return backend.snapshots().at(n).attr(x, y); }
+  std::string snapRow(std::size_t n, int y, int x1, int x2) const {
+    return snapRow(n, y).substr(x1, x2 - x1);
+  }
+  std::uint8_t snapAttr(std::size_t n, int x, int y) const {
+    return backend.snapshots().at(n).attr(x, y);
+  }
 
   kit::HeadlessBackend backend{80, 25};
   std::unique_ptr<TestApp> app;

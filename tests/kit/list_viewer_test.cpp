@@ -17,7 +17,9 @@ namespace {
 // A list of n numbered items that counts how often it is asked for a text.
 class CountingList : public TListBox {
  public:
-  CountingList(const TRect& r, int cols, TScrollBar* bar, int n) : TListBox(r, cols, bar) { NewList(n); }
+  CountingList(const TRect& r, int cols, TScrollBar* bar, int n) : TListBox(r, cols, bar) {
+    NewList(n);
+  }
   std::string GetText(int item, int maxLen) override {
     ++calls;
     asked.push_back(item);
@@ -34,7 +36,8 @@ class ListDialog : public TDialog {
  public:
   using TDialog::TDialog;
   void HandleEvent(TEvent& e) override {
-    if (e.what == evBroadcast && e.message.command == cmListItemSelected) selections.push_back(e.message.infoPtr);
+    if (e.what == evBroadcast && e.message.command == cmListItemSelected)
+      selections.push_back(e.message.infoPtr);
     TDialog::HandleEvent(e);
   }
   std::vector<void*> selections;
@@ -64,7 +67,9 @@ class ListTest : public KitTest {
   CountingList* list = nullptr;
 };
 
-std::string padded(const std::string& s, int w) { return " " + s + std::string(static_cast<std::size_t>(w - 1) - s.size(), ' '); }
+std::string padded(const std::string& s, int w) {
+  return " " + s + std::string(static_cast<std::size_t>(w - 1) - s.size(), ' ');
+}
 
 }  // namespace
 
@@ -72,9 +77,9 @@ TEST_F(ListTest, DrawsItemsWithFocusedRowInFocusColour) {
   make(100);
   for (int i = 0; i < 10; ++i) EXPECT_EQ(listRow(i), padded("item " + std::to_string(i), 29)) << i;
   // Gray dialog: list entries 26..29 are dialog entries 57..60.
-  EXPECT_EQ(attr(1, 2), color(58));    // focused item 0
+  EXPECT_EQ(attr(1, 2), color(58));  // focused item 0
   EXPECT_EQ(attr(29, 2), color(58));
-  EXPECT_EQ(attr(1, 3), color(57));    // normal, active
+  EXPECT_EQ(attr(1, 3), color(57));  // normal, active
   EXPECT_EQ(color(58), 0x2F);
   EXPECT_EQ(color(57), 0x30);
   EXPECT_EQ(bar->maxVal, 99);
@@ -102,7 +107,7 @@ TEST_F(ListTest, KeysMoveFocusAndScrollBarFollows) {
       {{kbCtrlPgDn}, 99, 90},
       {{kbCtrlPgDn, kbDown, kbPgDn}, 99, 90},
       {{kbCtrlPgDn, kbCtrlPgUp}, 0, 0},
-      {{kbCtrlX, kbCtrlX, kbCtrlE}, 1, 0},   // WordStar arrows
+      {{kbCtrlX, kbCtrlX, kbCtrlE}, 1, 0},  // WordStar arrows
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(testing::PrintToString(c.keys));
@@ -133,8 +138,8 @@ TEST_F(ListTest, OnlyVisibleRowsAreAskedFor) {
   run();
   ASSERT_FALSE(l.asked.empty());
   for (int item : l.asked) EXPECT_GE(item, 99990);
-  EXPECT_EQ(l.calls, 10);   // one redraw of the ten rows
-  EXPECT_EQ(l.lastMaxLen, 28);   // the row less the blank in front
+  EXPECT_EQ(l.calls, 10);       // one redraw of the ten rows
+  EXPECT_EQ(l.lastMaxLen, 28);  // the row less the blank in front
   EXPECT_EQ(listRow(9), padded("item 99999", 29));
   l.calls = 0;
   list->DrawView();
@@ -233,5 +238,5 @@ TEST_F(ListTest, StringListBoxTransfersListAndSelection) {
   d->Insert(plain);
   plain->SetData(&counts);
   EXPECT_EQ(plain->range, 7);
-  EXPECT_EQ(plain->focused, 6);   // clamped to the last item
+  EXPECT_EQ(plain->focused, 6);  // clamped to the last item
 }

@@ -69,7 +69,7 @@ TEST_F(KitTest, ViewsCutByASmallerScreenGetTheirSizeBack) {
   backend.resize(60, 20);
   run();
   EXPECT_EQ(pane->size.x, 60);
-  EXPECT_EQ(row(1).substr(59, 1), "\xBB");   // its right frame at the new edge
+  EXPECT_EQ(row(1).substr(59, 1), "\xBB");  // its right frame at the new edge
 
   backend.resize(80, 25);
   run();
@@ -88,7 +88,7 @@ TEST_F(KitTest, AViewResizedAfterItWasCutKeepsItsNewSize) {
   backend.resize(50, 20);
   run();
   EXPECT_EQ(w->size.x, 50);
-  w->Locate(TRect(0, 0, 40, 10));   // the user made it smaller meanwhile
+  w->Locate(TRect(0, 0, 40, 10));  // the user made it smaller meanwhile
   backend.resize(80, 25);
   run();
   EXPECT_EQ(w->size.x, 40);
@@ -102,7 +102,9 @@ constexpr std::uint16_t cmThrow = 200;
 
 class Thrower : public TView {
  public:
-  Thrower(const TRect& r, bool outOfMemory) : TView(r), outOfMemory_(outOfMemory) { options |= ofPreProcess; }
+  Thrower(const TRect& r, bool outOfMemory) : TView(r), outOfMemory_(outOfMemory) {
+    options |= ofPreProcess;
+  }
   void HandleEvent(TEvent& event) override {
     TView::HandleEvent(event);
     const bool fire = (event.what == evCommand && event.message.command == cmThrow) ||
@@ -125,12 +127,12 @@ TEST_F(KitTest, AnExceptionInTheEventLoopIsShownAndTheLoopGoesOn) {
   backend.push(TEvent::command(cmThrow));
   backend.pushSnapshot();
   backend.pushKey(kbEnter);
-  backend.push(TEvent::command(cmOK));   // the loop still takes events
+  backend.push(TEvent::command(cmOK));  // the loop still takes events
   app->Run();
 
   ASSERT_EQ(backend.snapshots().size(), 1u);
   EXPECT_TRUE(screenHas(backend.snapshots()[0], "The last action failed:"));
-  EXPECT_TRUE(screenHas(backend.snapshots()[0], "disk on"));   // the box wraps the text
+  EXPECT_TRUE(screenHas(backend.snapshots()[0], "disk on"));  // the box wraps the text
   EXPECT_EQ(app->commands, std::vector<std::uint16_t>{cmOK});
   // The lock the failed handler took is given back: the screen is alive.
   EXPECT_FALSE(deskTop->Locked());
@@ -143,9 +145,9 @@ TEST_F(KitTest, OutOfMemoryInADialogIsReportedAndTheDialogStays) {
   d->Insert(new Thrower(TRect(1, 1, 2, 2), true));
   backend.pushKey('x');
   backend.pushSnapshot();
-  backend.pushKey(kbEnter);   // answers the error box
+  backend.pushKey(kbEnter);  // answers the error box
   backend.pushSnapshot();
-  backend.pushKey(kbEsc);     // ends the dialog as usual
+  backend.pushKey(kbEsc);  // ends the dialog as usual
   const std::uint16_t result = deskTop->ExecView(d);
   Destroy(d);
 

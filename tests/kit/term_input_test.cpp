@@ -14,8 +14,8 @@
 
 namespace {
 
-using kit::TEvent;
 using kit::TermInput;
+using kit::TEvent;
 
 constexpr std::uint16_t S = kit::kbLeftShift, C = kit::kbCtrlShift, A = kit::kbAltShift;
 
@@ -28,9 +28,9 @@ std::string describe(const TEvent& e) {
     if (e.keyDown.controlKeyState) out << " state " << e.keyDown.controlKeyState;
   } else {
     out << std::dec;
-    const char* kind = e.what == kit::evMouseDown   ? "down"
-                       : e.what == kit::evMouseUp   ? "up"
-                       : e.what == kit::evMouseMove ? "move"
+    const char* kind = e.what == kit::evMouseDown    ? "down"
+                       : e.what == kit::evMouseUp    ? "up"
+                       : e.what == kit::evMouseMove  ? "move"
                        : e.what == kit::evMouseWheel ? "wheel"
                                                      : "?";
     out << kind << " " << e.mouse.where.x << "," << e.mouse.where.y << " b" << int{e.mouse.buttons};
@@ -47,7 +47,9 @@ std::vector<std::string> drain(TermInput& in) {
   return out;
 }
 
-std::string key(std::uint16_t code, std::uint16_t state = 0) { return describe(TEvent::key(code, state)); }
+std::string key(std::uint16_t code, std::uint16_t state = 0) {
+  return describe(TEvent::key(code, state));
+}
 
 // Feeds the bytes at once, then lets the escape delay pass.
 std::vector<std::string> decode(std::string_view bytes, TermInput& in) {
@@ -108,8 +110,14 @@ TEST(TermInput, EscapeAndAlt) {
       {"Esc twice together", "\x1B\x1B", {key(kit::kbEsc), key(kit::kbEsc)}},
       {"Alt+X", "\x1Bx", {key(kit::kbAltX, A)}},
       {"Alt+Shift+X", "\x1BX", {key(kit::kbAltX, A)}},
-      {"Alt+1", "\x1B" "1", {key(kit::kbAlt1, A)}},
-      {"Alt+0", "\x1B" "0", {key(kit::kbAlt0, A)}},
+      {"Alt+1",
+       "\x1B"
+       "1",
+       {key(kit::kbAlt1, A)}},
+      {"Alt+0",
+       "\x1B"
+       "0",
+       {key(kit::kbAlt0, A)}},
       {"Alt+Tab", "\x1B\t", {key(kit::kbAltTab, A)}},
       {"Alt+Backspace", "\x1B\x7F", {key(kit::kbAltBack, A)}},
       {"Alt+Enter", "\x1B\r", {key(kit::kbAltEnter, A)}},
@@ -333,8 +341,9 @@ TEST(TermInput, SgrMouse) {
   EXPECT_EQ(decode("\x1B[<1;3;3M\x1B[<1;3;3m", in),
             (std::vector<std::string>{"down 2,2 b4", "up 2,2 b0"}));
   // Drag: motion with the left button held.
-  EXPECT_EQ(decode("\x1B[<0;1;1M\x1B[<32;2;1M\x1B[<32;3;1M\x1B[<0;3;1m", in),
-            (std::vector<std::string>{"down 0,0 b1", "move 1,0 b1 f1", "move 2,0 b1 f1", "up 2,0 b0"}));
+  EXPECT_EQ(
+      decode("\x1B[<0;1;1M\x1B[<32;2;1M\x1B[<32;3;1M\x1B[<0;3;1m", in),
+      (std::vector<std::string>{"down 0,0 b1", "move 1,0 b1 f1", "move 2,0 b1 f1", "up 2,0 b0"}));
   // Any-event motion without buttons reaches the top right corner.
   EXPECT_EQ(decode("\x1B[<35;80;1M", in), std::vector<std::string>{"move 79,0 b0 f1"});
   // A motion report for the same cell again says nothing new.
@@ -381,13 +390,13 @@ TEST(TermInput, DoubleClick) {
     return drain(in).front();
   };
   EXPECT_EQ(press(click, 1000), "down 4,4 b1");
-  EXPECT_EQ(press(click, 100), "down 4,4 b1 f2");         // double
-  EXPECT_EQ(press(click, 100), "down 4,4 b1 f4");         // triple
-  EXPECT_EQ(press(click, 100), "down 4,4 b1");            // and round again
-  EXPECT_EQ(press(click, 300), "down 4,4 b1 f2");         // just in time
-  EXPECT_EQ(press(click, 301), "down 4,4 b1");            // too late
-  EXPECT_EQ(press(clickElsewhere, 10), "down 5,4 b1");    // another cell
-  EXPECT_EQ(press(rightClick, 10), "down 4,4 b2");        // another button
+  EXPECT_EQ(press(click, 100), "down 4,4 b1 f2");       // double
+  EXPECT_EQ(press(click, 100), "down 4,4 b1 f4");       // triple
+  EXPECT_EQ(press(click, 100), "down 4,4 b1");          // and round again
+  EXPECT_EQ(press(click, 300), "down 4,4 b1 f2");       // just in time
+  EXPECT_EQ(press(click, 301), "down 4,4 b1");          // too late
+  EXPECT_EQ(press(clickElsewhere, 10), "down 5,4 b1");  // another cell
+  EXPECT_EQ(press(rightClick, 10), "down 4,4 b2");      // another button
   EXPECT_EQ(press(click, 10), "down 4,4 b1");
 }
 
@@ -397,14 +406,14 @@ TEST(HeldModifiers, ConsoleShiftState) {
     std::uint16_t held;
   } cases[] = {
       {0x00, 0},
-      {0x01, kit::kbLeftShift},                        // Shift, side unknown
-      {0x11, kit::kbLeftShift},                        // left Shift
-      {0x21, kit::kbRightShift},                       // right Shift
-      {0x31, kit::kbLeftShift | kit::kbRightShift},    // both
+      {0x01, kit::kbLeftShift},                      // Shift, side unknown
+      {0x11, kit::kbLeftShift},                      // left Shift
+      {0x21, kit::kbRightShift},                     // right Shift
+      {0x31, kit::kbLeftShift | kit::kbRightShift},  // both
       {0x04, kit::kbCtrlShift},
       {0x44, kit::kbCtrlShift},
       {0x08, kit::kbAltShift},
-      {0x02, kit::kbAltShift},                         // AltGr
+      {0x02, kit::kbAltShift},  // AltGr
       {0x0D, kit::kbLeftShift | kit::kbCtrlShift | kit::kbAltShift},
   };
   for (const auto& c : cases) {

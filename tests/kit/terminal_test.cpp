@@ -17,16 +17,21 @@ TEST(Terminal, BufferDropsOldestLinesToMakeRoom) {
     const char* name;
     std::size_t bufSize;
     std::vector<std::string> writes;
-    std::string text;   // what remains, lines joined by LF
+    std::string text;  // what remains, lines joined by LF
   };
   const Case cases[] = {
       {"fits exactly", 20, {"one\ntwo\nthree\nfour\nx"}, "one\ntwo\nthree\nfour\nx"},
       {"oldest line goes", 20, {"one\ntwo\nthree\nfour\n", "five\n"}, "two\nthree\nfour\nfive\n"},
       {"two lines go", 20, {"one\ntwo\nthree\nfour\n", "fivesix\n"}, "three\nfour\nfivesix\n"},
       {"CR dropped", 50, {"a\r\nb\r", "\rc"}, "a\nbc"},
-      {"text longer than the buffer keeps its end", 10, {"old\n", "0123456789abcdef"}, "6789abcdef"},
+      {"text longer than the buffer keeps its end",
+       10,
+       {"old\n", "0123456789abcdef"},
+       "6789abcdef"},
       {"one growing line loses its front", 10, {"abcdefgh", "ijkl"}, "cdefghijkl"},
-      {"wraps many times", 16, {"l1\n", "l2\n", "l3\n", "l4\n", "l5\n", "l6\n", "l7\n", "l8\n"},
+      {"wraps many times",
+       16,
+       {"l1\n", "l2\n", "l3\n", "l4\n", "l5\n", "l6\n", "l7\n", "l8\n"},
        "l4\nl5\nl6\nl7\nl8\n"},
   };
   for (const auto& c : cases) {
@@ -41,7 +46,8 @@ TEST(Terminal, BufferDropsOldestLinesToMakeRoom) {
 TEST(Terminal, LinesByIndexEndWithTheOpenLine) {
   TTerminal t(TRect(0, 0, 20, 5), nullptr, nullptr, 100);
   TTextStream out(t);
-  out << "x=" << 5 << "\r\n" << "tail";
+  out << "x=" << 5 << "\r\n"
+      << "tail";
   ASSERT_EQ(t.LineCount(), 2);
   EXPECT_EQ(t.LineText(0), "x=5");
   EXPECT_EQ(t.LineText(1), "tail");
@@ -84,13 +90,13 @@ TEST_F(TerminalView, FollowsTheEndAndScrollsBack) {
   EXPECT_EQ(termRow(0), line("line 7"));
   EXPECT_EQ(termRow(2), line("line 9"));
   EXPECT_EQ(termRow(3), line(""));
-  EXPECT_EQ(attr(1, 2), app->AppColor(13));   // blue window text
+  EXPECT_EQ(attr(1, 2), app->AppColor(13));  // blue window text
   t->ScrollTo(0, 0);
   run();
   EXPECT_EQ(bar->value, 0);
   EXPECT_EQ(termRow(0), line("line 0"));
   EXPECT_EQ(termRow(3), line("line 3"));
-  backend.pushKey(kbPgDn);   // the bar handles the keys of the window
+  backend.pushKey(kbPgDn);  // the bar handles the keys of the window
   run();
   EXPECT_EQ(t->delta.y, 3);
   EXPECT_EQ(termRow(0), line("line 3"));
@@ -99,7 +105,7 @@ TEST_F(TerminalView, FollowsTheEndAndScrollsBack) {
 TEST_F(TerminalView, DroppedLinesLeaveTheView) {
   TTerminal* t = make(24);
   TTextStream out(*t);
-  for (int i = 0; i < 10; ++i) out << "line " << i << "\n";   // 7 bytes a line
+  for (int i = 0; i < 10; ++i) out << "line " << i << "\n";  // 7 bytes a line
   run();
   EXPECT_EQ(t->Text(), "line 7\nline 8\nline 9\n");
   EXPECT_EQ(bar->maxVal, 0);
@@ -118,7 +124,7 @@ TEST_F(TerminalView, WithoutScrollBarKeepsItsOffset) {
   run();
   EXPECT_EQ(row(22, 2, 32), "Loading packet. Please wait...");
   EXPECT_FALSE(backend.shown().cursorVisible);
-  t->ScrollTo(0, 1);   // an explicit scroll moves it
+  t->ScrollTo(0, 1);  // an explicit scroll moves it
   run();
   EXPECT_EQ(row(22, 2, 32), std::string(30, ' '));
 }
@@ -166,7 +172,7 @@ TEST_F(TerminalView, HorizontalBarScrollsWideLines) {
   run();
   EXPECT_EQ(termRow(0), "56789abcdefghijklmnopqrstuvw");
   EXPECT_EQ(termRow(1), line(""));
-  t->ScrollTo(100, 0);   // the bar keeps it in range
+  t->ScrollTo(100, 0);  // the bar keeps it in range
   run();
   EXPECT_EQ(t->delta.x, 8);
 }

@@ -9,20 +9,28 @@ namespace {
 using kit::TPicResult;
 using kit::TPXPictureValidator;
 
-const std::string kAddress = std::string("{#[#][#][#][#]}:{#[#][#][#][#]}/{#[#][#][#][#][[@][#][#][#][#][#]][@]") +
-                             "[@][@][@][@][@][@][@][@]}";
+const std::string kAddress =
+    std::string("{#[#][#][#][#]}:{#[#][#][#][#]}/{#[#][#][#][#][[@][#][#][#][#][#]][@]") +
+    "[@][@][@][@][@][@][@][@]}";
 const char* const kDate = "{#[#]}/{#[#]}/{#[#][##]} {#[#]}:{#[#]}:{#[#]}";
 const char* const kVersion = "{#[[#][#].#[#][#]]}";
 
 const char* name(TPicResult r) {
   switch (r) {
-    case kit::prComplete: return "complete";
-    case kit::prIncomplete: return "incomplete";
-    case kit::prEmpty: return "empty";
-    case kit::prError: return "error";
-    case kit::prSyntax: return "syntax";
-    case kit::prAmbiguous: return "ambiguous";
-    case kit::prIncompNoFill: return "incomplete-nofill";
+    case kit::prComplete:
+      return "complete";
+    case kit::prIncomplete:
+      return "incomplete";
+    case kit::prEmpty:
+      return "empty";
+    case kit::prError:
+      return "error";
+    case kit::prSyntax:
+      return "syntax";
+    case kit::prAmbiguous:
+      return "ambiguous";
+    case kit::prIncompNoFill:
+      return "incomplete-nofill";
   }
   return "?";
 }
@@ -41,7 +49,8 @@ TEST(PictureValidator, MatchesWithoutFill) {
       {kAddress, "2:5020/123.4", kit::prComplete, "2:5020/123.4"},
       {kAddress, "2:5020/123.4@fidonet", kit::prComplete, "2:5020/123.4@fidonet"},
       {kAddress, "2:5020/123@fidonet", kit::prComplete, "2:5020/123@fidonet"},
-      {kAddress, "65535:65535/65535.65535@abcdefgh", kit::prComplete, "65535:65535/65535.65535@abcdefgh"},
+      {kAddress, "65535:65535/65535.65535@abcdefgh", kit::prComplete,
+       "65535:65535/65535.65535@abcdefgh"},
       {kAddress, "2:5020", kit::prIncomplete, "2:5020"},
       {kAddress, "2:5020/", kit::prIncomplete, "2:5020/"},
       {kAddress, "2", kit::prIncomplete, "2"},
@@ -169,11 +178,10 @@ TEST(PictureValidator, SyntaxCheck) {
     const char* picture;
     bool ok;
   } cases[] = {
-      {"#", true},           {"{#[#]}", true},      {"[{#,&}]", true},  {";{", true},
-      {"*3{#}", true},       {"", false},           {"{#", false},      {"#}", false},
-      {"{#]", false},        {"[#}", false},        {"#;", false},      {"*", false},
-      {"*3", false},         {"{*}", false},        {"*,#", false},     {"[#]]", false},
-      {"{;}", false},  // the escaped brace leaves the group open
+      {"#", true},     {"{#[#]}", true}, {"[{#,&}]", true}, {";{", true},   {"*3{#}", true},
+      {"", false},     {"{#", false},    {"#}", false},     {"{#]", false}, {"[#}", false},
+      {"#;", false},   {"*", false},     {"*3", false},     {"{*}", false}, {"*,#", false},
+      {"[#]]", false}, {"{;}", false},  // the escaped brace leaves the group open
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.picture);
@@ -208,9 +216,9 @@ TEST(PictureValidator, TypingCharacterByCharacter) {
   } cases[] = {
       {kAddress, "2:5020/1", "2:5020/1", true},
       {kAddress, "2:5020/123.4@fidonet", "2:5020/123.4@fidonet", true},
-      {kAddress, "22222333334", "22222:33333/4", true},   // separators come by themselves
+      {kAddress, "22222333334", "22222:33333/4", true},  // separators come by themselves
       {kAddress, "2:5020", "2:5020", false},
-      {kAddress, "2x:5020/1", "2:5020/1", true},           // the x is refused
+      {kAddress, "2x:5020/1", "2:5020/1", true},  // the x is refused
       {kDate, "211020000025", "21/10/2000 00:25:", false},
       {kDate, "2110200000254", "21/10/2000 00:25:4", true},
       {kVersion, "123456", "123.456", true},

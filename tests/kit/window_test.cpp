@@ -16,7 +16,9 @@ using kittest::KitTest;
 
 namespace {
 
-int windowCount() { return static_cast<int>(deskTop->views().size()) - 1; }
+int windowCount() {
+  return static_cast<int>(deskTop->views().size()) - 1;
+}
 
 }  // namespace
 
@@ -36,7 +38,7 @@ TEST_F(KitTest, ZoomFillsTheDesktopAndRestores) {
   run();
   EXPECT_EQ(w->getBounds(), TRect(0, 0, 80, 23));
   EXPECT_EQ(row(1, 75, 78), "[\x12]");
-  backend.pushClick({76, 1});   // the zoom icon
+  backend.pushClick({76, 1});  // the zoom icon
   run();
   EXPECT_EQ(w->getBounds(), TRect(5, 5, 35, 13));
 }
@@ -71,13 +73,13 @@ TEST_F(KitTest, KeyboardMovingWithCtrlF5) {
   backend.pushKey(kbCtrlF5);
   backend.pushKey(kbRight);
   backend.pushKey(kbDown);
-  backend.pushKey(kbRight, kbLeftShift);   // Shift grows
+  backend.pushKey(kbRight, kbLeftShift);  // Shift grows
   backend.pushKey(kbEnter);
   run();
   EXPECT_EQ(w->getBounds(), TRect(6, 6, 37, 14));
   backend.pushKey(kbCtrlF5);
   backend.pushKey(kbLeft);
-  backend.pushKey(kbEsc);   // puts it back
+  backend.pushKey(kbEsc);  // puts it back
   run();
   EXPECT_EQ(w->getBounds(), TRect(6, 6, 37, 14));
 }
@@ -100,8 +102,8 @@ TEST_F(KitTest, AltDigitSelectsByNumberAndF6CyclesWindows) {
   backend.pushKey(kbF6);
   backend.pushKey(kbF6);
   run();
-  EXPECT_EQ(deskTop->current, w1);   // three steps round three windows
-  backend.pushKey(kbAlt9);           // no such window: nothing happens
+  EXPECT_EQ(deskTop->current, w1);  // three steps round three windows
+  backend.pushKey(kbAlt9);          // no such window: nothing happens
   run();
   EXPECT_EQ(deskTop->current, w1);
 }
@@ -125,16 +127,25 @@ TEST_F(KitTest, ScrollBarFollowsKeysWheelAndClicks) {
       {[](auto& b) { b.pushKey(kbDown); }, 1},
       {[](auto& b) { b.pushKey(kbPgDn); }, 11},
       {[](auto& b) { b.pushKey(kbCtrlPgDn); }, 100},
-      {[](auto& b) { b.pushClick({29, 2}); }, 99},   // up arrow
-      {[](auto& b) { b.pushClick({29, 5}); }, 89},   // page area above the thumb
-      {[](auto& b) { b.push(TEvent::mouseEvent(evMouseWheel, {29, 6}, 0, meWheelUp)); }, 86},
+      {[](auto& b) {
+         b.pushClick({29, 2});
+       },
+       99},  // up arrow
+      {[](auto& b) {
+         b.pushClick({29, 5});
+       },
+       89},  // page area above the thumb
+      {[](auto& b) {
+         b.push(TEvent::mouseEvent(evMouseWheel, {29, 6}, 0, meWheelUp));
+       },
+       86},
   };
   for (const auto& s : steps) {
     s.act(backend);
     run();
     EXPECT_EQ(sb->value, s.want);
   }
-  EXPECT_EQ(static_cast<unsigned char>(row(9)[29]), 0xFE);   // thumb at (86 * 7 + 50) / 100 + 1
+  EXPECT_EQ(static_cast<unsigned char>(row(9)[29]), 0xFE);  // thumb at (86 * 7 + 50) / 100 + 1
   sb->SetValue(500);
   EXPECT_EQ(sb->value, 100);
 }
@@ -152,7 +163,7 @@ TEST_F(KitTest, ShellSuspendsRunsAndResumes) {
     unsetenv("SHELL");
   EXPECT_EQ(backend.suspends(), 1);
   EXPECT_FALSE(backend.suspended());
-  EXPECT_EQ(static_cast<unsigned char>(row(5)[5]), 0xB0);   // redrawn after
+  EXPECT_EQ(static_cast<unsigned char>(row(5)[5]), 0xB0);  // redrawn after
 }
 
 TEST_F(KitTest, TileAndCascadeArrangeTileableWindows) {
@@ -164,7 +175,7 @@ TEST_F(KitTest, TileAndCascadeArrangeTileableWindows) {
     deskTop->Insert(w);
     ws.push_back(w);
   }
-  auto* fixed = new TWindow(TRect(50, 10, 70, 16), "Fixed", 9);   // not tileable
+  auto* fixed = new TWindow(TRect(50, 10, 70, 16), "Fixed", 9);  // not tileable
   deskTop->Insert(fixed);
   backend.push(TEvent::command(cmTile));
   run();
@@ -174,12 +185,12 @@ TEST_F(KitTest, TileAndCascadeArrangeTileableWindows) {
   std::sort(got.begin(), got.end(), [](const TRect& a, const TRect& b) {
     return a.a.y != b.a.y ? a.a.y < b.a.y : a.a.x < b.a.x;
   });
-  EXPECT_EQ(got, (std::vector<TRect>{TRect(0, 0, 40, 11), TRect(40, 0, 80, 11), TRect(0, 11, 40, 23),
-                                     TRect(40, 11, 80, 23)}));
+  EXPECT_EQ(got, (std::vector<TRect>{TRect(0, 0, 40, 11), TRect(40, 0, 80, 11),
+                                     TRect(0, 11, 40, 23), TRect(40, 11, 80, 23)}));
   EXPECT_EQ(fixed->getBounds(), TRect(50, 10, 70, 16));
   backend.push(TEvent::command(cmCascade));
   run();
-  EXPECT_EQ(ws[0]->getBounds(), TRect(0, 0, 80, 23));   // the backmost one
+  EXPECT_EQ(ws[0]->getBounds(), TRect(0, 0, 80, 23));  // the backmost one
   EXPECT_EQ(ws[3]->getBounds(), TRect(3, 3, 80, 23));
 }
 

@@ -18,20 +18,37 @@ Args with(Args head, const Args& tail = kAddr) {
 }
 
 TEST(MossgateCommandLine, RefusedCommandLines) {
-  const struct { const char* name; Args args; std::string error; bool hint; } cases[] = {
-      {"mask after an option", {"-o", "2:5020/1", "*.txt"}, "unknown command line option - \"*.txt\"", true},
-      {"second name, not files", with({"*.txt", "*.doc"}), "unknown command line option - \"*.doc\"", true},
+  const struct {
+    const char* name;
+    Args args;
+    std::string error;
+    bool hint;
+  } cases[] = {
+      {"mask after an option",
+       {"-o", "2:5020/1", "*.txt"},
+       "unknown command line option - \"*.txt\"",
+       true},
+      {"second name, not files", with({"*.txt", "*.doc"}),
+       "unknown command line option - \"*.doc\"", true},
       {"unknown letter", with({"x.txt", "-x"}), "unknown command. - \"-x\"", false},
       {"bare dash", with({"x.txt", "-"}), "unknown command. - \"-\"", false},
       {"bare slash", with({"x.txt", "/"}), "unknown command. - \"/\"", false},
       {"no mask", kAddr, "input file(s) expected.", false},
-      {"no origin", {"x.txt", "-d", "2:5020/200"}, "requiered field 'Origination Address' expected.", false},
-      {"origin without zone", {"x.txt", "-o", "5020/1", "-d", "2:5020/200"},
-       "requiered field 'Origination Address' expected.", false},
-      {"destination without zone", {"x.txt", "-o", "2:5020/1", "-d", "5020/200"},
-       "requiered field 'Destination Address' expected.", false},
+      {"no origin",
+       {"x.txt", "-d", "2:5020/200"},
+       "requiered field 'Origination Address' expected.",
+       false},
+      {"origin without zone",
+       {"x.txt", "-o", "5020/1", "-d", "2:5020/200"},
+       "requiered field 'Origination Address' expected.",
+       false},
+      {"destination without zone",
+       {"x.txt", "-o", "2:5020/1", "-d", "5020/200"},
+       "requiered field 'Destination Address' expected.",
+       false},
       {"mask checked before addresses", {"-f", "John"}, "input file(s) expected.", false},
-      {"overlong mask", with({std::string(300, 'm')}), "file mask longer than 255 characters - \"" + std::string(255, 'm') + "\"", false},
+      {"overlong mask", with({std::string(300, 'm')}),
+       "file mask longer than 255 characters - \"" + std::string(255, 'm') + "\"", false},
       {"overlong packet name", with({"x.txt", "-n", std::string(256, 'p')}),
        "packet name longer than 255 characters - \"" + std::string(255, 'p') + "\"", false},
   };
@@ -45,7 +62,8 @@ TEST(MossgateCommandLine, RefusedCommandLines) {
 }
 
 TEST(MossgateCommandLine, HelpWhereverItStands) {
-  for (const Args& args : {Args{"-?"}, Args{"/H"}, Args{"x.txt", "-f", "A", "-h"}, Args{"-o", "1:1/1", "/?", "-x"}}) {
+  for (const Args& args :
+       {Args{"-?"}, Args{"/H"}, Args{"x.txt", "-f", "A", "-h"}, Args{"-o", "1:1/1", "/?", "-x"}}) {
     EXPECT_EQ(parseCommandLine(args).outcome, CommandLine::Outcome::Help) << args.back();
   }
   // Met before the help option, an error wins.
@@ -61,26 +79,40 @@ TEST(MossgateCommandLine, ValuesDefaultsAndCuts) {
     std::string value;
   } cases[] = {
       {"default from-name", with({"x.txt"}), &mossgate::Settings::fromName, "MOSSGATE"},
-      {"-f last gives the default", {"x.txt", "-o", "2:1/1", "-d", "2:1/2", "-f"}, &mossgate::Settings::fromName, "MOSSGATE"},
+      {"-f last gives the default",
+       {"x.txt", "-o", "2:1/1", "-d", "2:1/2", "-f"},
+       &mossgate::Settings::fromName,
+       "MOSSGATE"},
       {"default to-name", with({"x.txt"}), &mossgate::Settings::toName, "All"},
-      {"/t with a space", with({"x.txt", "/t", "John_Smith"}), &mossgate::Settings::toName, "John Smith"},
+      {"/t with a space", with({"x.txt", "/t", "John_Smith"}), &mossgate::Settings::toName,
+       "John Smith"},
       {"-T glued", with({"x.txt", "-TJohn_Smith"}), &mossgate::Settings::toName, "John Smith"},
-      {"from cut to 35 before underscores", with({"x.txt", "-f", longName}), &mossgate::Settings::fromName,
-       "Abcdefghij bcdefghij bcdefghij bcde"},
-      {"subject cut to 71", with({"x.txt", "-s", std::string(80, 's')}), &mossgate::Settings::subject, std::string(71, 's')},
-      {"area keeps underscores", with({"x.txt", "-a", "ECHO_AREA"}), &mossgate::Settings::areaTag, "ECHO_AREA"},
-      {"origin text", with({"x.txt", "-z", "Hello!_World"}), &mossgate::Settings::originText, "Hello! World"},
+      {"from cut to 35 before underscores", with({"x.txt", "-f", longName}),
+       &mossgate::Settings::fromName, "Abcdefghij bcdefghij bcdefghij bcde"},
+      {"subject cut to 71", with({"x.txt", "-s", std::string(80, 's')}),
+       &mossgate::Settings::subject, std::string(71, 's')},
+      {"area keeps underscores", with({"x.txt", "-a", "ECHO_AREA"}), &mossgate::Settings::areaTag,
+       "ECHO_AREA"},
+      {"origin text", with({"x.txt", "-z", "Hello!_World"}), &mossgate::Settings::originText,
+       "Hello! World"},
       {"origin text glued, argument cut to 255", with({"x.txt", "-z" + std::string(300, 'z')}),
        &mossgate::Settings::originText, std::string(253, 'z')},
-      {"packet name kept", with({"x.txt", "-n", "My_Pkt.pkt"}), &mossgate::Settings::packetName, "My_Pkt.pkt"},
-      {"later option wins", with({"x.txt", "-f", "One", "-F", "Two"}), &mossgate::Settings::fromName, "Two"},
+      {"packet name kept", with({"x.txt", "-n", "My_Pkt.pkt"}), &mossgate::Settings::packetName,
+       "My_Pkt.pkt"},
+      {"later option wins", with({"x.txt", "-f", "One", "-F", "Two"}),
+       &mossgate::Settings::fromName, "Two"},
       {"-i changes nothing", with({"x.txt", "-i", "-f", "A"}), &mossgate::Settings::fromName, "A"},
       {"address texts", with({"x.txt"}), &mossgate::Settings::origAddrText, "2:5020/100.5"},
-      {"address with domain", {"x.txt", "-o", "2:5020/1@fidonet.org", "-d", "1:2/3"}, &mossgate::Settings::origAddrText,
+      {"address with domain",
+       {"x.txt", "-o", "2:5020/1@fidonet.org", "-d", "1:2/3"},
+       &mossgate::Settings::origAddrText,
        "2:5020/1@fidonet"},
       {"mask", with({"notes/*.TXT"}), &mossgate::Settings::fileMask, "notes/*.TXT"},
       {"absolute mask", with({"/tmp/*.TXT"}), &mossgate::Settings::fileMask, "/tmp/*.TXT"},
-      {"glued address after a slash", {"x.txt", "/o2:5020/1", "/D2:5020/2"}, &mossgate::Settings::destAddrText, "2:5020/2"},
+      {"glued address after a slash",
+       {"x.txt", "/o2:5020/1", "/D2:5020/2"},
+       &mossgate::Settings::destAddrText,
+       "2:5020/2"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -120,15 +152,24 @@ TEST(MossgateCommandLine, ShellExpandedMaskBecomesTheFileList) {
 
 TEST(MossgateCommandLine, TheEntryAtFaultIsNamed) {
   testrun::TempDir dir;
-  const std::string a = (dir / "a.txt").string(), b = (dir / "b.txt").string(), sub = (dir / "sub").string();
+  const std::string a = (dir / "a.txt").string(), b = (dir / "b.txt").string(),
+                    sub = (dir / "sub").string();
   testrun::writeFile(a, "x");
   testrun::writeFile(b, "y");
   std::filesystem::create_directory(sub);
-  const struct { const char* name; Args names; std::string fault; const char* hint; } cases[] = {
+  const struct {
+    const char* name;
+    Args names;
+    std::string fault;
+    const char* hint;
+  } cases[] = {
       {"directory in the middle", {a, sub, b}, sub, " is a directory;"},
       {"directory last", {a, b, sub}, sub, " is a directory;"},
       {"directory first", {sub, a, b}, sub, " is a directory;"},
-      {"missing name after files", {a, b, (dir / "gone.txt").string()}, (dir / "gone.txt").string(), "in quotes"},
+      {"missing name after files",
+       {a, b, (dir / "gone.txt").string()},
+       (dir / "gone.txt").string(),
+       "in quotes"},
       {"device", {a, "/dev/null"}, "/dev/null", "not a regular file"},
   };
   for (const auto& c : cases) {
@@ -150,39 +191,79 @@ TEST(MossgateCommandLine, AnAbsoluteMaskIsANameEvenInAMissingDirectory) {
   const auto name = parseCommandLine(with({"/nonexist/note.txt"}));
   EXPECT_EQ(name.outcome, CommandLine::Outcome::Error);
   EXPECT_EQ(name.error, "input file(s) expected.");
-  EXPECT_EQ(name.hint, " Hint: \"/nonexist/note.txt\" was read as the option /n: the directory /nonexist does not exist");
+  EXPECT_EQ(name.hint,
+            " Hint: \"/nonexist/note.txt\" was read as the option /n: the directory /nonexist does "
+            "not exist");
   // A glued address first is an option meant as one: no such hint.
   EXPECT_EQ(parseCommandLine({"/o2:5020/1", "-d", "2:5020/2"}).hint, "");
 }
 
 TEST(MossgateCommandLine, CompleteAddresses) {
-  const struct { const char* text; bool complete; } cases[] = {
-      {"2:5020/100", true},         {"2:5020/100.5", true},       {"2:5020/100@fidonet", true},
-      {"2:5020/100.5@fidonet.org", true}, {"65535:65535/65535.65535", true}, {"0:0/0", true},
-      {"02:05020/0100", true},      {"2:5020", false},            {"2:5020/", false},
-      {"2:5020/1 junk", false},     {"2:5020/1 ", false},         {"99999:1/1", false},
-      {"2:65536/1", false},         {"2:5020/1.-5", false},       {"2:5020/1.", false},
-      {"2:+5020/1", false},         {"$2:5020/1", false},         {"5020/1", false},
-      {"2:5020/1@", false},         {"2:5020/1@toolongdomain", false}, {"2:5020/1@fido..net", false},
-      {"2:5020/1@fido net", false}, {"2:5020/1.5.6", false},      {"", false},
+  const struct {
+    const char* text;
+    bool complete;
+  } cases[] = {
+      {"2:5020/100", true},
+      {"2:5020/100.5", true},
+      {"2:5020/100@fidonet", true},
+      {"2:5020/100.5@fidonet.org", true},
+      {"65535:65535/65535.65535", true},
+      {"0:0/0", true},
+      {"02:05020/0100", true},
+      {"2:5020", false},
+      {"2:5020/", false},
+      {"2:5020/1 junk", false},
+      {"2:5020/1 ", false},
+      {"99999:1/1", false},
+      {"2:65536/1", false},
+      {"2:5020/1.-5", false},
+      {"2:5020/1.", false},
+      {"2:+5020/1", false},
+      {"$2:5020/1", false},
+      {"5020/1", false},
+      {"2:5020/1@", false},
+      {"2:5020/1@toolongdomain", false},
+      {"2:5020/1@fido..net", false},
+      {"2:5020/1@fido net", false},
+      {"2:5020/1.5.6", false},
+      {"", false},
       {"2:5020/99999999999999999999", false},
   };
   for (const auto& c : cases) EXPECT_EQ(mossgate::isCompleteAddress(c.text), c.complete) << c.text;
 }
 
 TEST(MossgateCommandLine, IncompleteAddressesAreWarnedAboutAndKept) {
-  const struct { const char* name; Args args; std::vector<std::string> warnings; std::string orig; } cases[] = {
+  const struct {
+    const char* name;
+    Args args;
+    std::vector<std::string> warnings;
+    std::string orig;
+  } cases[] = {
       {"complete", {"x.txt", "-o", "2:5020/1.5@fidonet", "-d", "1:2/3"}, {}, "2:5020/1.5@fidonet"},
-      {"no node", {"x.txt", "-o", "2:5020", "-d", "1:2/3"}, {"warning: -o \"2:5020\" is read as 2:0/0"}, "2:0/0"},
-      {"junk after", {"x.txt", "-o", "2:5020/1 junk", "-d", "1:2/3"},
-       {"warning: -o \"2:5020/1 junk\" is read as 2:5020/0"}, "2:5020/0"},
-      {"zone out of range", {"x.txt", "-o", "99999:1/1", "-d", "1:2/3"},
-       {"warning: -o \"99999:1/1\" is read as 34463:1/1"}, "34463:1/1"},
-      {"negative point", {"x.txt", "-o", "2:5020/1.-5", "-d", "1:2/3"},
-       {"warning: -o \"2:5020/1.-5\" is read as 2:5020/1.65531"}, "2:5020/1.65531"},
-      {"both, glued", {"x.txt", "-o2:5020", "/D1:2/3x"},
-       {"warning: -o \"2:5020\" is read as 2:0/0", "warning: -d \"1:2/3x\" is read as 1:2/0"}, "2:0/0"},
-      {"only the address in effect", {"x.txt", "-o", "2:5020", "-o", "2:5020/1", "-d", "1:2/3"}, {}, "2:5020/1"},
+      {"no node",
+       {"x.txt", "-o", "2:5020", "-d", "1:2/3"},
+       {"warning: -o \"2:5020\" is read as 2:0/0"},
+       "2:0/0"},
+      {"junk after",
+       {"x.txt", "-o", "2:5020/1 junk", "-d", "1:2/3"},
+       {"warning: -o \"2:5020/1 junk\" is read as 2:5020/0"},
+       "2:5020/0"},
+      {"zone out of range",
+       {"x.txt", "-o", "99999:1/1", "-d", "1:2/3"},
+       {"warning: -o \"99999:1/1\" is read as 34463:1/1"},
+       "34463:1/1"},
+      {"negative point",
+       {"x.txt", "-o", "2:5020/1.-5", "-d", "1:2/3"},
+       {"warning: -o \"2:5020/1.-5\" is read as 2:5020/1.65531"},
+       "2:5020/1.65531"},
+      {"both, glued",
+       {"x.txt", "-o2:5020", "/D1:2/3x"},
+       {"warning: -o \"2:5020\" is read as 2:0/0", "warning: -d \"1:2/3x\" is read as 1:2/0"},
+       "2:0/0"},
+      {"only the address in effect",
+       {"x.txt", "-o", "2:5020", "-o", "2:5020/1", "-d", "1:2/3"},
+       {},
+       "2:5020/1"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -194,14 +275,17 @@ TEST(MossgateCommandLine, IncompleteAddressesAreWarnedAboutAndKept) {
   // An address read without a zone is still refused, with the warning that says why.
   const auto noZone = parseCommandLine({"x.txt", "-o", "5020/1", "-d", "1:2/3"});
   EXPECT_EQ(noZone.outcome, CommandLine::Outcome::Error);
-  EXPECT_EQ(noZone.warnings, std::vector<std::string>{"warning: -o \"5020/1\" is read as 0:5020/1"});
+  EXPECT_EQ(noZone.warnings,
+            std::vector<std::string>{"warning: -o \"5020/1\" is read as 0:5020/1"});
 }
 
 TEST(MossgateCommandLine, HelpTextKeepsItsLinesAndAddsOurs) {
   const std::string help = mossgate::helpText();
   const std::string head =
-      "\r\n usage : MOSSGATE _InFileMask [options]\r\n options :\r\n           -? -h : this help screen\r\n"
-      "*    _InFileMask : One file or mask of files\r\n  -f [From_Name] : Your Name for Ex (def from this prg)\r\n"
+      "\r\n usage : MOSSGATE _InFileMask [options]\r\n options :\r\n           -? -h : this help "
+      "screen\r\n"
+      "*    _InFileMask : One file or mask of files\r\n  -f [From_Name] : Your Name for Ex (def "
+      "from this prg)\r\n"
       "    -t [To_Name] : Name of your girl for Ex ( or boy :) (def \"All\")\r\n"
       "    -s [Subject] : Subject of all messages in the packet (def name of file)\r\n"
       "* -o [Orig_Addr] : Your FTN Address for ex\r\n"
@@ -211,7 +295,8 @@ TEST(MossgateCommandLine, HelpTextKeepsItsLinesAndAddsOurs) {
       "-z [Origin_Line] : I Think you know what is that :) (def empty)\r\n"
       " You can't skip options marked with \"*\"\r\n"
       " If some field contain spaces, you can use instead the \"_\" symbol\r\n"
-      " for ex : -Z Hello_World!\r\n Or include it to quotes \"\"\r\n for ex : -Z \"Hello! World\"\r\n";
+      " for ex : -Z Hello_World!\r\n Or include it to quotes \"\"\r\n for ex : -Z \"Hello! "
+      "World\"\r\n";
   EXPECT_EQ(help.substr(0, head.size()), head);
   EXPECT_NE(help.find("Exit codes"), std::string::npos);
   EXPECT_TRUE(help.ends_with("\r\n\r\n"));

@@ -10,11 +10,23 @@
 namespace {
 
 TEST(MossgateMask, WildcardsIgnoreCase) {
-  const struct { const char* pattern; const char* name; bool match; } cases[] = {
-      {"*.TXT", "note.txt", true},   {"*.txt", "NOTE.TXT", true},  {"note?.txt", "note1.txt", true},
-      {"note?.txt", "note.txt", false}, {"*.txt", "note.txt.bak", false}, {"*", ".hidden", true},
-      {"*.*", "README", true},       {"*.*", "a.b", true},         {"a*b*c", "aXbYbZc", true},
-      {"a*b*c", "aXbYcZ", false},    {"NOTE.TXT", "note.txt", true}, {"n*.*", "other", false},
+  const struct {
+    const char* pattern;
+    const char* name;
+    bool match;
+  } cases[] = {
+      {"*.TXT", "note.txt", true},
+      {"*.txt", "NOTE.TXT", true},
+      {"note?.txt", "note1.txt", true},
+      {"note?.txt", "note.txt", false},
+      {"*.txt", "note.txt.bak", false},
+      {"*", ".hidden", true},
+      {"*.*", "README", true},
+      {"*.*", "a.b", true},
+      {"a*b*c", "aXbYbZc", true},
+      {"a*b*c", "aXbYcZ", false},
+      {"NOTE.TXT", "note.txt", true},
+      {"n*.*", "other", false},
       {"", "x", false},
   };
   for (const auto& c : cases)
@@ -30,7 +42,8 @@ TEST(MossgateMask, SplitsDirectoryFromPattern) {
 
 TEST(MossgateMask, FindsRegularFilesInNameOrderAndSkipsThePacket) {
   testrun::TempDir dir;
-  for (const char* name : {"b.txt", "A.TXT", "c.txt", "out.txt", "d.doc"}) testrun::writeFile(dir / name, name);
+  for (const char* name : {"b.txt", "A.TXT", "c.txt", "out.txt", "d.doc"})
+    testrun::writeFile(dir / name, name);
   std::filesystem::create_directory(dir / "sub.txt");
   std::filesystem::create_symlink(dir / "c.txt", dir / "link.txt");
   struct stat st {};

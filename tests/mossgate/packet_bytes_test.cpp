@@ -35,14 +35,16 @@ const std::string kDate = "13 Dec 26  09:08:20";
 
 // Header of a packet from 2:5020/100.5 to 2:5020/200 (points as given) at 2026-12-13 09:08:20.
 std::string header(int origPoint, int destPoint) {
-  return bytes({100, 0, 200, 0, 0xEA, 0x07, 12, 0, 13, 0, 9, 0, 8, 0, 20, 0, 0x60, 0x09, 2, 0,
-                0x9C, 0x13, 0x9C, 0x13, 0xFE, 1, 0, 0, 0, 0, 0, 0, 0, 0, 2, 0, 2, 0, 0, 0, 0, 1, 0, 0,
-                1, 0, 2, 0, 2, 0, origPoint, 0, destPoint, 0, 0, 0, 0, 0});
+  return bytes({100, 0,    200,  0, 0xEA, 0x07,      12,   0,         13,   0,    9, 0, 8, 0, 20,
+                0,   0x60, 0x09, 2, 0,    0x9C,      0x13, 0x9C,      0x13, 0xFE, 1, 0, 0, 0, 0,
+                0,   0,    0,    0, 2,    0,         2,    0,         0,    0,    0, 1, 0, 0, 1,
+                0,   2,    0,    2, 0,    origPoint, 0,    destPoint, 0,    0,    0, 0, 0});
 }
 
-std::string messageHead(const std::string& to, const std::string& from, const std::string& subject) {
-  return bytes({2, 0, 100, 0, 200, 0, 0x9C, 0x13, 0x9C, 0x13, 0, 0, 0, 0}) + kDate + '\0' + to + '\0' + from +
-         '\0' + subject + '\0';
+std::string messageHead(const std::string& to, const std::string& from,
+                        const std::string& subject) {
+  return bytes({2, 0, 100, 0, 200, 0, 0x9C, 0x13, 0x9C, 0x13, 0, 0, 0, 0}) + kDate + '\0' + to +
+         '\0' + from + '\0' + subject + '\0';
 }
 
 const std::string kEnd = std::string(3, '\0');
@@ -92,35 +94,52 @@ TEST_F(MossgatePacket, NetmailWithPointsAndEchomail) {
   } cases[] = {
       {"netmail, origin point",
        {"-o", "2:5020/100.5", "-d", "2:5020/200", "-f", "John_Smith", "-z", "Hi"},
-       header(5, 0) +
-           messageHead("All", "John Smith", "NOTE2.TXT") + "\x01INTL 2:5020/200 2:5020/100\r\x01" "FMPT 5\r"
-           "\x01MSGID: 2:5020/100.5 01234567\r\x01PID: " + kPid + "\r" + "\r--- " + kPid + "\r * Origin: Hi (2:5020/100.5)\r" + '\0' +
-           messageHead("All", "John Smith", "note1.txt") + "\x01INTL 2:5020/200 2:5020/100\r\x01" "FMPT 5\r"
-           "\x01MSGID: 2:5020/100.5 89ABCDEF\r\x01PID: " + kPid + "\rHello\r\nWorld\r\n\r--- " + kPid + "\r * Origin: Hi (2:5020/100.5)\r" + '\0' +
+       header(5, 0) + messageHead("All", "John Smith", "NOTE2.TXT") +
+           "\x01INTL 2:5020/200 2:5020/100\r\x01"
+           "FMPT 5\r"
+           "\x01MSGID: 2:5020/100.5 01234567\r\x01PID: " +
+           kPid + "\r" + "\r--- " + kPid + "\r * Origin: Hi (2:5020/100.5)\r" + '\0' +
+           messageHead("All", "John Smith", "note1.txt") +
+           "\x01INTL 2:5020/200 2:5020/100\r\x01"
+           "FMPT 5\r"
+           "\x01MSGID: 2:5020/100.5 89ABCDEF\r\x01PID: " +
+           kPid + "\rHello\r\nWorld\r\n\r--- " + kPid + "\r * Origin: Hi (2:5020/100.5)\r" + '\0' +
            kEnd},
       {"netmail, both points, subject set",
        {"-o", "2:5020/100.5", "-d", "2:5020/200.7", "-s", "Two_words", "-t", "Bob"},
-       header(5, 7) +
-           messageHead("Bob", "MOSSGATE", "Two words") + "\x01INTL 2:5020/200 2:5020/100\r\x01" "FMPT 5\r\x01TOPT 7\r"
-           "\x01MSGID: 2:5020/100.5 01234567\r\x01PID: " + kPid + "\r\r--- " + kPid + "\r" + '\0' +
-           messageHead("Bob", "MOSSGATE", "Two words") + "\x01INTL 2:5020/200 2:5020/100\r\x01" "FMPT 5\r\x01TOPT 7\r"
-           "\x01MSGID: 2:5020/100.5 89ABCDEF\r\x01PID: " + kPid + "\rHello\r\nWorld\r\n\r--- " + kPid + "\r" + '\0' + kEnd},
+       header(5, 7) + messageHead("Bob", "MOSSGATE", "Two words") +
+           "\x01INTL 2:5020/200 2:5020/100\r\x01"
+           "FMPT 5\r\x01TOPT 7\r"
+           "\x01MSGID: 2:5020/100.5 01234567\r\x01PID: " +
+           kPid + "\r\r--- " + kPid + "\r" + '\0' + messageHead("Bob", "MOSSGATE", "Two words") +
+           "\x01INTL 2:5020/200 2:5020/100\r\x01"
+           "FMPT 5\r\x01TOPT 7\r"
+           "\x01MSGID: 2:5020/100.5 89ABCDEF\r\x01PID: " +
+           kPid + "\rHello\r\nWorld\r\n\r--- " + kPid + "\r" + '\0' + kEnd},
       {"netmail, no points",
        {"-o", "2:5020/100", "-d", "2:5020/200", "-s", "S"},
-       header(0, 0) +
-           messageHead("All", "MOSSGATE", "S") + "\x01INTL 2:5020/200 2:5020/100\r"
-           "\x01MSGID: 2:5020/100 01234567\r\x01PID: " + kPid + "\r\r--- " + kPid + "\r" + '\0' +
-           messageHead("All", "MOSSGATE", "S") + "\x01INTL 2:5020/200 2:5020/100\r"
-           "\x01MSGID: 2:5020/100 89ABCDEF\r\x01PID: " + kPid + "\rHello\r\nWorld\r\n\r--- " + kPid + "\r" + '\0' + kEnd},
+       header(0, 0) + messageHead("All", "MOSSGATE", "S") +
+           "\x01INTL 2:5020/200 2:5020/100\r"
+           "\x01MSGID: 2:5020/100 01234567\r\x01PID: " +
+           kPid + "\r\r--- " + kPid + "\r" + '\0' + messageHead("All", "MOSSGATE", "S") +
+           "\x01INTL 2:5020/200 2:5020/100\r"
+           "\x01MSGID: 2:5020/100 89ABCDEF\r\x01PID: " +
+           kPid + "\rHello\r\nWorld\r\n\r--- " + kPid + "\r" + '\0' + kEnd},
       {"echomail from a point",
        {"-o", "2:5020/100.5", "-d", "2:5020/200", "-a", "NET_CHAT", "-s", "S", "-z", "Node_X"},
-       header(5, 0) +
-           messageHead("All", "MOSSGATE", "S") + "AREA:NET_CHAT\r"
-           "\x01MSGID: 2:5020/100.5 01234567\r\x01PID: " + kPid + "\r\r--- " + kPid + "\r * Origin: Node X (2:5020/100.5)\r"
-           "SEEN-BY: 5020/100\r\x01PATH: 5020/100\r" + '\0' +
-           messageHead("All", "MOSSGATE", "S") + "AREA:NET_CHAT\r"
-           "\x01MSGID: 2:5020/100.5 89ABCDEF\r\x01PID: " + kPid + "\rHello\r\nWorld\r\n\r--- " + kPid + "\r * Origin: Node X (2:5020/100.5)\r"
-           "SEEN-BY: 5020/100\r\x01PATH: 5020/100\r" + '\0' + kEnd},
+       header(5, 0) + messageHead("All", "MOSSGATE", "S") +
+           "AREA:NET_CHAT\r"
+           "\x01MSGID: 2:5020/100.5 01234567\r\x01PID: " +
+           kPid + "\r\r--- " + kPid +
+           "\r * Origin: Node X (2:5020/100.5)\r"
+           "SEEN-BY: 5020/100\r\x01PATH: 5020/100\r" +
+           '\0' + messageHead("All", "MOSSGATE", "S") +
+           "AREA:NET_CHAT\r"
+           "\x01MSGID: 2:5020/100.5 89ABCDEF\r\x01PID: " +
+           kPid + "\rHello\r\nWorld\r\n\r--- " + kPid +
+           "\r * Origin: Node X (2:5020/100.5)\r"
+           "SEEN-BY: 5020/100\r\x01PATH: 5020/100\r" +
+           '\0' + kEnd},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -136,9 +155,14 @@ TEST_F(MossgatePacket, ConsoleOfARun) {
   testrun::writeFile(dir / "a.txt", "x");
   testrun::writeFile(dir / "b.txt", "");
   runIn({"-o", "2:5020/100.5", "-d", "2:5020/200"});
-  EXPECT_EQ(console, "\r\n MOSSGATE Fast FTN Utility ver02h\r\n (c) Tovel Marsh and the ftn_tools developers, 2026\r\n"
-                     "\r\n Creating packet " + (dir / "out.pkt").string() + "\r\n From - 2:5020/100.5, To - 2:5020/200\r\n\r\n"
-                     "\r\n a.txt - %100\r\n b.txt - \r\n\r\n Packet - " + (dir / "out.pkt").string() + " - Done.\r\n");
+  EXPECT_EQ(console,
+            "\r\n MOSSGATE Fast FTN Utility ver02h\r\n (c) Tovel Marsh and the ftn_tools "
+            "developers, 2026\r\n"
+            "\r\n Creating packet " +
+                (dir / "out.pkt").string() +
+                "\r\n From - 2:5020/100.5, To - 2:5020/200\r\n\r\n"
+                "\r\n a.txt - %100\r\n b.txt - \r\n\r\n Packet - " +
+                (dir / "out.pkt").string() + " - Done.\r\n");
 }
 
 TEST_F(MossgatePacket, NoMatchWritesAnEmptyPacketAndSaysSo) {
@@ -162,8 +186,10 @@ TEST_F(MossgatePacket, APacketNameTheMaskMatchesIsRefused) {
   testrun::writeFile(dir / "out.pkt", "old packet");
   const std::string pkt = runIn({"-o", "2:5020/100", "-d", "2:5020/200"}, "*");
   EXPECT_EQ(code, mossgate::kExitBadCommand);
-  EXPECT_NE(console.find(" Error! the packet would replace an input file - \"" + (dir / "out.pkt").string() + "\"\r\n"),
-            std::string::npos) << console;
+  EXPECT_NE(console.find(" Error! the packet would replace an input file - \"" +
+                         (dir / "out.pkt").string() + "\"\r\n"),
+            std::string::npos)
+      << console;
   EXPECT_EQ(pkt, "old packet");
   EXPECT_EQ(console.find("Creating packet"), std::string::npos);
   EXPECT_TRUE(leftovers().empty());
@@ -173,10 +199,12 @@ TEST_F(MossgatePacket, APacketNameTheMaskMatchesIsRefused) {
   std::filesystem::create_directory(work / "self");
   testrun::writeFile(work / "self" / "note.txt", "the user's text");
   std::filesystem::create_symlink(work / "self" / "note.txt", work / "link.pkt");
-  for (const Args& args : {Args{"self/*.txt", "-n", "self/note.txt"}, Args{"self/note.txt", "-n", "./self/note.txt"},
-                           Args{"self/*", "-n", "link.pkt"}}) {
+  for (const Args& args :
+       {Args{"self/*.txt", "-n", "self/note.txt"}, Args{"self/note.txt", "-n", "./self/note.txt"},
+        Args{"self/*", "-n", "link.pkt"}}) {
     SCOPED_TRACE(args[2]);
-    const auto r = testrun::run(MOSSGATE_EXE, {args[0], "-o", "2:5020/1", "-d", "2:5020/2", args[1], args[2]}, work.path());
+    const auto r = testrun::run(
+        MOSSGATE_EXE, {args[0], "-o", "2:5020/1", "-d", "2:5020/2", args[1], args[2]}, work.path());
     EXPECT_EQ(r.exitCode, mossgate::kExitBadCommand) << r.output;
     EXPECT_EQ(testrun::readFile(work / "self" / "note.txt"), "the user's text");
   }
@@ -190,7 +218,8 @@ TEST_F(MossgatePacket, AWriteProtectedPacketIsRefusedAndAnotherKeepsItsMode) {
     ASSERT_EQ(::chmod((dir / "out.pkt").c_str(), mode), 0);
     EXPECT_EQ(runIn({"-o", "2:5020/100", "-d", "2:5020/200"}), "old packet");
     EXPECT_EQ(code, mossgate::kExitFileError);
-    EXPECT_NE(console.find(" Error! " + (dir / "out.pkt").string() + " is write-protected\r\n"), std::string::npos)
+    EXPECT_NE(console.find(" Error! " + (dir / "out.pkt").string() + " is write-protected\r\n"),
+              std::string::npos)
         << console;
     EXPECT_EQ(console.find("Creating packet"), std::string::npos);
     struct stat st {};
@@ -218,11 +247,14 @@ TEST_F(MossgatePacket, FailuresLeaveNothingBehind) {
   // A target directory that does not exist.
   console.clear();
   mossgate::Console c{[this](std::string_view t) { console.append(t); }, false};
-  code = mossgate::run({(dir / "*.txt").string(), "-o", "2:1/1", "-d", "2:1/2", "-n", (dir / "no" / "p.pkt").string()}, c);
+  code = mossgate::run({(dir / "*.txt").string(), "-o", "2:1/1", "-d", "2:1/2", "-n",
+                        (dir / "no" / "p.pkt").string()},
+                       c);
   EXPECT_EQ(code, mossgate::kExitFileError);
-  EXPECT_NE(console.find(" Error! Something went wrong.\r\n Cannot create a file in " + (dir / "no").string() +
-                         ": No such file or directory\r\n"),
-            std::string::npos) << console;
+  EXPECT_NE(console.find(" Error! Something went wrong.\r\n Cannot create a file in " +
+                         (dir / "no").string() + ": No such file or directory\r\n"),
+            std::string::npos)
+      << console;
 
   // A disk that fills up in the middle of a file: no packet, no temporary file.
   testrun::writeFile(dir / "big.txt", std::string(50000, 'b'));

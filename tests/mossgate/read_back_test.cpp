@@ -15,10 +15,23 @@ TEST(MossgateReadBack, EveryFieldAsGivenOnTheCommandLine) {
     std::vector<std::string> options;
     std::string from, to, fromName, toName, subject, area;
   } cases[] = {
-      {"netmail between points", {"-f", "John_Smith", "-t", "Bob", "-s", "A_subject"},
-       "2:5020/100.5", "3:5030/200.7", "John Smith", "Bob", "A subject", ""},
+      {"netmail between points",
+       {"-f", "John_Smith", "-t", "Bob", "-s", "A_subject"},
+       "2:5020/100.5",
+       "3:5030/200.7",
+       "John Smith",
+       "Bob",
+       "A subject",
+       ""},
       {"netmail between nodes", {}, "2:5020/100", "2:5020/200", "MOSSGATE", "All", "", ""},
-      {"echomail", {"-a", "NET_CHAT", "-z", "Origin"}, "2:5020/100.5", "2:5020/200", "MOSSGATE", "All", "", "NET_CHAT"},
+      {"echomail",
+       {"-a", "NET_CHAT", "-z", "Origin"},
+       "2:5020/100.5",
+       "2:5020/200",
+       "MOSSGATE",
+       "All",
+       "",
+       "NET_CHAT"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -26,7 +39,8 @@ TEST(MossgateReadBack, EveryFieldAsGivenOnTheCommandLine) {
     const std::string texts[] = {"First file\r\nwith two lines\r\n", "Second"};
     testrun::writeFile(dir / "a.txt", texts[0]);
     testrun::writeFile(dir / "b.txt", texts[1]);
-    std::vector<std::string> args{(dir / "*.txt").string(), "-o", c.from, "-d", c.to, "-n", (dir / "p.pkt").string()};
+    std::vector<std::string> args{(dir / "*.txt").string(), "-o", c.from, "-d", c.to, "-n",
+                                  (dir / "p.pkt").string()};
     args.insert(args.end(), c.options.begin(), c.options.end());
     ASSERT_EQ(mossgate::run(args, {}), mossgate::kExitOk);
 
@@ -54,7 +68,9 @@ TEST(MossgateReadBack, EveryFieldAsGivenOnTheCommandLine) {
       if (c.area.empty()) {
         EXPECT_EQ(packet::FormatFtnAddr(msg.dest()), c.to);
       }
-      EXPECT_NE((std::string(msg.head()) + std::string(msg.body()) + std::string(msg.tail())).find(texts[i] + "\r--- "), std::string::npos);
+      EXPECT_NE((std::string(msg.head()) + std::string(msg.body()) + std::string(msg.tail()))
+                    .find(texts[i] + "\r--- "),
+                std::string::npos);
     }
     packet::TPktMsg end;
     EXPECT_EQ(packet::ReadMessage(in, end), packet::ReadOutcome::End);

@@ -56,7 +56,8 @@ TEST(MossgateSignals, EndingTheRunRemovesTheTemporaryFile) {
       ASSERT_GE(fd, 0);
       // As large as the file system allows, from a terabyte down.
       bool sized = false;
-      for (int bits = 40; bits >= 32 && !sized; bits -= 2) sized = ::ftruncate(fd, off_t{1} << bits) == 0;
+      for (int bits = 40; bits >= 32 && !sized; bits -= 2)
+        sized = ::ftruncate(fd, off_t{1} << bits) == 0;
       ASSERT_TRUE(sized);
       ::close(fd);
     }
@@ -65,7 +66,7 @@ TEST(MossgateSignals, EndingTheRunRemovesTheTemporaryFile) {
     ASSERT_GE(pid, 0);
     if (pid == 0) {
       // No core file from SIGQUIT; output nowhere; the signals as a shell leaves them.
-      const struct rlimit noCore {0, 0};
+      const struct rlimit noCore { 0, 0 };
       ::setrlimit(RLIMIT_CORE, &noCore);
       const int null = ::open("/dev/null", O_RDWR);
       ::dup2(null, 0);
@@ -76,12 +77,13 @@ TEST(MossgateSignals, EndingTheRunRemovesTheTemporaryFile) {
       ::sigprocmask(SIG_SETMASK, &none, nullptr);
       for (const int s : {SIGINT, SIGTERM, SIGHUP, SIGQUIT}) ::signal(s, SIG_DFL);
       if (::chdir(dir.path().c_str()) != 0) ::_exit(126);
-      ::execl(program.c_str(), program.c_str(), "big.txt", "-o", "2:5020/1", "-d", "2:5020/2", "-n", "OUT.PKT",
-              static_cast<char*>(nullptr));
+      ::execl(program.c_str(), program.c_str(), "big.txt", "-o", "2:5020/1", "-d", "2:5020/2", "-n",
+              "OUT.PKT", static_cast<char*>(nullptr));
       ::_exit(127);
     }
     // The copy has begun once the packet's temporary file is there.
-    const bool started = waitFor([&] { return namesIn(dir.path()).size() == 2; }, std::chrono::seconds(60));
+    const bool started =
+        waitFor([&] { return namesIn(dir.path()).size() == 2; }, std::chrono::seconds(60));
     EXPECT_TRUE(started) << "no temporary file appeared";
     ::kill(pid, sig);
     const int status = waitExit(pid, std::chrono::seconds(60));

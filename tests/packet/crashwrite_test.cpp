@@ -9,8 +9,8 @@
 #include <cctype>
 #include <cstdio>
 #include <cstdlib>
-#include <ostream>
 #include <filesystem>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -21,7 +21,9 @@
 
 namespace packet {
 // Addresses in failure messages as text.
-void PrintTo(const TFtnAddr& a, std::ostream* os) { *os << FormatFtnAddr(a, 255); }
+void PrintTo(const TFtnAddr& a, std::ostream* os) {
+  *os << FormatFtnAddr(a, 255);
+}
 }  // namespace packet
 
 namespace {
@@ -77,7 +79,7 @@ struct Case {
   const char* toName;
   const char* fromName;
   const char* subject;
-  const char* area;  // "" for netmail
+  const char* area;           // "" for netmail
   TFtnAddr msgOrig, msgDest;  // fixed header, then the head's control lines
   std::uint16_t attribute;
   const char* head;  // '#' is any hexadecimal digit
@@ -88,36 +90,64 @@ struct Case {
 
 const Case kCases[] = {
     {"netmail between points, with a password",
-     {"FROMNAME", "Ivan Petrov", "FROMADDR", "2:5020/100.5", "TONAME", "Vasily Pupkin",
-      "TOADDR", "2:5030/200.7", "SUBJECT", "Modem settings", "PASSWORD", "SECRET"},
+     {"FROMNAME", "Ivan Petrov", "FROMADDR", "2:5020/100.5", "TONAME", "Vasily Pupkin", "TOADDR",
+      "2:5030/200.7", "SUBJECT", "Modem settings", "PASSWORD", "SECRET"},
      "Hello there.\nSecond line.\n",
-     {2, 5020, 100, 5, ""}, {2, 5030, 200, 7, ""}, "SECRET",
-     "Vasily Pupkin", "Ivan Petrov", "Modem settings", "",
+     {2, 5020, 100, 5, ""},
+     {2, 5030, 200, 7, ""},
+     "SECRET",
+     "Vasily Pupkin",
+     "Ivan Petrov",
+     "Modem settings",
+     "",
      // crashwrite puts FMPT and TOPT before INTL; the INTL line sets both addresses whole,
      // so the destination's point is 0 and the origin's comes back only from the MSGID.
-     {2, 5020, 100, 5, ""}, {2, 5030, 200, 0, ""}, 0x0001,
-     "\x01" "FMPT 5\r\x01TOPT 7\r\x01INTL 2:5030/200 2:5020/100\r"
+     {2, 5020, 100, 5, ""},
+     {2, 5030, 200, 0, ""},
+     0x0001,
+     "\x01"
+     "FMPT 5\r\x01TOPT 7\r\x01INTL 2:5030/200 2:5020/100\r"
      "\x01MSGID: 2:5020/100.5 ########\r",
-     "Hello there.\rSecond line.\r", false, ""},
+     "Hello there.\rSecond line.\r",
+     false,
+     ""},
     {"echomail with an area and an origin line",
      {"FROMNAME", "Ivan Petrov", "FROMADDR", "2:5020/100", "TONAME", "All", "SUBJECT",
-      "News of the week", "AREA", "NET.CHAT", "ORIGIN", "My station", "PKTTOADDR",
-      "2:5020/1"},
+      "News of the week", "AREA", "NET.CHAT", "ORIGIN", "My station", "PKTTOADDR", "2:5020/1"},
      "Echo text\nline two\n",
-     {2, 5020, 100, 0, ""}, {2, 5020, 1, 0, ""}, "",
-     "All", "Ivan Petrov", "News of the week", "NET.CHAT",
-     {2, 5020, 100, 0, ""}, {0, 0, 0, 0, ""}, 0x0000,
+     {2, 5020, 100, 0, ""},
+     {2, 5020, 1, 0, ""},
+     "",
+     "All",
+     "Ivan Petrov",
+     "News of the week",
+     "NET.CHAT",
+     {2, 5020, 100, 0, ""},
+     {0, 0, 0, 0, ""},
+     0x0000,
      "\x01MSGID: 2:5020/100.0 ########\r",
-     "Echo text\rline two\r--- CrashWrite", true, ""},
+     "Echo text\rline two\r--- CrashWrite",
+     true,
+     ""},
     {"point to its boss, eight-character password, no MSGID",
      {"FROMADDR", "2:5020/100.1", "TOADDR", "2:5020/100", "NOMSGID", "PASSWORD", "LONGPASSWD"},
      "Poll me\n",
-     {2, 5020, 100, 1, ""}, {2, 5020, 100, 0, ""}, "LONGPASS",
-     "All", "CrashWrite", "Information", "",
+     {2, 5020, 100, 1, ""},
+     {2, 5020, 100, 0, ""},
+     "LONGPASS",
+     "All",
+     "CrashWrite",
+     "Information",
+     "",
      // FMPT before INTL again: without a MSGID nothing gives the origin its point back.
-     {2, 5020, 100, 0, ""}, {2, 5020, 100, 0, ""}, 0x0001,
-     "\x01" "FMPT 1\r\x01INTL 2:5020/100 2:5020/100\r",
-     "Poll me\r", false, ""},
+     {2, 5020, 100, 0, ""},
+     {2, 5020, 100, 0, ""},
+     0x0001,
+     "\x01"
+     "FMPT 1\r\x01INTL 2:5020/100 2:5020/100\r",
+     "Poll me\r",
+     false,
+     ""},
 };
 
 TEST(Crashwrite, PacketsLoadFieldByFieldAndStoreBackTheSameMessages) {
@@ -188,9 +218,8 @@ TEST(Crashwrite, PacketsLoadFieldByFieldAndStoreBackTheSameMessages) {
     const auto& stored = out.data();
     ASSERT_GE(stored.size(), packet::kPktHeaderSize);
     ASSERT_GE(bytes.size(), packet::kPktHeaderSize);
-    EXPECT_EQ(testutil::firstDiff(
-                  std::span(stored).subspan(packet::kPktHeaderSize),
-                  std::span(bytes).subspan(packet::kPktHeaderSize)),
+    EXPECT_EQ(testutil::firstDiff(std::span(stored).subspan(packet::kPktHeaderSize),
+                                  std::span(bytes).subspan(packet::kPktHeaderSize)),
               "");
     packet::MemoryStream again{stored};
     auto reloaded = packet::TPacket::Load(again);

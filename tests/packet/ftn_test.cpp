@@ -20,7 +20,7 @@ TEST(ParseFtnAddr, ReadsEveryForm) {
       {"2:5020/123@fidonetxx", {2, 5020, 123, 0, "fidonetx"}},
       {"2:5020/123@fidonet.org", {2, 5020, 123, 0, "fidonet"}},
       {"2:5020/123@fido.net", {2, 5020, 123, 0, "fido"}},  // a dot after "@": no point
-      {"2:5020/123.4 ", {2, 5020, 123, 0, ""}},  // "4 " has a trailing blank: 0
+      {"2:5020/123.4 ", {2, 5020, 123, 0, ""}},            // "4 " has a trailing blank: 0
       {"", {0, 0, 0, 0, ""}},
       {"2:65536/70000", {2, 0, 4464, 0, ""}},  // low 16 bits
       {"2:$13A0/$FF", {2, 5024, 255, 0, ""}},
@@ -43,8 +43,8 @@ TEST(FormatFtnAddr, PrintsZoneAlwaysPointAndDomainWhenSet) {
 TEST(FtnAddr, StoredFormIsSeventeenBytes) {
   ByteWriter out;
   writeFtnAddr(out, {2, 5020, 123, 4, "fido"});
-  const std::vector<std::uint8_t> want{2, 0, 0x9C, 0x13, 123, 0, 4, 0, 4,
-                                       'f', 'i', 'd', 'o', 0, 0, 0, 0};
+  const std::vector<std::uint8_t> want{2,   0,   0x9C, 0x13, 123, 0, 4, 0, 4,
+                                       'f', 'i', 'd',  'o',  0,   0, 0, 0};
   EXPECT_EQ(out.data(), want);
   ByteReader in{out.data()};
   TFtnAddr back;
@@ -70,11 +70,24 @@ TEST(StrToNum, FollowsTheNumberRule) {
     const char* text;
     std::int32_t want;
   } cases[] = {
-      {"123", 123},       {"  123", 123}, {"123 ", 0},       {"+7", 7},
-      {"-7", -7},         {"$1F", 31},    {"$1f", 31},       {"-$10", -16},
-      {"", 0},            {" ", 0},       {"12a", 0},        {"$", 0},
-      {"2147483647", 2147483647},         {"2147483648", 0}, {"-2147483648", INT32_MIN},
-      {"$FFFFFFFF", -1},  {"$100000000", 0}, {"1 2", 0},
+      {"123", 123},
+      {"  123", 123},
+      {"123 ", 0},
+      {"+7", 7},
+      {"-7", -7},
+      {"$1F", 31},
+      {"$1f", 31},
+      {"-$10", -16},
+      {"", 0},
+      {" ", 0},
+      {"12a", 0},
+      {"$", 0},
+      {"2147483647", 2147483647},
+      {"2147483648", 0},
+      {"-2147483648", INT32_MIN},
+      {"$FFFFFFFF", -1},
+      {"$100000000", 0},
+      {"1 2", 0},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.text);

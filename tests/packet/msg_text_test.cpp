@@ -58,22 +58,22 @@ std::vector<SplitCase> splitCases() {
   const std::string msgid = "\x01MSGID: 2:5020/100.5 1234abcd\r";
   const std::string seenPath = "SEEN-BY: 5020/200\r\x01PATH: 5020/100\r";
   return {
-      {"area and one line", std::string("AREA:NET.CHAT\rHello\r\0", 21), "NET.CHAT", "", "Hello\r", ""},
+      {"area and one line", std::string("AREA:NET.CHAT\rHello\r\0", 21), "NET.CHAT", "", "Hello\r",
+       ""},
       {"head body tail", msgid + "Hello\r" + seenPath + '\0', "", msgid, "Hello\r", seenPath},
       {"empty text", std::string(1, '\0'), "", "", "", ""},
       {"last line without CR", std::string("Hi\rSEEN-BY: 5020/1\0", 19), "", "", "Hi",
        "\rSEEN-BY: 5020/1"},
       // Counted to the tail, yet the body is the first body-length bytes: the boundary moves.
-      {"control line between ordinary lines", std::string("a\r\x01X\rb\r\0", 8), "", "",
-       "a\r\x01X", "\rb\r"},
-      {"only control lines, last without CR", std::string("\x01PID: x\0", 8), "",
-       "\x01PID: x", "", ""},
+      {"control line between ordinary lines", std::string("a\r\x01X\rb\r\0", 8), "", "", "a\r\x01X",
+       "\rb\r"},
+      {"only control lines, last without CR", std::string("\x01PID: x\0", 8), "", "\x01PID: x", "",
+       ""},
       {"area line with CR LF", std::string("AREA:X\r\nHi\r\0", 12), "X\r", "", "Hi\r", ""},
       {"area line is all", std::string("AREA:X\0", 7), "X", "", "", ""},
-      {"empty area name stays in the head", std::string("AREA:\rHi\r\0", 10), "", "AREA:\r",
-       "Hi\r", ""},
-      {"AREA further down is text", std::string("Hi\rAREA:X\r\0", 11), "", "",
-       "Hi\rAREA:X\r", ""},
+      {"empty area name stays in the head", std::string("AREA:\rHi\r\0", 10), "", "AREA:\r", "Hi\r",
+       ""},
+      {"AREA further down is text", std::string("Hi\rAREA:X\r\0", 11), "", "", "Hi\rAREA:X\r", ""},
       {"long line counted in runs", std::string(255, 'a') + "SEEN-BY: 1/1\r" + '\0', "", "",
        std::string(255, 'a'), "SEEN-BY: 1/1\r"},
       {"overlong area line", "AREA:" + std::string(260, 'N') + "\rHi\r" + '\0',
@@ -92,8 +92,10 @@ TEST(SplitText, ReadingCutsAreaHeadBodyTail) {
     EXPECT_EQ(msg.tail(), c.tail);
     // Put back together, the parts are the text.
     const std::string areaLine =
-        msg.areaName().empty() ? "" : "AREA:" + std::string(msg.areaName()) + std::string(msg.areaEnd());
-    EXPECT_EQ(areaLine + std::string(msg.head()) + std::string(msg.body()) + std::string(msg.tail()) + '\0',
+        msg.areaName().empty() ? ""
+                               : "AREA:" + std::string(msg.areaName()) + std::string(msg.areaEnd());
+    EXPECT_EQ(areaLine + std::string(msg.head()) + std::string(msg.body()) +
+                  std::string(msg.tail()) + '\0',
               c.text);
   }
 }
@@ -110,8 +112,13 @@ TEST(SplitText, BuildingKeepsTheTextWithoutAddingItsNul) {
   SplitText(msg, "AREA:NET.CHAT\rHello", SplitMode::Building);
   EXPECT_EQ(msg.areaName(), "NET.CHAT");
   EXPECT_EQ(msg.body(), "Hello");
-  SplitText(msg, "\x01" "FMPT 7", SplitMode::Building);
-  EXPECT_EQ(msg.head(), "\x01" "FMPT 7");
+  SplitText(msg,
+            "\x01"
+            "FMPT 7",
+            SplitMode::Building);
+  EXPECT_EQ(msg.head(),
+            "\x01"
+            "FMPT 7");
   EXPECT_EQ(msg.orig().Point, 7);
   SplitText(msg, std::string("Hi\r\0junk", 8), SplitMode::Building);
   EXPECT_EQ(msg.body(), "Hi\r");
@@ -133,33 +140,63 @@ TEST(ParseKludge, HeadLinesSetAddressesAndFlags) {
     TFtnAddr orig, dest;
   } cases[] = {
       {"preset from the fixed header", "", {0, 5020, 100, 0, ""}, {0, 5020, 200, 0, ""}},
-      {"INTL then FMPT", "\x01INTL 2:5020/100 1:234/5\r\x01" "FMPT 7\r",
-       {1, 234, 5, 7, ""}, {2, 5020, 100, 0, ""}},
-      {"FMPT before INTL is lost", "\x01" "FMPT 7\r\x01INTL 2:5020/100 1:234/5\r",
-       {1, 234, 5, 0, ""}, {2, 5020, 100, 0, ""}},
+      {"INTL then FMPT",
+       "\x01INTL 2:5020/100 1:234/5\r\x01"
+       "FMPT 7\r",
+       {1, 234, 5, 7, ""},
+       {2, 5020, 100, 0, ""}},
+      {"FMPT before INTL is lost",
+       "\x01"
+       "FMPT 7\r\x01INTL 2:5020/100 1:234/5\r",
+       {1, 234, 5, 0, ""},
+       {2, 5020, 100, 0, ""}},
       {"TOPT", "\x01TOPT 3\r", {0, 5020, 100, 0, ""}, {0, 5020, 200, 3, ""}},
-      {"MSGID after INTL wins", "\x01INTL 2:5020/200 2:5020/100\r\x01" "FMPT 5\r"
-       "\x01MSGID: 2:5020/100.9@fido 1234abcd\r", {2, 5020, 100, 9, "fido"},
+      {"MSGID after INTL wins",
+       "\x01INTL 2:5020/200 2:5020/100\r\x01"
+       "FMPT 5\r"
+       "\x01MSGID: 2:5020/100.9@fido 1234abcd\r",
+       {2, 5020, 100, 9, "fido"},
        {2, 5020, 200, 0, ""}},
       // A MSGID sets the origin only with an FTN address; gated ids keep what the header,
       // INTL and FMPT gave.
-      {"MSGID of gated mail", "\x01INTL 2:5020/200 2:5020/100\r\x01" "FMPT 5\r"
-       "\x01MSGID: <id@host.example> 1a2b3c4d\r", {2, 5020, 100, 5, ""}, {2, 5020, 200, 0, ""}},
-      {"MSGID without a zone", "\x01MSGID: 5020/100 1a2b3c4d\r", {0, 5020, 100, 0, ""},
+      {"MSGID of gated mail",
+       "\x01INTL 2:5020/200 2:5020/100\r\x01"
+       "FMPT 5\r"
+       "\x01MSGID: <id@host.example> 1a2b3c4d\r",
+       {2, 5020, 100, 5, ""},
+       {2, 5020, 200, 0, ""}},
+      {"MSGID without a zone",
+       "\x01MSGID: 5020/100 1a2b3c4d\r",
+       {0, 5020, 100, 0, ""},
        {0, 5020, 200, 0, ""}},
-      {"MSGID with a node out of range", "\x01MSGID: 2:5020/70000 1a2b3c4d\r",
-       {0, 5020, 100, 0, ""}, {0, 5020, 200, 0, ""}},
-      {"MSGID with more after the address", "\x01MSGID: 2:5020/100x 1a2b3c4d\r",
-       {0, 5020, 100, 0, ""}, {0, 5020, 200, 0, ""}},
-      {"MSGID with an empty domain", "\x01MSGID: 2:5020/100@ 1a2b3c4d\r", {0, 5020, 100, 0, ""},
+      {"MSGID with a node out of range",
+       "\x01MSGID: 2:5020/70000 1a2b3c4d\r",
+       {0, 5020, 100, 0, ""},
        {0, 5020, 200, 0, ""}},
-      {"MSGID with a point", "\x01MSGID: 2:5020/100.7 1a2b3c4d\r", {2, 5020, 100, 7, ""},
+      {"MSGID with more after the address",
+       "\x01MSGID: 2:5020/100x 1a2b3c4d\r",
+       {0, 5020, 100, 0, ""},
        {0, 5020, 200, 0, ""}},
-      {"REPLY with an address", "\x01REPLY: 2:5020/300 1234abcd\r", {0, 5020, 100, 0, ""},
+      {"MSGID with an empty domain",
+       "\x01MSGID: 2:5020/100@ 1a2b3c4d\r",
+       {0, 5020, 100, 0, ""},
+       {0, 5020, 200, 0, ""}},
+      {"MSGID with a point",
+       "\x01MSGID: 2:5020/100.7 1a2b3c4d\r",
+       {2, 5020, 100, 7, ""},
+       {0, 5020, 200, 0, ""}},
+      {"REPLY with an address",
+       "\x01REPLY: 2:5020/300 1234abcd\r",
+       {0, 5020, 100, 0, ""},
        {2, 5020, 300, 0, ""}},
-      {"REPLY with a letter", "\x01REPLY: abc 1234\r", {0, 5020, 100, 0, ""},
+      {"REPLY with a letter",
+       "\x01REPLY: abc 1234\r",
+       {0, 5020, 100, 0, ""},
        {0, 5020, 200, 0, ""}},
-      {"unknown control line", "\x01" "CHRS: CP866 2\r", {0, 5020, 100, 0, ""},
+      {"unknown control line",
+       "\x01"
+       "CHRS: CP866 2\r",
+       {0, 5020, 100, 0, ""},
        {0, 5020, 200, 0, ""}},
   };
   for (const auto& c : cases) {
@@ -172,11 +209,15 @@ TEST(ParseKludge, HeadLinesSetAddressesAndFlags) {
 
 TEST(ParseKludge, FlagsLineSetsItsMarksAndClearsTheOldOnes) {
   TPktMsg msg;
-  ParseKludge(msg, "\x01" "FLAGS: DIR HLD\r");
+  ParseKludge(msg,
+              "\x01"
+              "FLAGS: DIR HLD\r");
   TFlagsArray want{};
   want[0] = want[10] = 1;
   EXPECT_EQ(msg.flagsArray(), want);
-  ParseKludge(msg, "\x01" "FLAGS: CFM\r");
+  ParseKludge(msg,
+              "\x01"
+              "FLAGS: CFM\r");
   want = {};
   want[13] = 1;
   EXPECT_EQ(msg.flagsArray(), want);
@@ -184,10 +225,14 @@ TEST(ParseKludge, FlagsLineSetsItsMarksAndClearsTheOldOnes) {
 }
 
 TEST(BuildMsg, FillsTheFixedHeaderAndSplits) {
-  const auto msg = BuildMsg({.origNode = 100, .destNode = 200, .origNet = 5020,
-                             .destNet = 5021, .attribute = 0x0101,
+  const auto msg = BuildMsg({.origNode = 100,
+                             .destNode = 200,
+                             .origNet = 5020,
+                             .destNet = 5021,
+                             .attribute = 0x0101,
                              .date = "13 Dec 26  09:05:07 and more",
-                             .toName = std::string(40, 'T'), .fromName = "Vasily Pupkin",
+                             .toName = std::string(40, 'T'),
+                             .fromName = "Vasily Pupkin",
                              .subject = std::string(80, 'S')},
                             "\x01INTL 2:5021/200 2:5020/100\rHello\r");
   ASSERT_TRUE(msg);

@@ -23,16 +23,24 @@ TPktHeader sampleHeader() {
 }
 
 std::unique_ptr<TPktMsg> sampleMsg(const std::string& subject, const std::string& text) {
-  return BuildMsg({.origNode = 100, .destNode = 200, .origNet = 5020, .destNet = 5020,
-                   .attribute = 0x0001, .date = "13 Dec 26  09:05:07", .toName = "Sysop",
-                   .fromName = "Vasily Pupkin", .subject = subject},
+  return BuildMsg({.origNode = 100,
+                   .destNode = 200,
+                   .origNet = 5020,
+                   .destNet = 5020,
+                   .attribute = 0x0001,
+                   .date = "13 Dec 26  09:05:07",
+                   .toName = "Sysop",
+                   .fromName = "Vasily Pupkin",
+                   .subject = subject},
                   text);
 }
 
 // A packet of three messages as bytes.
 Bytes threeMessages() {
   auto pkt = TPacket::FromHeader(sampleHeader());
-  pkt->Messages.push_back(sampleMsg("One", "\x01INTL 2:5020/200 2:5020/100\r\x01" "FMPT 5\rFirst\r"));
+  pkt->Messages.push_back(sampleMsg("One",
+                                    "\x01INTL 2:5020/200 2:5020/100\r\x01"
+                                    "FMPT 5\rFirst\r"));
   pkt->Messages.push_back(sampleMsg("Two", "AREA:NET.CHAT\rSecond\rSEEN-BY: 5020/200\r"));
   pkt->Messages.push_back(sampleMsg("Three", "Third\r"));
   MemoryStream out;
@@ -59,7 +67,8 @@ std::vector<std::size_t> messageOffsets(const Bytes& bytes) {
     at.push_back(pos);
     pos += 34;
     for (int field = 0; field < 4; ++field)
-      while (bytes[pos++] != 0) {}
+      while (bytes[pos++] != 0) {
+      }
   }
   return at;
 }
@@ -110,7 +119,13 @@ TEST(TPacket, LoadFailures) {
     int hdrCode, msgCode;
   } cases[] = {
       {"20-byte file", Bytes(20, 0), false, 0, hdrTooShort, 0},
-      {"type word 1", [] { Bytes b(60, 0); b[18] = 1; return b; }(), false, 0, hdrBadType, 0},
+      {"type word 1",
+       [] {
+         Bytes b(60, 0);
+         b[18] = 1;
+         return b;
+       }(),
+       false, 0, hdrBadType, 0},
       {"third message of type 7", thirdType7, true, 2, 0, msgBadType},
       {"no terminator: the last message is kept", noTerminator, true, 3, 0, 0},
       {"type 0 ends the packet early", endsEarly, true, 1, 0, 0},
@@ -254,24 +269,42 @@ TEST(ErrorTexts, BoxTextsForEveryCode) {
     const char* packet;
     const char* message;
   } cases[] = {
-      {-1, "\x03" "File Access denied\r\x03X.PKT", "\x03Unknown error ocurred!\r\x03X.PKT"},
-      {-2, "\x03" "Error opening file\r\x03X.PKT", "\x03Unknown error ocurred!\r\x03X.PKT"},
+      {-1,
+       "\x03"
+       "File Access denied\r\x03X.PKT",
+       "\x03Unknown error ocurred!\r\x03X.PKT"},
+      {-2,
+       "\x03"
+       "Error opening file\r\x03X.PKT",
+       "\x03Unknown error ocurred!\r\x03X.PKT"},
       {-3, "\x03Read beyond end of stream\r\x03X.PKT", "\x03Unknown error ocurred!\r\x03X.PKT"},
       {1, "\x03Not enough memory\r\x03X.PKT", "\x03Not enough memory\r\x03X.PKT"},
       {2, "\x03Unknown packet type\r\x03X.PKT", "\x03Unknown message type\r\x03X.PKT"},
       {3, "\x03Packet header damaged!\r\x03Or this is not a packet.\r\x03X.PKT",
        "\x03Message header damaged\r\x03X.PKT"},
-      {4, "\x03" "End of packet lost\r\x03X.PKT", "\x03Unknown error ocurred!\r\x03X.PKT"},
-      {5, "\x03" "Can't read packet header\r\x03X.PKT", "\x03Unknown error ocurred!\r\x03X.PKT"},
-      {6, "\x03Unknown error ocurred!\r\x03X.PKT", "\x03" "Can't read message header\r\x03X.PKT"},
-      {7, "\x03Unknown error ocurred!\r\x03X.PKT", "\x03" "Can't save message\r\x03X.PKT"},
+      {4,
+       "\x03"
+       "End of packet lost\r\x03X.PKT",
+       "\x03Unknown error ocurred!\r\x03X.PKT"},
+      {5,
+       "\x03"
+       "Can't read packet header\r\x03X.PKT",
+       "\x03Unknown error ocurred!\r\x03X.PKT"},
+      {6, "\x03Unknown error ocurred!\r\x03X.PKT",
+       "\x03"
+       "Can't read message header\r\x03X.PKT"},
+      {7, "\x03Unknown error ocurred!\r\x03X.PKT",
+       "\x03"
+       "Can't save message\r\x03X.PKT"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.code);
     EXPECT_EQ(PacketErrorText(c.code, "/home/fido/in/X.PKT"), c.packet);
     EXPECT_EQ(MessageErrorText(c.code, "C:\\FIDO\\X.PKT"), c.message);
   }
-  EXPECT_EQ(PacketErrorText(5, ""), "\x03" "Can't read packet header\r\x03");
+  EXPECT_EQ(PacketErrorText(5, ""),
+            "\x03"
+            "Can't read packet header\r\x03");
 }
 
 TEST(TPacket, MissingFileReportsTheStreamStatus) {
@@ -279,7 +312,8 @@ TEST(TPacket, MissingFileReportsTheStreamStatus) {
   FileStream s((dir / "NONE.PKT").string(), OpenMode::OpenReadWrite, kPacketBufferSize);
   EXPECT_EQ(s.status(), stCannotOpen);
   EXPECT_EQ(PacketErrorText(s.status(), (dir / "NONE.PKT").string()),
-            "\x03" "Error opening file\r\x03NONE.PKT");
+            "\x03"
+            "Error opening file\r\x03NONE.PKT");
   EXPECT_FALSE(TPacket::Load(s).packet);
   HdrErrorCode = MsgErrorCode = 0;
 }
@@ -295,9 +329,15 @@ TEST(TPacket, DamagedBytesLoadAndStoreStably) {
     for (int e = 0; e < edits; ++e) {
       const std::size_t at = rng() % bytes.size();
       switch (rng() % 3) {
-        case 0: bytes[at] = static_cast<std::uint8_t>(rng()); break;
-        case 1: bytes.erase(bytes.begin() + static_cast<long>(at)); break;
-        default: bytes.resize(at); break;
+        case 0:
+          bytes[at] = static_cast<std::uint8_t>(rng());
+          break;
+        case 1:
+          bytes.erase(bytes.begin() + static_cast<long>(at));
+          break;
+        default:
+          bytes.resize(at);
+          break;
       }
       if (bytes.empty()) break;
     }

@@ -27,11 +27,17 @@ constexpr MsgPart kAllParts[] = {MsgPart::ToName,   MsgPart::FromName, MsgPart::
                                  MsgPart::Tail};
 
 std::unique_ptr<TPktMsg> echoMsg(const std::string& subject, const std::string& body) {
-  return BuildMsg({.origNode = 100, .destNode = 200, .origNet = 5020, .destNet = 5020,
-                   .date = "13 Dec 26  09:05:07", .toName = "All", .fromName = "Vasily Pupkin",
-                   .subject = subject},
-                  "AREA:NET.CHAT\r\x01MSGID: 2:5020/100 1a2b3c4d\r" + body +
-                      "\r--- \r * Origin: here (2:5020/100)\rSEEN-BY: 5020/200\r\x01PATH: 5020/100\r");
+  return BuildMsg(
+      {.origNode = 100,
+       .destNode = 200,
+       .origNet = 5020,
+       .destNet = 5020,
+       .date = "13 Dec 26  09:05:07",
+       .toName = "All",
+       .fromName = "Vasily Pupkin",
+       .subject = subject},
+      "AREA:NET.CHAT\r\x01MSGID: 2:5020/100 1a2b3c4d\r" + body +
+          "\r--- \r * Origin: here (2:5020/100)\rSEEN-BY: 5020/200\r\x01PATH: 5020/100\r");
 }
 
 // Three echomail messages, every part filled, as bytes.

@@ -30,11 +30,37 @@ struct HeaderBytes {
 // A type 2+ header from 2:5020/100.5 to 2:5020/200 as another tool writes it.
 HeaderBytes twoPlus() {
   HeaderBytes h;
-  h.word(0, 100).word(2, 200).word(4, 2026).word(6, 12).word(8, 13).word(10, 9).word(12, 5)
-      .word(14, 7).word(16, 9600).word(18, 2).word(20, 5020).word(22, 5020).byte(24, 0x1B)
-      .byte(25, 2).text(26, "SECRET").word(34, 2).word(36, 2).word(38, 0).byte(40, 0x00)
-      .byte(41, 0x01).byte(42, 0x01).byte(43, 7).word(44, 0x0001).word(46, 2).word(48, 2)
-      .word(50, 5).word(52, 0).byte(54, 0xDE).byte(55, 0xAD).byte(56, 0xBE).byte(57, 0xEF);
+  h.word(0, 100)
+      .word(2, 200)
+      .word(4, 2026)
+      .word(6, 12)
+      .word(8, 13)
+      .word(10, 9)
+      .word(12, 5)
+      .word(14, 7)
+      .word(16, 9600)
+      .word(18, 2)
+      .word(20, 5020)
+      .word(22, 5020)
+      .byte(24, 0x1B)
+      .byte(25, 2)
+      .text(26, "SECRET")
+      .word(34, 2)
+      .word(36, 2)
+      .word(38, 0)
+      .byte(40, 0x00)
+      .byte(41, 0x01)
+      .byte(42, 0x01)
+      .byte(43, 7)
+      .word(44, 0x0001)
+      .word(46, 2)
+      .word(48, 2)
+      .word(50, 5)
+      .word(52, 0)
+      .byte(54, 0xDE)
+      .byte(55, 0xAD)
+      .byte(56, 0xBE)
+      .byte(57, 0xEF);
   return h;
 }
 
@@ -120,9 +146,23 @@ TEST(ReadHeader, ClassicTypeTwoKeepsOnlyTheFirst34Bytes) {
 
 TEST(ReadHeader, TypeTwoTwoFields) {
   HeaderBytes b;
-  b.word(0, 100).word(2, 200).word(4, 5).word(6, 7).word(16, 2).word(18, 2).word(20, 5020)
-      .word(22, 5030).byte(24, 0x1B).byte(25, 3).text(26, "PW").word(34, 2).word(36, 3)
-      .text(38, "fidonet").text(46, "othernet").byte(54, 1).byte(57, 4);
+  b.word(0, 100)
+      .word(2, 200)
+      .word(4, 5)
+      .word(6, 7)
+      .word(16, 2)
+      .word(18, 2)
+      .word(20, 5020)
+      .word(22, 5030)
+      .byte(24, 0x1B)
+      .byte(25, 3)
+      .text(26, "PW")
+      .word(34, 2)
+      .word(36, 3)
+      .text(38, "fidonet")
+      .text(46, "othernet")
+      .byte(54, 1)
+      .byte(57, 4);
   const auto h = readBytes(b.b);
   ASSERT_TRUE(h);
   EXPECT_EQ(h->Type, T22);
@@ -140,10 +180,24 @@ TEST(ReadHeader, TypeTwoTwoFields) {
   // and the zone copies filled in so that a second save writes the same bytes.
   const Bytes out = written(*h);
   HeaderBytes want;
-  want.word(0, 100).word(2, 200).word(18, 2).word(20, 5020).word(22, 5030).byte(24, 0x1B)
-      .byte(25, 3).text(26, "PW").word(34, 2).word(36, 3).byte(41, 1).word(44, 1).word(46, 2)
-      .word(48, 3).word(50, 5)
-      .word(52, 7).byte(54, 1).byte(57, 4);
+  want.word(0, 100)
+      .word(2, 200)
+      .word(18, 2)
+      .word(20, 5020)
+      .word(22, 5030)
+      .byte(24, 0x1B)
+      .byte(25, 3)
+      .text(26, "PW")
+      .word(34, 2)
+      .word(36, 3)
+      .byte(41, 1)
+      .word(44, 1)
+      .word(46, 2)
+      .word(48, 3)
+      .word(50, 5)
+      .word(52, 7)
+      .byte(54, 1)
+      .byte(57, 4);
   EXPECT_EQ(testutil::firstDiff(out, want.b), "");
   const auto again = readBytes(out);
   ASSERT_TRUE(again);
@@ -206,10 +260,27 @@ TEST(NewHeader, BytesOfANewPacket) {
                                   .baud = 2400,
                                   .password = "VERYLONGPW"});
   HeaderBytes want;
-  want.word(0, 100).word(2, 200).word(4, 2026).word(6, 12).word(8, 13).word(10, 9).word(12, 5)
-      .word(14, 7).word(16, 2400).word(18, 2).word(20, 5020).word(22, 5020).byte(25, 1)
-      .text(26, "VERYLONG").word(34, 2).word(36, 2).byte(41, 1).word(44, 1).word(46, 2)
-      .word(48, 2).word(50, 5);
+  want.word(0, 100)
+      .word(2, 200)
+      .word(4, 2026)
+      .word(6, 12)
+      .word(8, 13)
+      .word(10, 9)
+      .word(12, 5)
+      .word(14, 7)
+      .word(16, 2400)
+      .word(18, 2)
+      .word(20, 5020)
+      .word(22, 5020)
+      .byte(25, 1)
+      .text(26, "VERYLONG")
+      .word(34, 2)
+      .word(36, 2)
+      .byte(41, 1)
+      .word(44, 1)
+      .word(46, 2)
+      .word(48, 2)
+      .word(50, 5);
   EXPECT_EQ(testutil::firstDiff(written(h), want.b), "");
 }
 

@@ -81,7 +81,10 @@ TEST(ReadMessage, RoundTripsEveryTextShape) {
       "AREA:X\r\nHi\r\n",
       "AREA:\rHi\r",
       "a\r\x01X\rb\r",
-      std::string(300, 'a') + "\r\x01" "FLAGS: DIR\r" + std::string(255, 'b') + "SEEN-BY: 1/1\r",
+      std::string(300, 'a') +
+          "\r\x01"
+          "FLAGS: DIR\r" +
+          std::string(255, 'b') + "SEEN-BY: 1/1\r",
       "AREA:" + std::string(300, 'N') + "\rHi\r",
       "\n\n\r\r\x01\r",
   };
@@ -126,8 +129,7 @@ TEST(ReadMessage, Failures) {
       {"type 0 ends the packet", {0, 0, 2, 0}, ReadOutcome::End, 0},
       {"half a type word", {2}, ReadOutcome::Failed, msgReadFailed},
       {"unknown type", withEnd(record("A", "B", "C", "D", 7)), ReadOutcome::Failed, msgBadType},
-      {"fewer than 36 bytes after the type", Bytes{2, 0, 1, 2, 3}, ReadOutcome::Failed,
-       msgDamaged},
+      {"fewer than 36 bytes after the type", Bytes{2, 0, 1, 2, 3}, ReadOutcome::Failed, msgDamaged},
       {"text without NUL", noNul, ReadOutcome::Failed, msgDamaged},
       {"from-name runs past the end", cutAfterTo, ReadOutcome::Failed, msgDamaged},
       {"NUL is the last byte", good, ReadOutcome::Failed, msgDamaged},
@@ -148,8 +150,8 @@ TEST(ReadMessage, RealignsARecordShiftedByOneByte) {
   // 02 into the first text, meets 00 64 as a type word, and finds the 2 two bytes back.
   const Bytes first = record("A", "B", "C", "One\r");
   const Bytes second = record("D", "E", "F", "Two\r");
-  Bytes damaged(first.begin(), first.end() - 1);        // first text without its NUL
-  damaged.insert(damaged.end(), {2, 0, 0});             // type word, then the lost NUL
+  Bytes damaged(first.begin(), first.end() - 1);  // first text without its NUL
+  damaged.insert(damaged.end(), {2, 0, 0});       // type word, then the lost NUL
   damaged.insert(damaged.end(), second.begin() + 2, second.end());
   damaged = withEnd(damaged);
   MemoryStream s(damaged);

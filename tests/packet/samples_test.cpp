@@ -57,8 +57,9 @@ TEST(Samples, Echomail) {
     EXPECT_EQ(msg->tail(), "SEEN-BY: 5020/100 200 300\r\x01PATH: 5020/100\r");
   }
   EXPECT_EQ(loaded.packet->Messages[1]->dest(), (TFtnAddr{2, 5020, 100, 0, ""}));  // REPLY
-  EXPECT_EQ(testutil::firstDiff(store(*loaded.packet),
-                                testutil::readFile(kSamples + "/echomail.pkt")), "");
+  EXPECT_EQ(
+      testutil::firstDiff(store(*loaded.packet), testutil::readFile(kSamples + "/echomail.pkt")),
+      "");
 }
 
 TEST(Samples, TypeTwoTwo) {

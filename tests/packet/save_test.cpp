@@ -10,9 +10,9 @@
 #include <filesystem>
 #include <functional>
 
+#include "as_ordinary_user.h"
 #include "packet/memory_stream.h"
 #include "packet/msg_text.h"
-#include "as_ordinary_user.h"
 #include "test_util.h"
 
 namespace packet {
@@ -27,8 +27,12 @@ std::unique_ptr<TPacket> makePacket(int messages) {
                                             .when = {2026, 12, 13, 9, 5, 7},
                                             .baud = 2400}));
   for (int i = 0; i < messages; ++i)
-    pkt->Messages.push_back(BuildMsg({.origNode = 100, .destNode = 200, .origNet = 5020,
-                                      .destNet = 5020, .toName = "Sysop", .fromName = "Me",
+    pkt->Messages.push_back(BuildMsg({.origNode = 100,
+                                      .destNode = 200,
+                                      .origNet = 5020,
+                                      .destNet = 5020,
+                                      .toName = "Sysop",
+                                      .fromName = "Me",
                                       .subject = "Message " + std::to_string(i)},
                                      "Text of message " + std::to_string(i) + "\r"));
   return pkt;
@@ -214,11 +218,14 @@ TEST(ReplaceFile, RefusesAnotherUsersFileEvenInAWritableDirectory) {
   ::chmod(path.c_str(), 0644);
 
   std::string why;
-  EXPECT_EQ(asOrdinaryUser([&](std::string& out) {
-              auto pkt = makePacket(1);
-              FileStream stream;
-              return SavePacketSafely(*pkt, path, stream, {}, &out) ? 1 : 0;
-            }, &why), 0);
+  EXPECT_EQ(asOrdinaryUser(
+                [&](std::string& out) {
+                  auto pkt = makePacket(1);
+                  FileStream stream;
+                  return SavePacketSafely(*pkt, path, stream, {}, &out) ? 1 : 0;
+                },
+                &why),
+            0);
   EXPECT_EQ(why, path + " is write-protected: Permission denied");
   EXPECT_EQ(testutil::readFile(path), old);
   EXPECT_EQ(entriesIn(dir), 1u);
@@ -256,7 +263,8 @@ TEST(ReplaceFile, AnAnswerOfFailureAlwaysLeavesTheOldFile) {
     const char* name;
     std::function<bool(FileStream&)> write;
   } cases[] = {
-      {"write refused", [&](FileStream& out) { return out.write(fresh.data(), fresh.size()) && false; }},
+      {"write refused",
+       [&](FileStream& out) { return out.write(fresh.data(), fresh.size()) && false; }},
       {"disk full at the flush",
        [&](FileStream& out) {
          out.limitSize(100);
@@ -300,15 +308,22 @@ TEST(ReplaceFile, WritesInPlaceOnlyWhenAskedAndNoFileCanBeMadeBeside) {
     const ino_t inode = inodeOf(ro.file);
 
     std::string why;
-    EXPECT_EQ(asOrdinaryUser([&](std::string& out) {
-                return ReplaceFileBytes(ro.file, c.content, &out) ? 1 : 0;
-              }, &why), 0);
+    EXPECT_EQ(
+        asOrdinaryUser(
+            [&](std::string& out) { return ReplaceFileBytes(ro.file, c.content, &out) ? 1 : 0; },
+            &why),
+        0);
     EXPECT_EQ(why, "Cannot create a file in " + ro.dir.string() + ": Permission denied");
     EXPECT_EQ(testutil::readFile(ro.file), old);
 
-    EXPECT_EQ(asOrdinaryUser([&](std::string& out) {
-                return ReplaceFileBytes(ro.file, c.content, &out, InPlace::WhenNoTempFile) ? 0 : 1;
-              }, &why), 0) << why;
+    EXPECT_EQ(asOrdinaryUser(
+                  [&](std::string& out) {
+                    return ReplaceFileBytes(ro.file, c.content, &out, InPlace::WhenNoTempFile) ? 0
+                                                                                               : 1;
+                  },
+                  &why),
+              0)
+        << why;
     EXPECT_EQ(testutil::firstDiff(testutil::readFile(ro.file), c.content), "");
     EXPECT_EQ(inodeOf(ro.file), inode);
     EXPECT_EQ(modeOf(ro.file), 0666u);
@@ -320,42 +335,54 @@ TEST(ReplaceFile, InPlaceKeepsTheStreamAndStillRefusesWhatItMustNotWrite) {
   ReadOnlyDirectory ro(testutil::bytesOf("old"));
   const Bytes fresh = testutil::bytesOf("fresh bytes");
   // The stream kept is open, read-write, on the file itself.
-  EXPECT_EQ(asOrdinaryUser([&](std::string& out) {
-              FileStream kept;
-              if (!ReplaceFile(
-                      ro.file, [&](FileStream& s) { return s.write(fresh.data(), fresh.size()); },
-                      kPacketBufferSize, &kept, &out, InPlace::WhenNoTempFile))
-                return 1;
-              const std::uint8_t mark = 'g';
-              if (!kept.isOpen() || kept.bufferSize() != kPacketBufferSize || kept.size() != fresh.size())
-                return 2;
-              return kept.seek(0) && kept.write(&mark, 1) && kept.flush() ? 0 : 3;
-            }), 0);
+  EXPECT_EQ(
+      asOrdinaryUser([&](std::string& out) {
+        FileStream kept;
+        if (!ReplaceFile(
+                ro.file, [&](FileStream& s) { return s.write(fresh.data(), fresh.size()); },
+                kPacketBufferSize, &kept, &out, InPlace::WhenNoTempFile))
+          return 1;
+        const std::uint8_t mark = 'g';
+        if (!kept.isOpen() || kept.bufferSize() != kPacketBufferSize || kept.size() != fresh.size())
+          return 2;
+        return kept.seek(0) && kept.write(&mark, 1) && kept.flush() ? 0 : 3;
+      }),
+      0);
   EXPECT_EQ(testutil::readFile(ro.file), testutil::bytesOf("gresh bytes"));
 
   // A write-protected file, a missing one, a write that fails: each answered as such.
   ReadOnlyDirectory locked(testutil::bytesOf("locked"), 0444);
   std::string why;
-  EXPECT_EQ(asOrdinaryUser([&](std::string& out) {
-              return ReplaceFileBytes(locked.file, fresh, &out, InPlace::WhenNoTempFile) ? 1 : 0;
-            }, &why), 0);
+  EXPECT_EQ(asOrdinaryUser(
+                [&](std::string& out) {
+                  return ReplaceFileBytes(locked.file, fresh, &out, InPlace::WhenNoTempFile) ? 1
+                                                                                             : 0;
+                },
+                &why),
+            0);
   EXPECT_EQ(why.rfind(locked.file + " is write-protected", 0), 0u) << why;
   EXPECT_EQ(testutil::readFile(locked.file), testutil::bytesOf("locked"));
 
   const std::string missing = (ro.dir / "NEW.INI").string();
-  EXPECT_EQ(asOrdinaryUser([&](std::string& out) {
-              return ReplaceFileBytes(missing, fresh, &out, InPlace::WhenNoTempFile) ? 1 : 0;
-            }, &why), 0);
+  EXPECT_EQ(asOrdinaryUser(
+                [&](std::string& out) {
+                  return ReplaceFileBytes(missing, fresh, &out, InPlace::WhenNoTempFile) ? 1 : 0;
+                },
+                &why),
+            0);
   EXPECT_EQ(why, "Cannot create a file in " + ro.dir.string() + ": Permission denied");
   EXPECT_FALSE(std::filesystem::exists(missing));
 
-  EXPECT_EQ(asOrdinaryUser([&](std::string& out) {
-              return ReplaceFile(
-                         ro.file, [](FileStream&) { return false; }, kFileBufferSize, nullptr, &out,
-                         InPlace::WhenNoTempFile)
-                         ? 1
-                         : 0;
-            }, &why), 0);
+  EXPECT_EQ(asOrdinaryUser(
+                [&](std::string& out) {
+                  return ReplaceFile(
+                             ro.file, [](FileStream&) { return false; }, kFileBufferSize, nullptr,
+                             &out, InPlace::WhenNoTempFile)
+                             ? 1
+                             : 0;
+                },
+                &why),
+            0);
   EXPECT_EQ(why, "Cannot write " + ro.file + " in place");
 }
 

@@ -33,7 +33,7 @@ Bytes storedFile(std::string_view text, std::uint8_t filler = 0) {
   putField(b, "Vasily Pupkin", 36, filler);
   putField(b, "Hello there", 72, filler);
   putField(b, "13 Dec 26  09:05:07", 20, filler);
-  const std::uint16_t words[] = {3,      200,    100,    7,      5020,   5021, 0x5B8D,
+  const std::uint16_t words[] = {3,      200,    100,    7,      5020,   5021,  0x5B8D,
                                  0x4821, 0x5B8E, 0x4822, 0x1111, 0x0181, 0x2222};
   for (auto w : words) put16(b, w);
   b.insert(b.end(), text.begin(), text.end());
@@ -114,10 +114,10 @@ TEST(StoredMsg, SizesAroundTheHeader) {
     bool reads;
     std::string_view text;
   } cases[] = {
-      {0, false, ""}, {1, false, ""}, {189, false, ""},
-      {190, true, ""},            // exactly the header: empty text
-      {191, true, "B"},           // a text without its NUL runs to the end of the file
-      {196, true, "Body\r"},      // text and NUL
+      {0, false, ""},        {1, false, ""},
+      {189, false, ""},      {190, true, ""},  // exactly the header: empty text
+      {191, true, "B"},                        // a text without its NUL runs to the end of the file
+      {196, true, "Body\r"},                   // text and NUL
   };
   for (const auto& c : cases) {
     TStoredMsg m;
@@ -237,7 +237,8 @@ TEST(StoredMsg, ExportWithoutAreaNameWritesNoAreaLine) {
 
 TEST(StoredMsg, ExportThenImportKeepsTheMessage) {
   const std::string text =
-      "AREA:R50.SYSOP\r\x01INTL 2:5021/200 2:5020/100\r\x01""FMPT 3\r\x01TOPT 4\r"
+      "AREA:R50.SYSOP\r\x01INTL 2:5021/200 2:5020/100\r\x01"
+      "FMPT 3\r\x01TOPT 4\r"
       "Line one\rLine two\r--- \r * Origin: here (2:5020/100.3)\rSEEN-BY: 5020/100\r";
   const auto msg = BuildMsg(fields(), text);
   ASSERT_TRUE(msg);
@@ -302,8 +303,10 @@ TEST(StoredMsgFile, ErrorOutcomes) {
     TStoredMsg m;
     m.cost = 99;
     EXPECT_EQ(ReadStoredMsgFile((dir / c.name).string(), m), c.status) << c.name;
-    if (c.status != stOk) EXPECT_EQ(m.cost, 99) << c.name;
-    else EXPECT_EQ(m.messageText(), "") << c.name;
+    if (c.status != stOk)
+      EXPECT_EQ(m.cost, 99) << c.name;
+    else
+      EXPECT_EQ(m.messageText(), "") << c.name;
   }
 }
 
@@ -312,8 +315,8 @@ TEST(StoredMsgFile, FailedWriteKeepsTheOldFile) {
   const std::string path = (dir / "old.msg").string();
   const Bytes old = storedFile("old");
   testutil::writeFile(path, old);
-  std::filesystem::permissions(dir.path(), std::filesystem::perms::owner_read |
-                                               std::filesystem::perms::owner_exec);
+  std::filesystem::permissions(
+      dir.path(), std::filesystem::perms::owner_read | std::filesystem::perms::owner_exec);
   std::filesystem::permissions(path, std::filesystem::perms::owner_read);
   TStoredMsg m;
   std::string why;

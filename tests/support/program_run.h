@@ -56,7 +56,8 @@ inline Result run(const std::string& program, const std::vector<std::string>& ar
   // its end before stderr cannot dead-lock on a full stderr pipe in practice.
   auto drain = [](int fd, std::string& into) {
     char buf[4096];
-    for (ssize_t n; (n = ::read(fd, buf, sizeof buf)) > 0;) into.append(buf, static_cast<std::size_t>(n));
+    for (ssize_t n; (n = ::read(fd, buf, sizeof buf)) > 0;)
+      into.append(buf, static_cast<std::size_t>(n));
     ::close(fd);
   };
   drain(out[0], result.output);

@@ -19,7 +19,9 @@ namespace testutil {
 
 using Bytes = std::vector<std::uint8_t>;
 
-inline Bytes bytesOf(std::string_view text) { return Bytes(text.begin(), text.end()); }
+inline Bytes bytesOf(std::string_view text) {
+  return Bytes(text.begin(), text.end());
+}
 
 // "02 00 64 00 ..." with a blank between bytes.
 inline std::string hex(std::span<const std::uint8_t> bytes) {
@@ -58,7 +60,8 @@ inline Bytes readFile(const std::filesystem::path& path) {
 
 inline void writeFile(const std::filesystem::path& path, std::span<const std::uint8_t> bytes) {
   std::ofstream out(path, std::ios::binary | std::ios::trunc);
-  out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+  out.write(reinterpret_cast<const char*>(bytes.data()),
+            static_cast<std::streamsize>(bytes.size()));
 }
 
 // A fresh directory under the system's temporary directory, removed with its contents.

@@ -55,9 +55,9 @@ inline bool tmuxAvailable() {
 // file, so tests never meet each other, a user's tmux or a user's
 // ~/.tmux.conf). The config sets remain-on-exit before the program starts,
 // and a shell around the program keeps its exit status and its terminal: a
-// program that ends at once still leaves its last screen and its status. What tmux writes on its standard
-// error is kept; when the test has failed, the destructor prints it with the
-// program's state and the screen.
+// program that ends at once still leaves its last screen and its status. What tmux writes on its
+// standard error is kept; when the test has failed, the destructor prints it with the program's
+// state and the screen.
 class TmuxSession {
  public:
   // `command` is run by /bin/sh inside a width x height terminal. The
@@ -87,11 +87,11 @@ class TmuxSession {
     // keeps the terminal open: when the last process lets go of it, what a
     // program wrote just before it ended may never reach the screen.
     const std::string tmp = (dir_ / "status.tmp").string();
-    const std::string outer = "sh -c " + shellQuote(inner) + "; echo $? >" + shellQuote(tmp) + " && mv " +
-                              shellQuote(tmp) + " " + shellQuote(statusFile_.string()) +
+    const std::string outer = "sh -c " + shellQuote(inner) + "; echo $? >" + shellQuote(tmp) +
+                              " && mv " + shellQuote(tmp) + " " + shellQuote(statusFile_.string()) +
                               "; exec sleep 100000";
-    run("new-session -d -x " + std::to_string(width) + " -y " + std::to_string(height) +
-        " -s t " + shellQuote("sh -c " + shellQuote(outer)));
+    run("new-session -d -x " + std::to_string(width) + " -y " + std::to_string(height) + " -s t " +
+        shellQuote("sh -c " + shellQuote(outer)));
   }
   ~TmuxSession() {
     if (::testing::Test::HasFailure()) std::cerr << report() << std::flush;
@@ -186,7 +186,8 @@ class TmuxSession {
   std::string report() {
     std::string out = "--- tmux session " + socket_ + "\n";
     const bool dead = exited();
-    out += dead ? "program ended, exit status " + std::to_string(exitStatus()) + "\n" : "program still running\n";
+    out += dead ? "program ended, exit status " + std::to_string(exitStatus()) + "\n"
+                : "program still running\n";
     out += "screen:\n" + screen();
     out += "tmux errors:" + (errors_.empty() ? std::string(" none\n") : "\n" + errors_);
     return out;
@@ -200,8 +201,9 @@ class TmuxSession {
     return n;
   }
   std::string run(const std::string& args) {
-    const std::string out = runCapture("tmux -L " + socket_ + " -f " + shellQuote(config_.string()) + " " +
-                                       args + " 2>" + shellQuote(errFile_.string()));
+    const std::string out =
+        runCapture("tmux -L " + socket_ + " -f " + shellQuote(config_.string()) + " " + args +
+                   " 2>" + shellQuote(errFile_.string()));
     std::ifstream err(errFile_);
     const std::string text{std::istreambuf_iterator<char>(err), std::istreambuf_iterator<char>()};
     if (!text.empty()) errors_ += "tmux " + args + ": " + text;

@@ -11,7 +11,7 @@ namespace kit {
 
 enum : std::uint8_t {
   bfNormal = 0x00,
-  bfDefault = 0x01,     // pressed by Enter anywhere in the dialog
+  bfDefault = 0x01,  // pressed by Enter anywhere in the dialog
   bfLeftJust = 0x02,
   bfBroadcast = 0x04,
   bfGrabFocus = 0x08,

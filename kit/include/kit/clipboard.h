@@ -44,8 +44,9 @@ class ClipboardBackend {
 // Runs a program with `input` on its standard input and, when wanted, gives
 // back its standard output. Fails (nullopt) when it cannot be started, does
 // not end within timeoutMs (it is killed then) or ends with a non-zero status.
-std::optional<std::string> RunClipboardProgram(const std::vector<std::string>& argv, std::string_view input,
-                                               bool wantOutput, int timeoutMs);
+std::optional<std::string> RunClipboardProgram(const std::vector<std::string>& argv,
+                                               std::string_view input, bool wantOutput,
+                                               int timeoutMs);
 // The full name of a program found on a PATH value, empty when not found.
 std::string FindOnPath(std::string_view program, std::string_view path);
 
@@ -56,7 +57,8 @@ class SystemClipboard {
 
   // codePage: the screen's (kept by reference, so it must outlive the
   // clipboard); terminal: the backend that can write OSC 52 (nullptr: none).
-  explicit SystemClipboard(const CodePage& codePage, Backend* terminal = nullptr, Environment env = {});
+  explicit SystemClipboard(const CodePage& codePage, Backend* terminal = nullptr,
+                           Environment env = {});
   ~SystemClipboard();
 
   bool hasText();

@@ -17,22 +17,22 @@ namespace kit {
 
 // Broadcasts among the dialog's parts.
 enum : std::uint16_t {
-  cmColorForegroundChanged = 71,   // infoLong: the colour 0-15
-  cmColorBackgroundChanged = 72,   // infoLong: the colour 0-7
-  cmColorSet = 73,                 // infoLong: the attribute now edited
-  cmNewColorItem = 74,             // infoPtr: the TColorGroup in focus
-  cmNewColorIndex = 75,            // infoLong: the palette entry (1-based) in focus
+  cmColorForegroundChanged = 71,  // infoLong: the colour 0-15
+  cmColorBackgroundChanged = 72,  // infoLong: the colour 0-7
+  cmColorSet = 73,                // infoLong: the attribute now edited
+  cmNewColorItem = 74,            // infoPtr: the TColorGroup in focus
+  cmNewColorIndex = 75,           // infoLong: the palette entry (1-based) in focus
 };
 
 struct TColorItem {
   std::string name;
-  std::uint8_t index;   // palette entry, 1-based
+  std::uint8_t index;  // palette entry, 1-based
 };
 
 struct TColorGroup {
   std::string name;
   std::vector<TColorItem> items;
-  int focused = 0;      // the item last in focus, kept while the dialog runs
+  int focused = 0;  // the item last in focus, kept while the dialog runs
 };
 
 // The kit's standard items: the desktop (entry 1), the menus (2-7), a
@@ -103,7 +103,8 @@ class TColorItemList : public TListViewer {
 class TColorDialog : public TDialog {
  public:
   // paletteSize: bytes of the palette the dialog edits (the data record).
-  explicit TColorDialog(std::vector<TColorGroup> groups, std::size_t paletteSize = standardPaletteSize);
+  explicit TColorDialog(std::vector<TColorGroup> groups,
+                        std::size_t paletteSize = standardPaletteSize);
 
   std::size_t DataSize() override { return pal_.size(); }
   void GetData(void* rec) override;

@@ -11,7 +11,7 @@ namespace kit {
 class TCommandSet {
  public:
   TCommandSet() { cmds_.fill(0); }
-  static TCommandSet all();   // every trackable command enabled
+  static TCommandSet all();  // every trackable command enabled
 
   bool has(std::uint16_t cmd) const;
   void enableCmd(std::uint16_t cmd);
@@ -20,8 +20,14 @@ class TCommandSet {
   void disableCmd(const TCommandSet& s);
   bool isEmpty() const;
 
-  TCommandSet& operator+=(std::uint16_t cmd) { enableCmd(cmd); return *this; }
-  TCommandSet& operator-=(std::uint16_t cmd) { disableCmd(cmd); return *this; }
+  TCommandSet& operator+=(std::uint16_t cmd) {
+    enableCmd(cmd);
+    return *this;
+  }
+  TCommandSet& operator-=(std::uint16_t cmd) {
+    disableCmd(cmd);
+    return *this;
+  }
   friend bool operator==(const TCommandSet&, const TCommandSet&) = default;
 
  private:

@@ -57,8 +57,8 @@ enum : std::uint16_t {
   cmRecordHistory = 60,
 
   // Broadcasts used inside the kit's controls.
-  cmGrabDefault = 61,      // a button takes over the default role
-  cmReleaseDefault = 62,   // and gives it back
+  cmGrabDefault = 61,     // a button takes over the default role
+  cmReleaseDefault = 62,  // and gives it back
 
   // File dialog: broadcasts among its parts, and its results.
   cmFileFocused = 102,        // the file list focused an entry (infoPtr: the entry)
@@ -66,7 +66,7 @@ enum : std::uint16_t {
   cmFileOpen = 800,
   cmFileReplace = 801,
   cmFileClear = 802,
-  cmFileInit = 803,           // Valid before the dialog runs: read the directory
+  cmFileInit = 803,  // Valid before the dialog runs: read the directory
 };
 
 // Help context of a view without one.

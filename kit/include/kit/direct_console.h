@@ -50,7 +50,8 @@ class TerminalConsole : public DirectConsole {
   void DrainInput() override;
 
   // The escape sequences ShowFrame writes for a screen of `size` (tests).
-  static std::string FrameBytes(const std::vector<ConsoleText>& texts, std::uint8_t background, TPoint size);
+  static std::string FrameBytes(const std::vector<ConsoleText>& texts, std::uint8_t background,
+                                TPoint size);
 
  private:
   bool open_ = false;

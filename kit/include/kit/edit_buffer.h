@@ -68,8 +68,8 @@ class EditBuffer {
 
  private:
   void moveGap(std::size_t pos);
-  std::size_t findBack(std::size_t pos, std::uint8_t c) const;   // last c before pos, or npos
-  std::size_t findFwd(std::size_t pos, std::uint8_t c) const;    // first c at or after pos, or length
+  std::size_t findBack(std::size_t pos, std::uint8_t c) const;  // last c before pos, or npos
+  std::size_t findFwd(std::size_t pos, std::uint8_t c) const;  // first c at or after pos, or length
 
   std::vector<std::uint8_t> buf_;
   std::size_t gapStart_ = 0;

@@ -56,9 +56,9 @@ class EditModel {
   bool newLine();
   void deleteSelection();
   void deleteRange(std::size_t from, std::size_t to, bool allowUndo = true);
-  void backspace();     // the selection, or the character before the cursor
-  void deleteChar();    // the selection, or the character at the cursor
-  void deleteWord();    // to the start of the next word
+  void backspace();   // the selection, or the character before the cursor
+  void deleteChar();  // the selection, or the character at the cursor
+  void deleteWord();  // to the start of the next word
   void deleteWordLeft();
   void deleteLine();
   void deleteToLineEnd();
@@ -75,14 +75,14 @@ class EditModel {
   bool modified = false;
   bool overwrite = false;
   bool autoIndent = false;
-  bool undoOn = true;   // off for a clipboard
+  bool undoOn = true;  // off for a clipboard
 
  private:
   struct Undo {
     bool valid = false;
-    std::size_t pos = 0;         // where the change started
-    std::string removed;         // what was there before
-    std::size_t inserted = 0;    // bytes now standing in its place
+    std::size_t pos = 0;       // where the change started
+    std::string removed;       // what was there before
+    std::size_t inserted = 0;  // bytes now standing in its place
   };
   bool change(std::size_t from, std::size_t to, std::string_view s, bool allowUndo);
   void record(std::size_t from, std::size_t to, std::string_view s);

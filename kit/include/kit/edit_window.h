@@ -18,13 +18,15 @@ class TEditWindow : public TWindow {
  public:
   static constexpr std::size_t defaultBufSize = 0x10000;
 
-  TEditWindow(const TRect& bounds, std::string_view title, short number, std::size_t bufSize = defaultBufSize);
+  TEditWindow(const TRect& bounds, std::string_view title, short number,
+              std::size_t bufSize = defaultBufSize);
 
   // Makes a hidden edit window over `bounds` whose editor becomes the kit's
   // clipboard (undo off). The caller owns the window. The clipboard holds
   // the last text cut or copied; one larger than its buffer is refused.
   static constexpr std::size_t defaultClipboardSize = 0x100000;
-  static TEditWindow* MakeClipboard(const TRect& bounds, std::size_t bufSize = defaultClipboardSize);
+  static TEditWindow* MakeClipboard(const TRect& bounds,
+                                    std::size_t bufSize = defaultClipboardSize);
 
   void Close() override;
   std::string GetTitle(int maxSize) override;

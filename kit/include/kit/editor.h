@@ -24,13 +24,13 @@ class TIndicator;
 
 // Reasons the editor talks to the user (TEditor::editorDialog).
 enum : int {
-  edOutOfMemory = 0,   // an insertion did not fit in the buffer
+  edOutOfMemory = 0,  // an insertion did not fit in the buffer
 };
 
 class TEditor : public TView {
  public:
-  TEditor(const TRect& bounds, TScrollBar* aHScrollBar, TScrollBar* aVScrollBar, TIndicator* aIndicator,
-          std::size_t aBufSize);
+  TEditor(const TRect& bounds, TScrollBar* aHScrollBar, TScrollBar* aVScrollBar,
+          TIndicator* aIndicator, std::size_t aBufSize);
   ~TEditor() override;
 
   // The text.
@@ -40,7 +40,9 @@ class TEditor : public TView {
   std::size_t BufSize() const { return model_.buffer().capacity(); }
   std::string Text() const { return model_.text(); }
   // The byte at pos; 0 at the end of the text and past it.
-  std::uint8_t BufChar(std::size_t pos) const { return pos < BufLen() ? model_.buffer().at(pos) : 0; }
+  std::uint8_t BufChar(std::size_t pos) const {
+    return pos < BufLen() ? model_.buffer().at(pos) : 0;
+  }
 
   // Inserts at the cursor, replacing the selection; the text is selected
   // afterwards when selectText. A text that does not fit is refused whole
@@ -96,9 +98,9 @@ class TEditor : public TView {
   TScrollBar* hScrollBar;
   TScrollBar* vScrollBar;
   TIndicator* indicator;
-  TPoint delta;      // top-left shown: column, line
-  TPoint limit;      // columns and lines that can be scrolled to
-  TPoint curPos;     // cursor: column, line
+  TPoint delta;   // top-left shown: column, line
+  TPoint limit;   // columns and lines that can be scrolled to
+  TPoint curPos;  // cursor: column, line
 
   // The kit's clipboard: an editor (normally of a never-shown edit window)
   // that Cut and Copy fill and Paste reads. Null: no clipboard.

@@ -14,7 +14,7 @@ enum : std::uint16_t {
   evMouseDown = 0x0001,
   evMouseUp = 0x0002,
   evMouseMove = 0x0004,
-  evMouseAuto = 0x0008,    // repeated while a button stays down
+  evMouseAuto = 0x0008,  // repeated while a button stays down
   evKeyDown = 0x0010,
   evMouseWheel = 0x0020,
   evCommand = 0x0100,
@@ -22,7 +22,7 @@ enum : std::uint16_t {
 
   evMouse = evMouseDown | evMouseUp | evMouseMove | evMouseAuto | evMouseWheel,
   evKeyboard = evKeyDown,
-  evMessage = 0xFF00,      // evCommand, evBroadcast and user message kinds
+  evMessage = 0xFF00,  // evCommand, evBroadcast and user message kinds
   positionalEvents = evMouse,
   focusedEvents = evKeyboard | evCommand,
 };
@@ -39,8 +39,8 @@ enum : std::uint8_t {
   meMouseMoved = 0x01,
   meDoubleClick = 0x02,
   meTripleClick = 0x04,
-  meWheelUp = 0x10,        // with evMouseWheel: one notch away from the user
-  meWheelDown = 0x20,      // with evMouseWheel: one notch towards the user
+  meWheelUp = 0x10,    // with evMouseWheel: one notch away from the user
+  meWheelDown = 0x20,  // with evMouseWheel: one notch towards the user
   meWheelLeft = 0x40,
   meWheelRight = 0x80,
 };
@@ -65,8 +65,8 @@ struct KeyDownEvent {
 
 struct MessageEvent {
   std::uint16_t command = 0;
-  void* infoPtr = nullptr;            // the sender or a payload, by agreement
-  long infoLong = 0;                  // a number payload, by agreement
+  void* infoPtr = nullptr;  // the sender or a payload, by agreement
+  long infoLong = 0;        // a number payload, by agreement
 };
 
 struct TEvent {

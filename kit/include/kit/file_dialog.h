@@ -73,13 +73,14 @@ class TFileDialog : public TDialog {
 
   TFileInputLine* fileName = nullptr;
   TFileList* fileList = nullptr;
-  std::string wildCard;    // the mask, no directory part
-  std::string directory;   // absolute, ending in '/'
+  std::string wildCard;   // the mask, no directory part
+  std::string directory;  // absolute, ending in '/'
   std::uint16_t fdOptions;
 
  protected:
   // Only the frame and the state; the caller builds the parts.
-  TFileDialog(const TRect& bounds, std::string_view aTitle, std::string_view aWildCard, std::uint16_t aOptions);
+  TFileDialog(const TRect& bounds, std::string_view aTitle, std::string_view aWildCard,
+              std::uint16_t aOptions);
   // The buttons the options ask for, 11x2 each from at downwards, 3 rows
   // apart: Open, OK, Replace, Clear, Cancel, Help. The first of the first four
   // is the default.

@@ -14,10 +14,10 @@
 namespace kit {
 
 struct TSearchRec {
-  std::string name;             // without a directory part; empty for "no file"
+  std::string name;  // without a directory part; empty for "no file"
   bool directory = false;
   std::uint64_t size = 0;
-  std::time_t time = 0;         // last modification
+  std::time_t time = 0;  // last modification
 };
 
 // True when name matches mask: * any run of characters, ? exactly one, other
@@ -31,7 +31,8 @@ bool IsWild(std::string_view text);
 // by name ignoring case, then ".." unless dir is the root. Dot-files are
 // listed like the others. Returns false when the directory cannot be read;
 // entries then holds just "..".
-bool ReadDirectoryEntries(const std::string& dir, std::string_view mask, std::vector<TSearchRec>& entries);
+bool ReadDirectoryEntries(const std::string& dir, std::string_view mask,
+                          std::vector<TSearchRec>& entries);
 
 // Two columns by default, scrolled by a horizontal bar as the classic kit's.
 // Focusing an entry tells the owner (cmFileFocused, infoPtr: the entry);

@@ -8,8 +8,16 @@ struct TPoint {
   int x = 0;
   int y = 0;
 
-  TPoint& operator+=(const TPoint& p) { x += p.x; y += p.y; return *this; }
-  TPoint& operator-=(const TPoint& p) { x -= p.x; y -= p.y; return *this; }
+  TPoint& operator+=(const TPoint& p) {
+    x += p.x;
+    y += p.y;
+    return *this;
+  }
+  TPoint& operator-=(const TPoint& p) {
+    x -= p.x;
+    y -= p.y;
+    return *this;
+  }
   friend TPoint operator+(TPoint l, const TPoint& r) { return l += r; }
   friend TPoint operator-(TPoint l, const TPoint& r) { return l -= r; }
   friend bool operator==(const TPoint&, const TPoint&) = default;

@@ -87,7 +87,7 @@ class TGroup : public TView {
   void recoverFromException(std::exception_ptr error);
   void routeTo(TView* p, TEvent& event);
 
-  std::vector<TView*> views_;   // front first
+  std::vector<TView*> views_;  // front first
   int lockFlag_ = 0;
 };
 

@@ -49,7 +49,10 @@ class HeadlessBackend : public Backend {
   void flush(const Screen& screen) override;
   bool getEvent(TEvent& event, int timeoutMs) override;
   bool takeResize() override;
-  void suspend() override { suspended_ = true; ++suspends_; }
+  void suspend() override {
+    suspended_ = true;
+    ++suspends_;
+  }
   void resume() override { suspended_ = false; }
   void beep() override { ++beeps_; }
   std::uint16_t modifiers() override { return modifiers_; }

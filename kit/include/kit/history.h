@@ -32,7 +32,8 @@ std::size_t HistoryUsed();
 
 class THistoryViewer : public TListViewer {
  public:
-  THistoryViewer(const TRect& bounds, TScrollBar* aHScrollBar, TScrollBar* aVScrollBar, std::uint8_t aHistoryId);
+  THistoryViewer(const TRect& bounds, TScrollBar* aHScrollBar, TScrollBar* aVScrollBar,
+                 std::uint8_t aHistoryId);
 
   std::string GetText(int item, int maxLen) override;
   // Enter, Space or a double click ends the pop-up with cmOK; Esc cancels.

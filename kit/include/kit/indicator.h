@@ -25,7 +25,7 @@ class TIndicator : public TView {
   TPoint location;
   bool modified = false;
 
-  static constexpr std::uint8_t modifiedMark = 0x0F;   // the sun glyph
+  static constexpr std::uint8_t modifiedMark = 0x0F;  // the sun glyph
 };
 
 }  // namespace kit

@@ -27,7 +27,7 @@ enum : std::uint16_t {
   kbBack = 0x0E08,
   kbCtrlBack = 0x0E7F,
   kbAltBack = 0x0E00,
-  kbShiftBack = 0x0E08,      // terminals send the plain Backspace
+  kbShiftBack = 0x0E08,  // terminals send the plain Backspace
   kbTab = 0x0F09,
   kbShiftTab = 0x0F00,
   kbCtrlTab = 0x9400,

@@ -14,11 +14,11 @@ struct TMenu;
 // One entry. An empty name makes a separator line; a submenu makes the
 // entry open another box.
 struct TMenuItem {
-  std::string name;                  // with ~hotkey~
+  std::string name;  // with ~hotkey~
   std::uint16_t command = 0;
-  std::uint16_t keyCode = 0;         // key that runs the command from anywhere
+  std::uint16_t keyCode = 0;  // key that runs the command from anywhere
   std::uint16_t helpCtx = hcNoContext;
-  std::string param;                 // key text shown at the right
+  std::string param;  // key text shown at the right
   std::shared_ptr<TMenu> subMenu;
   bool disabled = false;
 
@@ -27,7 +27,7 @@ struct TMenuItem {
 
 struct TMenu {
   std::vector<TMenuItem> items;
-  int deflt = 0;                     // entry highlighted first
+  int deflt = 0;  // entry highlighted first
 };
 
 // Builders.
@@ -51,7 +51,7 @@ class TMenuView : public TView {
 
   std::shared_ptr<TMenu> menu;
   TMenuView* parentMenu = nullptr;
-  int current = -1;                  // highlighted entry, -1 for none
+  int current = -1;  // highlighted entry, -1 for none
 
  protected:
   bool isBar() const { return size.y == 1 && !parentMenu; }
@@ -71,7 +71,8 @@ class TMenuView : public TView {
 class TMenuBar : public TMenuView {
  public:
   TMenuBar(const TRect& bounds, TMenu menu);
-  TMenuBar(const TRect& bounds, std::vector<TMenuItem> items) : TMenuBar(bounds, TMenu{std::move(items), 0}) {}
+  TMenuBar(const TRect& bounds, std::vector<TMenuItem> items)
+      : TMenuBar(bounds, TMenu{std::move(items), 0}) {}
   void Draw() override;
   TRect GetItemRect(int i) override;
 };

@@ -14,7 +14,7 @@ class TPalette {
   TPalette() = default;
   TPalette(std::initializer_list<std::uint8_t> entries) : data_(entries.begin(), entries.end()) {}
   TPalette(const std::uint8_t* entries, std::size_t n) : data_(entries, entries + n) {}
-  static TPalette range(std::uint8_t first, std::size_t n);   // first, first+1, ...
+  static TPalette range(std::uint8_t first, std::size_t n);  // first, first+1, ...
 
   int size() const { return static_cast<int>(data_.size()); }
   bool empty() const { return data_.empty(); }

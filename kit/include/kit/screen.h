@@ -39,7 +39,7 @@ class Screen {
   // Hardware cursor wanted by the views.
   TPoint cursor;
   bool cursorVisible = false;
-  bool cursorInsert = false;   // block shape for overwrite-off (insert) mode
+  bool cursorInsert = false;  // block shape for overwrite-off (insert) mode
 
  private:
   int width_ = 0;

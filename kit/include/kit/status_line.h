@@ -11,7 +11,7 @@ namespace kit {
 
 // An item without text is a hidden key binding.
 struct TStatusItem {
-  std::string text;                  // with ~hotkey~, may be empty
+  std::string text;  // with ~hotkey~, may be empty
   std::uint16_t keyCode = 0;
   std::uint16_t command = 0;
 };

@@ -75,9 +75,33 @@ class TermInput {
 
  private:
   enum class Key : std::uint8_t {
-    Up, Down, Left, Right, Home, End, PgUp, PgDn, Ins, Del,
-    F1, F2, F3, F4, F5, F6, F7, F8, F9, F10, F11, F12,
-    Tab, Enter, Back, Esc, Space,
+    Up,
+    Down,
+    Left,
+    Right,
+    Home,
+    End,
+    PgUp,
+    PgDn,
+    Ins,
+    Del,
+    F1,
+    F2,
+    F3,
+    F4,
+    F5,
+    F6,
+    F7,
+    F8,
+    F9,
+    F10,
+    F11,
+    F12,
+    Tab,
+    Enter,
+    Back,
+    Esc,
+    Space,
   };
 
   // How much of the buffer a parse step used; 0 means it needs more bytes.

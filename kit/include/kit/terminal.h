@@ -26,7 +26,8 @@ class TTextDevice : public TScroller {
 
 class TTerminal : public TTextDevice {
  public:
-  TTerminal(const TRect& bounds, TScrollBar* aHScrollBar, TScrollBar* aVScrollBar, std::size_t aBufSize);
+  TTerminal(const TRect& bounds, TScrollBar* aHScrollBar, TScrollBar* aVScrollBar,
+            std::size_t aBufSize);
 
   void write(std::string_view text) override;
   // Drops all text.
@@ -49,8 +50,8 @@ class TTerminal : public TTextDevice {
  private:
   void dropOldest(std::size_t need);
   std::vector<char> buf_;
-  std::uint64_t head_ = 0;   // absolute position of the oldest byte
-  std::uint64_t tail_ = 0;   // absolute position of the next byte
+  std::uint64_t head_ = 0;  // absolute position of the oldest byte
+  std::uint64_t tail_ = 0;  // absolute position of the next byte
   std::deque<std::uint64_t> lineStarts_{0};
   int widest_ = 0;
 };

@@ -17,10 +17,10 @@ inline constexpr std::size_t kNameMax = 35;
 inline constexpr std::size_t kSubjectMax = 71;
 
 enum ExitCode : int {
-  kExitOk = 0,            // packet written, or help shown
-  kExitNoMatch = 1,       // packet written, but no file matched the mask: it holds no message
-  kExitBadCommand = 2,    // the command line was refused; nothing written
-  kExitFileError = 3,     // a file could not be read or the packet not written; nothing left
+  kExitOk = 0,          // packet written, or help shown
+  kExitNoMatch = 1,     // packet written, but no file matched the mask: it holds no message
+  kExitBadCommand = 2,  // the command line was refused; nothing written
+  kExitFileError = 3,   // a file could not be read or the packet not written; nothing left
 };
 
 struct Settings {
@@ -30,10 +30,10 @@ struct Settings {
   std::string toName;
   std::string subject;
   bool subjectSet = false;
-  std::string areaTag;                  // empty: netmail
+  std::string areaTag;  // empty: netmail
   std::string packetName;
-  bool packetNameDrawn = false;         // no -n: the name was drawn at random
-  std::string originText;               // empty: no origin line
+  bool packetNameDrawn = false;  // no -n: the name was drawn at random
+  std::string originText;        // empty: no origin line
   packet::TFtnAddr origAddr;
   packet::TFtnAddr destAddr;
   std::string origAddrText;

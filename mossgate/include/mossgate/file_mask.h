@@ -33,7 +33,8 @@ struct FileId {
 // The regular files the mask matches, sorted by name (byte order). Entries that are the
 // file identified by skip (the packet being replaced) are left out. When the mask's
 // directory cannot be read, *dirError (if given) gets the errno and the list is empty.
-std::vector<InputFile> findMatches(std::string_view mask, const FileId* skip, int* dirError = nullptr);
+std::vector<InputFile> findMatches(std::string_view mask, const FileId* skip,
+                                   int* dirError = nullptr);
 
 // The named files as given, with their names taken from their paths.
 std::vector<InputFile> listedFiles(const std::vector<std::string>& paths, const FileId* skip);

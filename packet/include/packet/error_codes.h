@@ -15,11 +15,11 @@ inline constexpr int hdrWriteFailed = 6;  // writing the header failed
 
 // Message error codes.
 inline constexpr int msgOk = 0;
-inline constexpr int msgNoMemory = 1;    // no memory for the message text
-inline constexpr int msgBadType = 2;     // type word not 2 and no realignment fits
-inline constexpr int msgDamaged = 3;     // empty file, record cut short, text runs to the end
-inline constexpr int msgReadFailed = 6;  // a read failed
-inline constexpr int msgWriteFailed = 7; // a write failed
+inline constexpr int msgNoMemory = 1;     // no memory for the message text
+inline constexpr int msgBadType = 2;      // type word not 2 and no realignment fits
+inline constexpr int msgDamaged = 3;      // empty file, record cut short, text runs to the end
+inline constexpr int msgReadFailed = 6;   // a read failed
+inline constexpr int msgWriteFailed = 7;  // a write failed
 
 inline int HdrErrorCode = 0;
 inline int MsgErrorCode = 0;

@@ -68,7 +68,7 @@ std::string MsgAttrText(std::uint16_t attr, const TFlagsArray& flags);
 // ---- clock and randomness --------------------------------------------------------------
 
 struct DateTime {
-  int year = 0;  // four digits
+  int year = 0;   // four digits
   int month = 0;  // 1..12
   int day = 0;
   int hour = 0;

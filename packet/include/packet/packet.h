@@ -51,12 +51,12 @@ class TPacket {
 struct PacketLoad {
   std::unique_ptr<TPacket> packet;  // null when the header could not be read
   // A message record was realigned, or the missing terminator supplied, while loading:
-  // the packet in memory differs from its file and should be saved (the caller shows its repair notice and sets its modified
-  // mark).
+  // the packet in memory differs from its file and should be saved (the caller shows its repair
+  // notice and sets its modified mark).
   bool repaired = false;
   bool modified = false;  // set together with repaired
-  int hdrError = hdrOk;  // also left in HdrErrorCode
-  int msgError = msgOk;  // also left in MsgErrorCode
+  int hdrError = hdrOk;   // also left in HdrErrorCode
+  int msgError = msgOk;   // also left in MsgErrorCode
 };
 
 // Sets the header's date and time from the packet date text (ParsePktDate), each part

@@ -21,39 +21,41 @@ enum HdrType : std::uint8_t { t2 = 0, T2p = 1, T22 = 2 };
 
 struct TPktHeader {
   // The 58 bytes of the type 2+ layout, in file order.
-  std::uint16_t OrigNode = 0;     // 0
-  std::uint16_t DestNode = 0;     // 2
-  std::uint16_t Year = 0;         // 4, four digits
-  std::uint16_t Month = 0;        // 6, 1..12 in every header this system writes
-  std::uint16_t Day = 0;          // 8
-  std::uint16_t Hour = 0;         // 10
-  std::uint16_t Minute = 0;       // 12
-  std::uint16_t Second = 0;       // 14
-  std::uint16_t Baud = 0;         // 16
-  std::uint16_t PktType = 0;      // 18, always 2
-  std::uint16_t OrigNet = 0;      // 20
-  std::uint16_t DestNet = 0;      // 22
-  std::uint8_t ProductLo = 0;     // 24
-  std::uint8_t RevMajor = 0;      // 25
+  std::uint16_t OrigNode = 0;      // 0
+  std::uint16_t DestNode = 0;      // 2
+  std::uint16_t Year = 0;          // 4, four digits
+  std::uint16_t Month = 0;         // 6, 1..12 in every header this system writes
+  std::uint16_t Day = 0;           // 8
+  std::uint16_t Hour = 0;          // 10
+  std::uint16_t Minute = 0;        // 12
+  std::uint16_t Second = 0;        // 14
+  std::uint16_t Baud = 0;          // 16
+  std::uint16_t PktType = 0;       // 18, always 2
+  std::uint16_t OrigNet = 0;       // 20
+  std::uint16_t DestNet = 0;       // 22
+  std::uint8_t ProductLo = 0;      // 24
+  std::uint8_t RevMajor = 0;       // 25
   std::array<char, 8> Password{};  // 26, NUL-padded, no terminator when 8 long
-  std::uint16_t QOrigZone = 0;    // 34, origin zone copy
-  std::uint16_t QDestZone = 0;    // 36, destination zone copy
-  std::uint16_t AuxNet = 0;       // 38
-  std::uint16_t CapValid = 0;     // 40, capability word with its bytes exchanged on disk
-  std::uint8_t ProductHi = 0;     // 42
-  std::uint8_t RevMinor = 0;      // 43
-  std::uint16_t CapWord = 0;      // 44, bit 0 = type 2+
-  std::uint16_t OrigZone = 0;     // 46
-  std::uint16_t DestZone = 0;     // 48
-  std::uint16_t OrigPoint = 0;    // 50
-  std::uint16_t DestPoint = 0;    // 52
+  std::uint16_t QOrigZone = 0;     // 34, origin zone copy
+  std::uint16_t QDestZone = 0;     // 36, destination zone copy
+  std::uint16_t AuxNet = 0;        // 38
+  std::uint16_t CapValid = 0;      // 40, capability word with its bytes exchanged on disk
+  std::uint8_t ProductHi = 0;      // 42
+  std::uint8_t RevMinor = 0;       // 43
+  std::uint16_t CapWord = 0;       // 44, bit 0 = type 2+
+  std::uint16_t OrigZone = 0;      // 46
+  std::uint16_t DestZone = 0;      // 48
+  std::uint16_t OrigPoint = 0;     // 50
+  std::uint16_t DestPoint = 0;     // 52
   std::array<std::uint8_t, 4> ProductData{};  // 54
   // Filled only for a type 2.2 header; never written.
   std::array<char, 8> OrigDomain{};
   std::array<char, 8> DestDomain{};
   HdrType Type = t2;
 
-  std::uint16_t productCode() const { return static_cast<std::uint16_t>(ProductHi << 8 | ProductLo); }
+  std::uint16_t productCode() const {
+    return static_cast<std::uint16_t>(ProductHi << 8 | ProductLo);
+  }
   std::uint16_t revision() const { return static_cast<std::uint16_t>(RevMajor << 8 | RevMinor); }
   void setProductCode(std::uint16_t code) {
     ProductLo = static_cast<std::uint8_t>(code & 0xFF);

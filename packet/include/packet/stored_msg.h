@@ -25,26 +25,26 @@ inline constexpr int kStoredMsgNoMemory = -8;
 
 // The header field by field, in file order (offsets on the right), then the text.
 struct TStoredMsg {
-  std::array<char, kNameField> fromName{};     //   0: text, then NULs (or anything)
-  std::array<char, kNameField> toName{};       //  36
-  std::array<char, kSubjectField> subject{};   //  72
-  std::array<char, kDateField> dateTime{};     // 144: "13 Dec 26  09:05:07", NUL
-  std::uint16_t timesRead = 0;                 // 164
-  std::uint16_t destNode = 0;                  // 166
-  std::uint16_t origNode = 0;                  // 168
-  std::uint16_t cost = 0;                      // 170
-  std::uint16_t origNet = 0;                   // 172
-  std::uint16_t destNet = 0;                   // 174
-  std::uint16_t writtenDate = 0;               // 176: DOS date, then
-  std::uint16_t writtenTime = 0;               // 178: DOS time
-  std::uint16_t arrivedDate = 0;               // 180
-  std::uint16_t arrivedTime = 0;               // 182
-  std::uint16_t replyTo = 0;                   // 184
-  std::uint16_t attribute = 0;                 // 186
-  std::uint16_t nextReply = 0;                 // 188
+  std::array<char, kNameField> fromName{};    //   0: text, then NULs (or anything)
+  std::array<char, kNameField> toName{};      //  36
+  std::array<char, kSubjectField> subject{};  //  72
+  std::array<char, kDateField> dateTime{};    // 144: "13 Dec 26  09:05:07", NUL
+  std::uint16_t timesRead = 0;                // 164
+  std::uint16_t destNode = 0;                 // 166
+  std::uint16_t origNode = 0;                 // 168
+  std::uint16_t cost = 0;                     // 170
+  std::uint16_t origNet = 0;                  // 172
+  std::uint16_t destNet = 0;                  // 174
+  std::uint16_t writtenDate = 0;              // 176: DOS date, then
+  std::uint16_t writtenTime = 0;              // 178: DOS time
+  std::uint16_t arrivedDate = 0;              // 180
+  std::uint16_t arrivedTime = 0;              // 182
+  std::uint16_t replyTo = 0;                  // 184
+  std::uint16_t attribute = 0;                // 186
+  std::uint16_t nextReply = 0;                // 188
   // Every byte after the header, as read: normally the text and its NUL. Zones and
   // points travel in the text's INTL, FMPT and TOPT lines.
-  std::string text;                            // 190
+  std::string text;  // 190
 
   bool operator==(const TStoredMsg&) const = default;
 
@@ -81,8 +81,7 @@ int ReadStoredMsgFile(const std::string& path, TStoredMsg& out);
 
 // Writes the file at path through ReplaceFile: a failed write leaves no file, or the old
 // one whole. *why (when given) names the failing step.
-bool WriteStoredMsgFile(const std::string& path, const TStoredMsg& msg,
-                        std::string* why = nullptr);
+bool WriteStoredMsgFile(const std::string& path, const TStoredMsg& msg, std::string* why = nullptr);
 
 // The stored message for a packet message: its names, subject and date field as held
 // (text then NULs), its nodes, nets and attribute word; times read, cost, date arrived and

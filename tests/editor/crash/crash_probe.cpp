@@ -25,7 +25,7 @@ volatile int* volatile gNull = nullptr;
 
 // Each frame keeps a page of its own, so the stack runs out soon.
 int Recurse(int depth) {
-  if (gZero < 0) return 0;   // never, but the compiler cannot tell
+  if (gZero < 0) return 0;  // never, but the compiler cannot tell
   volatile char pad[4096];
   pad[0] = static_cast<char>(depth);
   pad[4095] = pad[0];
@@ -50,7 +50,9 @@ void FaultWithKnownRegisters() {
 #endif
 }
 
-[[noreturn]] void Throw() { throw std::runtime_error("nobody catches this"); }
+[[noreturn]] void Throw() {
+  throw std::runtime_error("nobody catches this");
+}
 
 int Crash(const std::string& kind) {
   if (kind == "segv") return *gNull;
@@ -71,7 +73,7 @@ int main(int argc, char** argv) {
     std::fputs("usage: crash_probe DATADIR KIND [terminal]\n", stderr);
     return 2;
   }
-  const rlimit noCore{0, 0};   // crashes on purpose leave no core files
+  const rlimit noCore{0, 0};  // crashes on purpose leave no core files
   ::setrlimit(RLIMIT_CORE, &noCore);
   std::string dir = argv[1];
   if (dir.back() != '/') dir += '/';

@@ -29,8 +29,8 @@ class ColoursTerm : public ::testing::Test {
   std::unique_ptr<TmuxSession> quavern() {
     const std::string cmd = "cd " + shellQuote(dir.path().string()) + " && exec " +
                             shellQuote(std::string(FTN_BIN_DIR) + "/quavern") + " netmail.pkt";
-    auto t = std::make_unique<TmuxSession>(cmd, 80, 25,
-                                           std::vector<std::string>{"QUAVERN_HOME=" + dir.path().string()});
+    auto t = std::make_unique<TmuxSession>(
+        cmd, 80, 25, std::vector<std::string>{"QUAVERN_HOME=" + dir.path().string()});
     EXPECT_TRUE(t->waitForText("Header information")) << t->screen();
     return t;
   }
@@ -50,7 +50,8 @@ class ColoursTerm : public ::testing::Test {
 TEST_F(ColoursTerm, AColourChangedAndSavedIsInTheIniAndAPaletteFileOfItRestoresIt) {
   auto t = quavern();
   // The file made at start-up holds the shipped colours.
-  ASSERT_TRUE(t->waitFor([&](const std::string&) { return ini().size() == kIniSize; })) << t->screen();
+  ASSERT_TRUE(t->waitFor([&](const std::string&) { return ini().size() == kIniSize; }))
+      << t->screen();
   const testutil::Bytes start = ini();
   ASSERT_EQ(start[kPaletteAt + 131], 0x8E);  // "Quoted text", entry 132
 
@@ -64,8 +65,9 @@ TEST_F(ColoursTerm, AColourChangedAndSavedIsInTheIniAndAPaletteFileOfItRestoresI
   t->key("Tab");
   t->key("Right");
   t->key("Enter");
-  ASSERT_TRUE(t->waitFor([](const std::string& s) { return s.find("Editor/Viewer") == std::string::npos; }))
-      << t->screen();
+  ASSERT_TRUE(t->waitFor([](const std::string& s) {
+    return s.find("Editor/Viewer") == std::string::npos;
+  })) << t->screen();
 
   testutil::Bytes edited = start;
   edited[kPaletteAt + 131] = 0x8F;
@@ -85,15 +87,17 @@ TEST_F(ColoursTerm, AColourChangedAndSavedIsInTheIniAndAPaletteFileOfItRestoresI
   EXPECT_TRUE(t->waitForText("*.PAL")) << t->screen();
   t->text((dir / "MINE.PAL").string());
   t->key("Enter");
-  ASSERT_TRUE(t->waitFor([](const std::string& s) { return s.find("External Palette") == std::string::npos; }))
-      << t->screen();
+  ASSERT_TRUE(t->waitFor([](const std::string& s) {
+    return s.find("External Palette") == std::string::npos;
+  })) << t->screen();
   testutil::Bytes loaded = edited;
   std::copy(pal.begin(), pal.end(), loaded.begin() + kPaletteAt);
   ASSERT_TRUE(saveAndWaitFor(*t, loaded)) << t->screen();
 
   t->key("M-x");  // closes the packet window
-  ASSERT_TRUE(t->waitFor([](const std::string& s) { return s.find("Header information") == std::string::npos; }))
-      << t->screen();
+  ASSERT_TRUE(t->waitFor([](const std::string& s) {
+    return s.find("Header information") == std::string::npos;
+  })) << t->screen();
   t->key("M-x");
   ASSERT_TRUE(t->waitForText("Are you sure want to exit?")) << t->screen();
   t->key("y");

@@ -15,7 +15,9 @@ using quavernterm::QuavernTerm;
 
 namespace {
 
-bool startsWith(const std::string& s, const std::string& prefix) { return s.rfind(prefix, 0) == 0; }
+bool startsWith(const std::string& s, const std::string& prefix) {
+  return s.rfind(prefix, 0) == 0;
+}
 
 // Row y of a captured screen ("" when there are fewer rows).
 std::string rowOf(const std::string& screen, std::size_t y) {
@@ -78,7 +80,8 @@ TEST_F(QuavernTerm, ShrinkingAndGrowingTheTerminalBringsThePanesBack) {
   // Everything below the top line is as it was, right frames, buttons,
   // counter and scroll bar included; the clock is back at the right end.
   EXPECT_TRUE(t->waitFor([&](const std::string& s) { return belowTheTopLine(s) == before; }))
-      << "before:\n" << before;
+      << "before:\n"
+      << before;
   EXPECT_TRUE(t->waitFor([](const std::string& s) { return clockAtTheEnd(rowOf(s, 0), 80); }));
 }
 
@@ -88,7 +91,7 @@ TEST_F(QuavernTerm, EscEscTypedQuicklyInAMenuOnlyLeavesTheMenu) {
   ASSERT_TRUE(t->waitForText(" 1/3 "));
   t->key("M-f");
   ASSERT_TRUE(t->waitForText("Open Packet"));
-  t->keys("Escape Escape");   // both in one write, as a quick typist sends them
+  t->keys("Escape Escape");  // both in one write, as a quick typist sends them
   ASSERT_TRUE(t->waitForNoText("Open Packet"));
   // The File box again: what lies beside it shows whether the packet window
   // is still open (the keys are handled in order, so the two Escs are done).
@@ -129,5 +132,5 @@ TEST_F(QuavernTerm, AProductDatabaseThatIsAFifoIsNotWaitedFor) {
   ASSERT_EQ(::mkfifo((dir / "PRODCODE.DAT").c_str(), 0644), 0);
   auto t = start("netmail.pkt");
   ASSERT_TRUE(t->waitForText(" 1/3 "));
-  EXPECT_TRUE(t->waitForText("Unknown"));   // no database: the product is not named
+  EXPECT_TRUE(t->waitForText("Unknown"));  // no database: the product is not named
 }

@@ -52,11 +52,13 @@ TEST_F(QuavernTerm, MarkAMessageSaveAndQuit) {
   t->key("p");
   ASSERT_TRUE(t->waitForText("Do you want to save your changes in")) << t->screen();
   t->key("y");
-  ASSERT_TRUE(t->waitFor([](const std::string& s) { return s.find("Do you want") == std::string::npos; }))
-      << t->screen();
+  ASSERT_TRUE(t->waitFor([](const std::string& s) {
+    return s.find("Do you want") == std::string::npos;
+  })) << t->screen();
 
   t->key("M-x");  // closes the packet window
-  ASSERT_TRUE(t->waitFor([](const std::string& s) { return s.find("Header information") == std::string::npos; }));
+  ASSERT_TRUE(t->waitFor(
+      [](const std::string& s) { return s.find("Header information") == std::string::npos; }));
   t->key("M-x");
   confirmExit(*t);
   EXPECT_TRUE(t->waitForText("Compilled at"));
@@ -75,7 +77,8 @@ TEST_F(QuavernTerm, WithoutParametersTheAboutBoxThenTheMenu) {
   ASSERT_TRUE(t->waitForText("About information")) << t->screen();
   EXPECT_TRUE(t->waitForText("fifteenth test edition"));
   t->key("Enter");
-  ASSERT_TRUE(t->waitFor([](const std::string& s) { return s.find("About information") == std::string::npos; }));
+  ASSERT_TRUE(t->waitFor(
+      [](const std::string& s) { return s.find("About information") == std::string::npos; }));
   // The menu bar opens by itself on the first idle pass; then Enter opens the
   // File box. A key that comes before that pass reaches the empty desktop.
   bool opened = false;
@@ -92,7 +95,8 @@ TEST_F(QuavernTerm, WithoutParametersTheAboutBoxThenTheMenu) {
 
 TEST_F(QuavernTerm, MonochromeSwitch) {
   auto t = start("/M");
-  ASSERT_TRUE(t->waitForText("QUAVERN Utility, Ver 01h/Win32/fifteenth test edition")) << t->screen();
+  ASSERT_TRUE(t->waitForText("QUAVERN Utility, Ver 01h/Win32/fifteenth test edition"))
+      << t->screen();
   EXPECT_EQ(t->screen().find("About information"), std::string::npos);
   t->key("M-s");
   ASSERT_TRUE(t->waitForText("Configuration")) << t->screen();
@@ -136,9 +140,11 @@ TEST_F(QuavernTerm, DamagedFileIsRepairedAndQuitAsksToSave) {
   ASSERT_TRUE(t->waitForText("Your packet was possible damaged,")) << t->screen();
   t->key("Enter");
   ASSERT_TRUE(t->waitForText("Header information")) << t->screen();
-  ASSERT_TRUE(t->waitFor([](const std::string& s) { return s.find("possible damaged") == std::string::npos; }));
+  ASSERT_TRUE(t->waitFor(
+      [](const std::string& s) { return s.find("possible damaged") == std::string::npos; }));
   t->key("M-x");
-  ASSERT_TRUE(t->waitFor([](const std::string& s) { return s.find("Header information") == std::string::npos; }));
+  ASSERT_TRUE(t->waitFor(
+      [](const std::string& s) { return s.find("Header information") == std::string::npos; }));
   t->key("M-x");
   ASSERT_TRUE(t->waitForText("Do you want to save your changes in")) << t->screen();
   t->key("n");

@@ -14,7 +14,9 @@
 
 namespace kitterm {
 
-inline std::string demoPath() { return std::string(FTN_BIN_DIR) + "/kit_demo"; }
+inline std::string demoPath() {
+  return std::string(FTN_BIN_DIR) + "/kit_demo";
+}
 
 // A screen line as code points, so a column is a cell.
 inline std::u32string cells(const std::string& utf8) {
@@ -45,7 +47,9 @@ inline std::string printable(const std::string& s) {
   return out;
 }
 
-inline std::vector<unsigned char> bytes(const std::string& s) { return {s.begin(), s.end()}; }
+inline std::vector<unsigned char> bytes(const std::string& s) {
+  return {s.begin(), s.end()};
+}
 
 class KitTermTest : public ::testing::Test {
  protected:
@@ -74,7 +78,8 @@ class KitTermTest : public ::testing::Test {
     send();
     const std::string needle = "Last: #" + std::to_string(n + 1) + " " + expected + " ";
     if (tmux->waitForText(needle)) return ::testing::AssertionSuccess();
-    return ::testing::AssertionFailure() << "wanted \"" << needle << "\", screen:\n" << tmux->screen();
+    return ::testing::AssertionFailure() << "wanted \"" << needle << "\", screen:\n"
+                                         << tmux->screen();
   }
 
   std::string format(const std::string& f) {
@@ -89,7 +94,8 @@ class KitTermTest : public ::testing::Test {
     const std::u32string needle = cells(text);
     for (std::size_t y = 0; y < rows.size(); ++y) {
       const auto x = cells(rows[y]).find(needle);
-      if (x != std::u32string::npos) return std::make_pair(static_cast<int>(x), static_cast<int>(y));
+      if (x != std::u32string::npos)
+        return std::make_pair(static_cast<int>(x), static_cast<int>(y));
     }
     return std::nullopt;
   }

@@ -48,14 +48,14 @@ TEST_F(EditorTermTest, TypingAndSelectingWithShiftArrows) {
   tmux->text("  second line");
   ASSERT_TRUE(waitFor("║  second line ")) << tmux->screen();
   ASSERT_TRUE(waitFor(" 2:14 ")) << tmux->screen();
-  tmux->keys("S-Left S-Left S-Left S-Left S-Delete");   // cut "line"
+  tmux->keys("S-Left S-Left S-Left S-Left S-Delete");  // cut "line"
   ASSERT_TRUE(waitFor(" 2:10 ")) << tmux->screen();
   EXPECT_TRUE(waitGone("second line")) << tmux->screen();
-  tmux->keys("Home S-Insert");                            // paste it at the line start
+  tmux->keys("Home S-Insert");  // paste it at the line start
   EXPECT_TRUE(waitFor("║line  second ")) << tmux->screen();
-  tmux->keys("M-BSpace");                                 // Alt+Backspace: Edit|Undo
+  tmux->keys("M-BSpace");  // Alt+Backspace: Edit|Undo
   EXPECT_TRUE(waitFor("║  second ")) << tmux->screen();
-  tmux->keys("C-Home S-Down");                            // select across the line end
+  tmux->keys("C-Home S-Down");  // select across the line end
   tmux->key("x");
   EXPECT_TRUE(waitFor("║x  second ")) << tmux->screen();
   EXPECT_TRUE(waitGone("Hello")) << tmux->screen();
@@ -67,16 +67,16 @@ TEST_F(EditorTermTest, ControlKeysEditWordsLinesAndBlocks) {
   tmux->key("Enter");
   tmux->text("four five");
   ASSERT_TRUE(waitFor(" 2:10 ")) << tmux->screen();
-  tmux->keys("C-Left C-Left C-t");                    // word left twice, delete the word
+  tmux->keys("C-Left C-Left C-t");  // word left twice, delete the word
   EXPECT_TRUE(waitFor("║five ")) << tmux->screen();
-  tmux->keys("C-Home C-Right C-k b C-Right C-k k C-k y");   // mark "two " as a block and cut it
+  tmux->keys("C-Home C-Right C-k b C-Right C-k k C-k y");  // mark "two " as a block and cut it
   EXPECT_TRUE(waitFor("║one three ")) << tmux->screen();
-  tmux->keys("C-q y");                                 // delete to the line end
+  tmux->keys("C-q y");  // delete to the line end
   EXPECT_TRUE(waitFor("║one  ")) << tmux->screen();
-  tmux->keys("C-PageDown C-y");                        // the last line goes
+  tmux->keys("C-PageDown C-y");  // the last line goes
   EXPECT_TRUE(waitGone("five")) << tmux->screen();
   tmux->keys("C-PageUp Insert");
-  tmux->text("ON");                                    // overwrite
+  tmux->text("ON");  // overwrite
   EXPECT_TRUE(waitFor("║ONe")) << tmux->screen();
 }
 
@@ -89,14 +89,16 @@ TEST_F(EditorTermTest, SelectingWithTheMouse) {
   const int x = at->first, y = at->second;
   // Drag from the "l" of alpha to the "g" of gamma, then type over it.
   std::vector<unsigned char> b = sgr(0, x + 1, y);
-  for (const auto& r : {sgr(32, x + 5, y), sgr(32, x + 11, y), sgr(0, x + 11, y, true)}) b.insert(b.end(), r.begin(), r.end());
+  for (const auto& r : {sgr(32, x + 5, y), sgr(32, x + 11, y), sgr(0, x + 11, y, true)})
+    b.insert(b.end(), r.begin(), r.end());
   tmux->hex(b);
   ASSERT_TRUE(waitFor(" 1:12 ")) << tmux->screen();
   tmux->text("X ");
   ASSERT_TRUE(waitFor("║aX gamma ")) << tmux->screen();
   // A double click selects the word under it.
   std::vector<unsigned char> dbl;
-  for (const auto& r : {sgr(0, x + 5, y), sgr(0, x + 5, y, true), sgr(0, x + 5, y), sgr(0, x + 5, y, true)})
+  for (const auto& r :
+       {sgr(0, x + 5, y), sgr(0, x + 5, y, true), sgr(0, x + 5, y), sgr(0, x + 5, y, true)})
     dbl.insert(dbl.end(), r.begin(), r.end());
   tmux->hex(dbl);
   ASSERT_TRUE(waitFor(" 1:9 ")) << tmux->screen();
@@ -107,11 +109,16 @@ TEST_F(EditorTermTest, SelectingWithTheMouse) {
 TEST_F(EditorTermTest, CopyingToTheSystemClipboardLandsInTmuxsBufferAsUtf8) {
   startEditor();
   tmux->tmux("set-option -s set-clipboard on");
-  tmux->text("Gr\xC3\xBC\xC3\x9F" "e, caf\xC3\xA9!");     // typed in UTF-8, held in CP437
+  tmux->text(
+      "Gr\xC3\xBC\xC3\x9F"
+      "e, caf\xC3\xA9!");  // typed in UTF-8, held in CP437
   ASSERT_TRUE(waitFor(" 1:13 ")) << tmux->screen();
   tmux->keys("S-Home F9");
   ASSERT_TRUE(waitFor("Clipboard: terminal #1 copied 12 bytes")) << tmux->screen();
-  EXPECT_TRUE(waitOutput("show-buffer", "Gr\xC3\xBC\xC3\x9F" "e, caf\xC3\xA9!")) << tmux->tmux("show-buffer");
+  EXPECT_TRUE(waitOutput("show-buffer",
+                         "Gr\xC3\xBC\xC3\x9F"
+                         "e, caf\xC3\xA9!"))
+      << tmux->tmux("show-buffer");
   // Reading back uses the copy kept in the program.
   tmux->keys("End Enter S-F9");
   EXPECT_TRUE(waitFor("Clipboard: terminal #2 inserted 12 bytes")) << tmux->screen();
@@ -128,7 +135,8 @@ TEST_F(EditorTermTest, AStandInXclipGetsAndGivesTheText) {
          "case \"$*\" in *-in) cat > \"$d/store\" ;; *) cat \"$d/store\" ;; esac\n";
   }
   ::chmod((dir / "xclip").c_str(), 0755);
-  startEditor("env -u WAYLAND_DISPLAY DISPLAY=:0 PATH=" + dir.string() + ":/usr/bin:/bin", "Clipboard: xclip");
+  startEditor("env -u WAYLAND_DISPLAY DISPLAY=:0 PATH=" + dir.string() + ":/usr/bin:/bin",
+              "Clipboard: xclip");
   tmux->text("na\xC3\xAFve");
   ASSERT_TRUE(waitFor(" 1:6 ")) << tmux->screen();
   tmux->keys("S-Home F9");
@@ -140,7 +148,8 @@ TEST_F(EditorTermTest, AStandInXclipGetsAndGivesTheText) {
     return s.str();
   };
   EXPECT_EQ(read("store"), "na\xC3\xAFve");
-  std::ofstream(dir / "store", std::ios::binary) << "Z\xC3\xBCrich \xE2\x82\xAC" "5";
+  std::ofstream(dir / "store", std::ios::binary) << "Z\xC3\xBCrich \xE2\x82\xAC"
+                                                    "5";
   tmux->keys("End S-F9");
   EXPECT_TRUE(waitFor("naïveZürich ?5")) << tmux->screen();
   EXPECT_EQ(read("args"), "-selection clipboard -in\n-selection clipboard -out\n");

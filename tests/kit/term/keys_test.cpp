@@ -56,11 +56,12 @@ constexpr KeyCase kTmuxKeys[] = {
 
 TEST_F(KitTermTest, TmuxKeyNamesDecodeToPcKeyCodes) {
   start();
-  for (const KeyCase& k : kTmuxKeys) EXPECT_TRUE(decodes([&] { tmux->key(k.send); }, k.expected)) << k.send;
+  for (const KeyCase& k : kTmuxKeys)
+    EXPECT_TRUE(decodes([&] { tmux->key(k.send); }, k.expected)) << k.send;
 }
 
 constexpr KeyCase kRawKeys[] = {
-    {"\x1b[15;5~", "key 0x6200 CtrlF5"},          // xterm
+    {"\x1b[15;5~", "key 0x6200 CtrlF5"},  // xterm
     {"\x1b[2;3~", "key 0xA200 AltIns"},
     {"\x1b[2;5~", "key 0x0400 CtrlIns"},
     {"\x1b[5;5~", "key 0x8400 CtrlPgUp"},
@@ -70,31 +71,33 @@ constexpr KeyCase kRawKeys[] = {
     {"\x1b[1;3H", "key 0x9700 AltHome"},
     {"\x1b[1;5F", "key 0x7500 CtrlEnd"},
     {"\x1bOP", "key 0x3B00 F1"},
-    {"\x1bOA", "key 0x4800 Up"},                 // cursor keys in application mode
-    {"\x1b[13;5u", "key 0x1C0A CtrlEnter"},       // CSI u (kitty, foot, WezTerm)
+    {"\x1bOA", "key 0x4800 Up"},             // cursor keys in application mode
+    {"\x1b[13;5u", "key 0x1C0A CtrlEnter"},  // CSI u (kitty, foot, WezTerm)
     {"\x1b[127;5u", "key 0x0E7F CtrlBack"},
     {"\x1b[9;5u", "key 0x9400 CtrlTab"},
-    {"\x1b[27;5;13~", "key 0x1C0A CtrlEnter"},    // xterm modifyOtherKeys
+    {"\x1b[27;5;13~", "key 0x1C0A CtrlEnter"},  // xterm modifyOtherKeys
     {"\x1b[27;3;127~", "key 0x0E00 AltBack"},
     {"\x1b[27;5;9~", "key 0x9400 CtrlTab"},
-    {"\x1b\x1b[A", "key 0x9800 AltUp"},           // rxvt: ESC before the sequence
+    {"\x1b\x1b[A", "key 0x9800 AltUp"},  // rxvt: ESC before the sequence
     {"\x1b[2^", "key 0x0400 CtrlIns"},
-    {"\x1b[[A", "key 0x3B00 F1"},                 // the Linux console
+    {"\x1b[[A", "key 0x3B00 F1"},  // the Linux console
     {"\x1b[25~", "key 0x5600 ShiftF3"},
 };
 
 TEST_F(KitTermTest, RawTerminalSequencesDecodeToPcKeyCodes) {
   start();
   for (const KeyCase& k : kRawKeys)
-    EXPECT_TRUE(decodes([&] { tmux->hex(bytes(k.send)); }, k.expected)) << kitterm::printable(k.send);
+    EXPECT_TRUE(decodes([&] { tmux->hex(bytes(k.send)); }, k.expected))
+        << kitterm::printable(k.send);
 }
 
 // tmux with extended-keys on sends Ctrl+Enter, Ctrl+Backspace and Ctrl+Tab
 // only to a program that asked for modified keys, and the kit asks. On exit
 // it takes the request back: the shell gets nothing for Ctrl+Enter again.
 TEST_F(KitTermTest, CtrlEnterBackspaceTabArriveThroughTmuxExtendedKeys) {
-  tmux = std::make_unique<testsupport::TmuxSession>(
-      "read go; " + testsupport::shellQuote(kitterm::demoPath()) + "; stty raw -echo; exec od -An -c");
+  tmux = std::make_unique<testsupport::TmuxSession>("read go; " +
+                                                    testsupport::shellQuote(kitterm::demoPath()) +
+                                                    "; stty raw -echo; exec od -An -c");
   tmux->tmux("set-option -s extended-keys on");
   tmux->key("Enter");
   ASSERT_TRUE(tmux->waitForText("Screen 80x25")) << tmux->screen();
@@ -103,10 +106,11 @@ TEST_F(KitTermTest, CtrlEnterBackspaceTabArriveThroughTmuxExtendedKeys) {
   EXPECT_TRUE(decodes([&] { tmux->key("C-Tab"); }, "key 0x9400 CtrlTab"));
   EXPECT_TRUE(decodes([&] { tmux->key("C-i"); }, "key 0x0F09 Tab"));
   tmux->key("M-x");
-  ASSERT_TRUE(tmux->waitFor([&](const std::string& s) { return s.find("Screen 80x25") == std::string::npos; }))
-      << tmux->screen();
+  ASSERT_TRUE(tmux->waitFor([&](const std::string& s) {
+    return s.find("Screen 80x25") == std::string::npos;
+  })) << tmux->screen();
   tmux->key("C-Enter");
-  tmux->text("xxxxxxxxxxxxxxxx");   // od shows a line per 16 bytes
+  tmux->text("xxxxxxxxxxxxxxxx");  // od shows a line per 16 bytes
   ASSERT_TRUE(tmux->waitForText("x   x   x")) << tmux->screen();
   EXPECT_EQ(tmux->screen().find("033"), std::string::npos) << tmux->screen();
 }
@@ -133,8 +137,13 @@ TEST_F(KitTermTest, BrokenSequencesAreDroppedAndTheNextKeyDecodes) {
 TEST_F(KitTermTest, Utf8TypingBecomesCodePageBytesAndShowsAsUnicode) {
   start();
   EXPECT_TRUE(decodes([&] { tmux->text("\xc3\xbc"); }, "key 0x0081 char 81"));  // ü, CP437 0x81
-  tmux->text("Gr\xc3\xbc\xc3\x9f" "e \xe2\x94\x80");  // "Grüße ─" into the input line
-  EXPECT_TRUE(tmux->waitForText("\xc3\xbcGr\xc3\xbc\xc3\x9f" "e \xe2\x94\x80")) << tmux->screen();
+  tmux->text(
+      "Gr\xc3\xbc\xc3\x9f"
+      "e \xe2\x94\x80");  // "Grüße ─" into the input line
+  EXPECT_TRUE(
+      tmux->waitForText("\xc3\xbcGr\xc3\xbc\xc3\x9f"
+                        "e \xe2\x94\x80"))
+      << tmux->screen();
   // Text longer than the line scrolls it; the arrow on the left is CP437's 0x11.
   tmux->text("abcdefghijklmnopqrstuvwxyz");
   EXPECT_TRUE(tmux->waitForText("uvwxyz")) << tmux->screen();

@@ -15,13 +15,17 @@ using testsupport::shellQuote;
 // desktop fills every row between the menu bar and the status line, to
 // the last column.
 ::testing::AssertionResult fills(const std::vector<std::string>& rows, int width, int height) {
-  if (static_cast<int>(rows.size()) != height) return ::testing::AssertionFailure() << rows.size() << " rows";
-  if (rows.front().find("File") == std::string::npos) return ::testing::AssertionFailure() << "no menu bar";
-  if (rows.back().rfind("Alt+X Exit", 0) != 0) return ::testing::AssertionFailure() << "no status line";
-  if (height < 20) return ::testing::AssertionSuccess();   // windows cover the desktop
+  if (static_cast<int>(rows.size()) != height)
+    return ::testing::AssertionFailure() << rows.size() << " rows";
+  if (rows.front().find("File") == std::string::npos)
+    return ::testing::AssertionFailure() << "no menu bar";
+  if (rows.back().rfind("Alt+X Exit", 0) != 0)
+    return ::testing::AssertionFailure() << "no status line";
+  if (height < 20) return ::testing::AssertionSuccess();  // windows cover the desktop
   const std::u32string desk = cells(rows[static_cast<std::size_t>(height - 2)]);
   if (static_cast<int>(desk.size()) != width || desk.back() != U'\u2591')
-    return ::testing::AssertionFailure() << "desktop row " << rows[static_cast<std::size_t>(height - 2)];
+    return ::testing::AssertionFailure()
+           << "desktop row " << rows[static_cast<std::size_t>(height - 2)];
   return ::testing::AssertionSuccess();
 }
 
@@ -37,14 +41,17 @@ TEST_F(KitTermTest, ResizingTheTerminalResizesTheDesktop) {
     const std::string label = "Screen " + std::to_string(s.w) + "x" + std::to_string(s.h);
     EXPECT_TRUE(tmux->waitForText(label)) << tmux->screen();
     EXPECT_TRUE(tmux->waitFor([&](const std::string&) { return fills(tmux->lines(), s.w, s.h); }))
-        << fills(tmux->lines(), s.w, s.h) << "\n" << tmux->screen();
+        << fills(tmux->lines(), s.w, s.h) << "\n"
+        << tmux->screen();
     EXPECT_FALSE(tmux->exited());
   };
   // Larger and back: every cell is as it was.
   resize({100, 30});
   resize({80, 25});
   EXPECT_TRUE(tmux->waitFor([&](const std::string& now) { return now == before; }))
-      << "before:\n" << before << "after:\n" << tmux->screen();
+      << "before:\n"
+      << before << "after:\n"
+      << tmux->screen();
   // Smaller than the windows (they shrink to fit, as windows do) and back.
   for (const Size s : {Size{60, 20}, Size{30, 8}, Size{80, 25}}) resize(s);
   const std::vector<std::string> rows = tmux->lines();
@@ -55,7 +62,8 @@ TEST_F(KitTermTest, ResizingTheTerminalResizesTheDesktop) {
 }
 
 TEST_F(KitTermTest, ShellRunsOnThePlainTerminalAndTheScreenComesBackWhole) {
-  start(shellQuote(kitterm::demoPath()) + " -c " + shellQuote("echo SHELL-MARK; read line; echo after $line"));
+  start(shellQuote(kitterm::demoPath()) + " -c " +
+        shellQuote("echo SHELL-MARK; read line; echo after $line"));
   const std::vector<std::string> was = tmux->lines();
   tmux->key("M-f");
   ASSERT_TRUE(tmux->waitForText("Shell")) << tmux->screen();
@@ -64,7 +72,7 @@ TEST_F(KitTermTest, ShellRunsOnThePlainTerminalAndTheScreenComesBackWhole) {
   // The plain terminal: no kit on it, the modes of a shell.
   EXPECT_EQ(tmux->screen().find("Alt+X Exit"), std::string::npos) << tmux->screen();
   EXPECT_EQ(format("#{alternate_on}#{mouse_any_flag}#{mouse_sgr_flag}#{cursor_flag}"), "0001");
-  tmux->text("typed");   // echoed by the terminal in its normal mode
+  tmux->text("typed");  // echoed by the terminal in its normal mode
   ASSERT_TRUE(tmux->waitForText("typed")) << tmux->screen();
   tmux->key("Enter");
   ASSERT_TRUE(tmux->waitForText("Command: Shell 0")) << tmux->screen();
@@ -89,14 +97,16 @@ TEST_F(KitTermTest, SizeChangedWhileInTheShellIsFollowedOnReturn) {
   tmux->key("Enter");
   ASSERT_TRUE(tmux->waitForText("Screen 100x30")) << tmux->screen();
   EXPECT_TRUE(tmux->waitFor([&](const std::string&) { return fills(tmux->lines(), 100, 30); }))
-      << fills(tmux->lines(), 100, 30) << "\n" << tmux->screen();
+      << fills(tmux->lines(), 100, 30) << "\n"
+      << tmux->screen();
 }
 
 // The shell around the demo notes the terminal's modes before and after it,
 // then stays (tmux tells a dead pane's modes differently).
 std::string wrapped(const std::string& demo) {
   return "s=$(stty -g); " + demo + "; rc=$?; " +
-         "if [ \"$(stty -g)\" = \"$s\" ]; then echo TTY-SAME; else echo TTY-CHANGED; fi; echo \"done $rc\"; " +
+         "if [ \"$(stty -g)\" = \"$s\" ]; then echo TTY-SAME; else echo TTY-CHANGED; fi; echo "
+         "\"done $rc\"; " +
          "read line";
 }
 
@@ -118,9 +128,10 @@ TEST_F(KitTermTest, AltXGivesTheTerminalBackAsItWas) {
 TEST_F(KitTermTest, FatalSignalsGiveTheTerminalBackAsItWas) {
   struct Case {
     const char* name;
-    const char* done;   // the shell's $? for a death by that signal
+    const char* done;  // the shell's $? for a death by that signal
   };
-  for (const Case c : {Case{"TERM", "done 143"}, Case{"HUP", "done 129"}, Case{"INT", "done 130"}}) {
+  for (const Case c :
+       {Case{"TERM", "done 143"}, Case{"HUP", "done 129"}, Case{"INT", "done 130"}}) {
     testutil::TempDir dir;
     const std::string pidFile = (dir.path() / "pid").string();
     start(wrapped("sh -c " + shellQuote("echo $$ > " + shellQuote(pidFile) + "; exec " +
@@ -130,8 +141,10 @@ TEST_F(KitTermTest, FatalSignalsGiveTheTerminalBackAsItWas) {
     ASSERT_FALSE(pid.empty());
     testsupport::runCapture("kill -" + std::string(c.name) + " " + pid);
     ASSERT_TRUE(tmux->waitForText(c.done)) << c.name << "\n" << tmux->screen();
-    EXPECT_NE(tmux->screen().find("TTY-SAME"), std::string::npos) << c.name << "\n" << tmux->screen();
-    EXPECT_EQ(format("#{alternate_on}#{mouse_any_flag}#{mouse_sgr_flag}#{cursor_flag}"), "0001") << c.name;
+    EXPECT_NE(tmux->screen().find("TTY-SAME"), std::string::npos) << c.name << "\n"
+                                                                  << tmux->screen();
+    EXPECT_EQ(format("#{alternate_on}#{mouse_any_flag}#{mouse_sgr_flag}#{cursor_flag}"), "0001")
+        << c.name;
   }
 }
 
@@ -147,7 +160,8 @@ TEST_F(KitTermTest, StoppedByJobControlTheTerminalIsTheShellsUntilFg) {
     testutil::TempDir dir;
     const std::string pidFile = (dir.path() / "pid").string();
     start("exec env PS1='PROMPT$ ' bash --norc --noprofile -i", "PROMPT$");
-    tmux->text("sh -c " + shellQuote("echo $$ > " + shellQuote(pidFile) + "; exec " + shellQuote(kitterm::demoPath())));
+    tmux->text("sh -c " + shellQuote("echo $$ > " + shellQuote(pidFile) + "; exec " +
+                                     shellQuote(kitterm::demoPath())));
     tmux->key("Enter");
     ASSERT_TRUE(tmux->waitForText("Screen 80x25")) << tmux->screen();
     const std::string before = tmux->screen();
@@ -161,7 +175,9 @@ TEST_F(KitTermTest, StoppedByJobControlTheTerminalIsTheShellsUntilFg) {
     tmux->text("fg");
     tmux->key("Enter");
     EXPECT_TRUE(tmux->waitFor([&](const std::string& s) { return s == before; }))
-        << sig << "\nbefore:\n" << before << "after:\n" << tmux->screen();
+        << sig << "\nbefore:\n"
+        << before << "after:\n"
+        << tmux->screen();
     EXPECT_EQ(format("#{alternate_on}#{mouse_any_flag}#{mouse_sgr_flag}"), "111") << sig;
     EXPECT_TRUE(decodes([&] { tmux->key("F3"); }, "key 0x3D00 F3")) << sig;
   }

@@ -51,16 +51,19 @@ TEST_F(KitTermTest, ReportsBecomeMouseEvents) {
       {sgr(35, 79, 0), "mouse move 79,0 buttons 0"},
       {sgr(35, 0, 24), "mouse move 0,24 buttons 0"},
   };
-  for (const Case& c : cases) EXPECT_TRUE(decodes([&] { tmux->hex(c.report); }, c.expected)) << c.expected;
+  for (const Case& c : cases)
+    EXPECT_TRUE(decodes([&] { tmux->hex(c.report); }, c.expected)) << c.expected;
 }
 
 TEST_F(KitTermTest, TwoQuickClicksOnOneCellAreADoubleClick) {
   start();
   std::vector<unsigned char> b;
-  for (const auto& r : {sgr(0, 70, 20), sgr(0, 70, 20, true), sgr(0, 70, 20)}) b.insert(b.end(), r.begin(), r.end());
+  for (const auto& r : {sgr(0, 70, 20), sgr(0, 70, 20, true), sgr(0, 70, 20)})
+    b.insert(b.end(), r.begin(), r.end());
   const long n = lastNumber();
   tmux->hex(b);
-  EXPECT_TRUE(tmux->waitForText("Last: #" + std::to_string(n + 3) + " mouse down 70,20 buttons 1 double"))
+  EXPECT_TRUE(
+      tmux->waitForText("Last: #" + std::to_string(n + 3) + " mouse down 70,20 buttons 1 double"))
       << tmux->screen();
   tmux->hex(sgr(0, 70, 20, true));
 }

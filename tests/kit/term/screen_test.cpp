@@ -8,7 +8,9 @@ namespace {
 
 using kitterm::KitTermTest;
 
-bool startsWith(const std::string& s, const std::string& prefix) { return s.rfind(prefix, 0) == 0; }
+bool startsWith(const std::string& s, const std::string& prefix) {
+  return s.rfind(prefix, 0) == 0;
+}
 
 TEST_F(KitTermTest, FramesMenuBarAndDesktopUseUnicodeGlyphs) {
   start();
@@ -32,7 +34,7 @@ TEST_F(KitTermTest, FramesMenuBarAndDesktopUseUnicodeGlyphs) {
   EXPECT_NE(rows[8].find(" Demo dialog ═"), std::string::npos) << rows[8];
   EXPECT_NE(rows[8].find("═╗░"), std::string::npos) << rows[8];
   EXPECT_TRUE(startsWith(rows[12], "║  [ ] Bold")) << rows[12];
-  EXPECT_NE(rows[12].find("Press   ▄"), std::string::npos) << rows[12];   // the button's shadow
+  EXPECT_NE(rows[12].find("Press   ▄"), std::string::npos) << rows[12];  // the button's shadow
   EXPECT_NE(rows[13].find("▀▀▀▀▀▀▀▀▀▀"), std::string::npos) << rows[13];
   EXPECT_TRUE(startsWith(rows[16], "╚═══")) << rows[16];
   std::string desktop;
@@ -50,13 +52,14 @@ TEST_F(KitTermTest, MenuBoxUsesUnicodeGlyphs) {
   ASSERT_TRUE(top) << tmux->screen();
   const std::vector<std::string> rows = tmux->lines();
   EXPECT_NE(rows[2].find("│ About"), std::string::npos) << tmux->screen();
-  EXPECT_NE(rows[4].find("├────"), std::string::npos) << tmux->screen();   // the separator
+  EXPECT_NE(rows[4].find("├────"), std::string::npos) << tmux->screen();  // the separator
   EXPECT_NE(rows[5].find("Exit"), std::string::npos) << tmux->screen();
   EXPECT_NE(rows[5].find("Alt+X │"), std::string::npos) << tmux->screen();
   EXPECT_NE(rows[6].find("└────"), std::string::npos) << tmux->screen();
   tmux->key("Escape");
-  EXPECT_TRUE(tmux->waitFor([&](const std::string& s) { return s.find("About") == std::string::npos; }))
-      << tmux->screen();
+  EXPECT_TRUE(tmux->waitFor([&](const std::string& s) {
+    return s.find("About") == std::string::npos;
+  })) << tmux->screen();
 }
 
 // Without a UTF-8 locale the frames use the terminal's line-drawing set
@@ -64,11 +67,11 @@ TEST_F(KitTermTest, MenuBoxUsesUnicodeGlyphs) {
 TEST_F(KitTermTest, OutsideUtf8FramesUseTheLineDrawingSet) {
   start("LANG=C LC_ALL=C exec " + testsupport::shellQuote(kitterm::demoPath()));
   const std::string raw = tmux->tmux("capture-pane -p -e -t t");
-  EXPECT_NE(raw.find("\x0elqqqqqqqqqq"), std::string::npos) << raw;   // ┌──
-  EXPECT_NE(raw.find("qqqqqk"), std::string::npos) << raw;              // ──┐
-  EXPECT_NE(raw.find("x\x0f "), std::string::npos) << raw;   // │
-  EXPECT_NE(raw.find("mqqqqqqqqqq"), std::string::npos) << raw;   // └──
-  EXPECT_NE(raw.find("aaaaaaaaaa"), std::string::npos) << raw;          // ░░ desktop
+  EXPECT_NE(raw.find("\x0elqqqqqqqqqq"), std::string::npos) << raw;  // ┌──
+  EXPECT_NE(raw.find("qqqqqk"), std::string::npos) << raw;           // ──┐
+  EXPECT_NE(raw.find("x\x0f "), std::string::npos) << raw;           // │
+  EXPECT_NE(raw.find("mqqqqqqqqqq"), std::string::npos) << raw;      // └──
+  EXPECT_NE(raw.find("aaaaaaaaaa"), std::string::npos) << raw;       // ░░ desktop
 }
 
 }  // namespace
