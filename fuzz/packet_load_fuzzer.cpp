@@ -3,9 +3,9 @@
 // and stored again: the second load must give the same messages and the second store the
 // same bytes. Deleted marks and odd packet-date texts are put through the same round trip.
 //
-// Built with clang and -fsanitize=fuzzer this is a libFuzzer target. Otherwise (the GCC
-// build, FTN_FUZZ_REPLAY) it has its own main that runs every file named on the command
-// line, or found in the directories named there: the CTest replay of the saved corpora.
+// Built with clang and -fsanitize=fuzzer this is a libFuzzer target. Linked with
+// replay_main.cpp (the GCC build) it runs every file named on the command line, or found
+// in the directories named there: the CTest replay of the saved corpora.
 //
 //   CC=clang CXX=clang++ cmake -S . -B build-fuzz -DFTN_FUZZ=ON
 //   cmake --build build-fuzz --target packet_load_fuzzer
@@ -207,48 +207,3 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     broken("the packet date does not read back");
   return 0;
 }
-
-#ifdef FTN_FUZZ_REPLAY
-
-#include <filesystem>
-#include <fstream>
-#include <iterator>
-#include <string>
-
-// Runs the target over every file named and every file under the directories named (each
-// directory's files sorted by path). Answers 1 when a name does not exist or nothing was
-// named; a broken promise aborts.
-int main(int argc, char** argv) {
-  namespace fs = std::filesystem;
-  std::vector<fs::path> files;
-  for (int i = 1; i < argc; ++i) {
-    const fs::path arg = argv[i];
-    std::error_code ec;
-    if (fs::is_directory(arg, ec)) {
-      std::vector<fs::path> found;
-      for (const auto& e : fs::recursive_directory_iterator(arg, ec))
-        if (e.is_regular_file()) found.push_back(e.path());
-      std::sort(found.begin(), found.end());
-      files.insert(files.end(), found.begin(), found.end());
-    } else if (fs::is_regular_file(arg, ec)) {
-      files.push_back(arg);
-    } else {
-      std::fprintf(stderr, "packet_load_replay: no such file or directory: %s\n", argv[i]);
-      return 1;
-    }
-  }
-  if (files.empty()) {
-    std::fprintf(stderr, "usage: packet_load_replay FILE-OR-DIRECTORY...\n");
-    return 1;
-  }
-  for (const auto& f : files) {
-    std::ifstream in(f, std::ios::binary);
-    const Bytes bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    std::fprintf(stderr, "%s (%zu bytes)\n", f.c_str(), bytes.size());
-    LLVMFuzzerTestOneInput(bytes.data(), bytes.size());
-  }
-  std::printf("packet_load_replay: %zu files, no failure\n", files.size());
-  return 0;
-}
-
-#endif  // FTN_FUZZ_REPLAY
