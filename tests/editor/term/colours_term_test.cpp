@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <string>
 
+#include "quavern_term_fixture.h"
 #include "test_util.h"
 #include "tmux_session.h"
 
@@ -19,21 +20,9 @@ constexpr std::size_t kIniSize = 475;
 constexpr std::size_t kPaletteAt = 26;  // entries 1..132 at bytes 26..157
 constexpr std::size_t kPaletteSize = 132;
 
-class ColoursTerm : public ::testing::Test {
+class ColoursTerm : public quavernterm::QuavernTerm {
  protected:
-  void SetUp() override {
-    if (!testsupport::tmuxAvailable()) GTEST_SKIP() << "tmux is not installed";
-    fs::copy_file(fs::path(FTN_BIN_DIR) / "PRODCODE.DAT", dir / "PRODCODE.DAT");
-    fs::copy_file(fs::path(FTN_SAMPLES_DIR) / "netmail.pkt", dir / "netmail.pkt");
-  }
-  std::unique_ptr<TmuxSession> quavern() {
-    const std::string cmd = "cd " + shellQuote(dir.path().string()) + " && exec " +
-                            shellQuote(std::string(FTN_BIN_DIR) + "/quavern") + " netmail.pkt";
-    auto t = std::make_unique<TmuxSession>(
-        cmd, 80, 25, std::vector<std::string>{"QUAVERN_HOME=" + dir.path().string()});
-    EXPECT_TRUE(t->waitForText("Header information")) << t->screen();
-    return t;
-  }
+  std::unique_ptr<TmuxSession> quavern() { return openNetmail(); }
   testutil::Bytes ini() const { return testutil::readFile(dir / "QUAVERN.INI"); }
   // Shift+F9, Yes, and the file on disk until it holds `want`.
   bool saveAndWaitFor(TmuxSession& t, const testutil::Bytes& want) {
@@ -42,7 +31,6 @@ class ColoursTerm : public ::testing::Test {
     t.key("y");
     return t.waitFor([&](const std::string&) { return ini() == want; });
   }
-  testutil::TempDir dir;
 };
 
 }  // namespace

@@ -49,6 +49,14 @@ class QuavernTerm : public ::testing::Test {
     return std::make_unique<TmuxSession>(cmd, 80, 25, env);
   }
 
+  // QUAVERN on a copy of samples/netmail.pkt, once its packet window shows.
+  std::unique_ptr<TmuxSession> openNetmail() {
+    sample("netmail.pkt");
+    auto t = start("netmail.pkt");
+    EXPECT_TRUE(t->waitForText("Header information")) << t->screen();
+    return t;
+  }
+
   testutil::TempDir dir;
 };
 

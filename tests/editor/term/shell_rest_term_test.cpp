@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <string>
 
+#include "quavern_term_fixture.h"
 #include "test_util.h"
 #include "tmux_session.h"
 
@@ -14,21 +15,9 @@ using testsupport::TmuxSession;
 
 namespace {
 
-class ShellRestTerm : public ::testing::Test {
+class ShellRestTerm : public quavernterm::QuavernTerm {
  protected:
-  void SetUp() override {
-    if (!testsupport::tmuxAvailable()) GTEST_SKIP() << "tmux is not installed";
-    fs::copy_file(fs::path(FTN_BIN_DIR) / "PRODCODE.DAT", dir / "PRODCODE.DAT");
-    fs::copy_file(fs::path(FTN_SAMPLES_DIR) / "netmail.pkt", dir / "netmail.pkt");
-  }
-  std::unique_ptr<TmuxSession> quavern() {
-    const std::string cmd = "cd " + shellQuote(dir.path().string()) + " && exec " +
-                            shellQuote(std::string(FTN_BIN_DIR) + "/quavern") + " netmail.pkt";
-    auto t = std::make_unique<TmuxSession>(
-        cmd, 80, 25, std::vector<std::string>{"QUAVERN_HOME=" + dir.path().string()});
-    EXPECT_TRUE(t->waitForText("Header information")) << t->screen();
-    return t;
-  }
+  std::unique_ptr<TmuxSession> quavern() { return openNetmail(); }
   // The screen without its top line (the clock and the memory figure change).
   static std::string belowTop(TmuxSession& t) {
     const std::string s = t.screen();
@@ -40,7 +29,6 @@ class ShellRestTerm : public ::testing::Test {
     for (char c : s) mouths += (c == ')' || c == ']');
     return mouths >= 10;
   }
-  testutil::TempDir dir;
 };
 
 }  // namespace
