@@ -1,13 +1,11 @@
 #include "settings/palettes.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <algorithm>
-#include <cerrno>
+#include <cstdint>
+#include <vector>
 
 #include "kit/palette.h"
+#include "settings/regular_file.h"
 
 namespace editor {
 namespace {
@@ -48,26 +46,11 @@ AppPalette& PaletteInUse(PaletteMode mode) {
 
 bool ReadPaletteFile(const std::string& path, AppPalette& pal, std::size_t* got) {
   if (got) *got = 0;
-  // Non-blocking, so that a FIFO without a writer does not hold the
-  // program; whatever is not a regular file is then turned away.
-  const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-  if (fd < 0) return false;
-  struct stat st {};
-  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
-    ::close(fd);
-    return false;
-  }
-  AppPalette bytes{};
-  std::size_t n = 0;
-  while (n < bytes.size()) {
-    const ssize_t r = ::read(fd, bytes.data() + n, bytes.size() - n);
-    if (r < 0 && errno == EINTR) continue;
-    if (r <= 0) break;
-    n += static_cast<std::size_t>(r);
-  }
-  ::close(fd);
-  std::copy_n(bytes.begin(), n, pal.begin());
-  if (got) *got = n;
+  std::vector<std::uint8_t> bytes;
+  if (ReadRegularFile(path, bytes, pal.size()) != FileReadStatus::Ok) return false;
+  // A short file changes only the entries its bytes reach.
+  std::copy(bytes.begin(), bytes.end(), pal.begin());
+  if (got) *got = bytes.size();
   return true;
 }
 

@@ -59,25 +59,6 @@ std::string hintFor(const std::string& name) {
          " (for ex : \"*.txt\")";
 }
 
-// Reads decimal digits (at least one) that make a number up to 65535.
-bool readNumber(std::string_view& text) {
-  std::size_t n = 0;
-  unsigned value = 0;
-  while (n < text.size() && text[n] >= '0' && text[n] <= '9') {
-    value = value * 10 + static_cast<unsigned>(text[n] - '0');
-    if (value > 65535) return false;
-    ++n;
-  }
-  text.remove_prefix(n);
-  return n > 0;
-}
-
-bool readChar(std::string_view& text, char c) {
-  if (text.empty() || text.front() != c) return false;
-  text.remove_prefix(1);
-  return true;
-}
-
 // A dotted name: labels of letters, digits, "-" and "_", the first one at most 8 long.
 bool isDomain(std::string_view text) {
   std::size_t label = 0;
@@ -105,12 +86,8 @@ void warnAbout(const char* option, const std::string& given, const packet::TFtnA
 }  // namespace
 
 bool isCompleteAddress(std::string_view text) {
-  if (!readNumber(text) || !readChar(text, ':') || !readNumber(text) || !readChar(text, '/') ||
-      !readNumber(text))
-    return false;
-  if (readChar(text, '.') && !readNumber(text)) return false;
-  if (readChar(text, '@')) return isDomain(text);
-  return text.empty();
+  std::string_view domain;
+  return packet::IsFullFtnAddr(text, &domain) && (domain.empty() || isDomain(domain));
 }
 
 std::string bannerText() {

@@ -166,4 +166,31 @@ bool readFtnAddr(ByteReader& in, TFtnAddr& addr) {
   return true;
 }
 
+bool IsFullFtnAddr(std::string_view text, std::string_view* domain) {
+  auto number = [&text]() {
+    std::size_t n = 0;
+    std::uint32_t value = 0;
+    while (n < text.size() && text[n] >= '0' && text[n] <= '9') {
+      value = value * 10 + static_cast<std::uint32_t>(text[n] - '0');
+      if (value > 65535) return false;
+      ++n;
+    }
+    text.remove_prefix(n);
+    return n > 0;
+  };
+  auto mark = [&text](char c) {
+    if (text.empty() || text.front() != c) return false;
+    text.remove_prefix(1);
+    return true;
+  };
+  if (!number() || !mark(':') || !number() || !mark('/') || !number()) return false;
+  if (mark('.') && !number()) return false;
+  if (mark('@')) {
+    if (domain) *domain = text;
+    return !text.empty();
+  }
+  if (domain) *domain = {};
+  return text.empty();
+}
+
 }  // namespace packet

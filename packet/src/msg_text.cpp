@@ -25,23 +25,6 @@ std::uint16_t num16(std::string_view text) {
   return static_cast<std::uint16_t>(static_cast<std::uint32_t>(StrToNum(text)) & 0xFFFF);
 }
 
-// zone:net/node[.point][@domain], each number 0 to 65535, nothing else.
-bool isFullFtnAddr(std::string_view text) {
-  std::size_t i = 0;
-  auto number = [&]() {
-    std::uint32_t value = 0;
-    const std::size_t from = i;
-    while (i < text.size() && text[i] >= '0' && text[i] <= '9' && i - from < 6)
-      value = value * 10 + static_cast<std::uint32_t>(text[i++] - '0');
-    return i > from && value <= 65535;
-  };
-  auto mark = [&](char c) { return i < text.size() && text[i] == c && (++i, true); };
-  if (!number() || !mark(':') || !number() || !mark('/') || !number()) return false;
-  if (mark('.') && !number()) return false;
-  if (mark('@')) return i < text.size();
-  return i == text.size();
-}
-
 bool startsWith(std::string_view text, std::string_view prefix) {
   return text.size() >= prefix.size() && text.substr(0, prefix.size()) == prefix;
 }
@@ -143,7 +126,7 @@ void ParseKludge(TPktMsg& msg, std::string_view line) {
         // origin the header, INTL and FMPT gave.
         const std::string_view s = line.substr(8);
         const std::string_view addr = copyOf(s, 1, posOf(s, ' ') - 1);
-        if (isFullFtnAddr(addr)) msg.setOrig(ParseFtnAddr(addr));
+        if (IsFullFtnAddr(addr)) msg.setOrig(ParseFtnAddr(addr));
       }
       break;
     case 'R':

@@ -31,6 +31,32 @@ TEST(ParseFtnAddr, ReadsEveryForm) {
   }
 }
 
+TEST(IsFullFtnAddr, TakesOnlyWholeAddressesInRange) {
+  struct Case {
+    const char* text;
+    bool full;
+    const char* domain;
+  };
+  for (const Case& c : std::initializer_list<Case>{
+           {"2:5020/1", true, ""},
+           {"2:5020/1.7@fidonet", true, "fidonet"},
+           {"0:0/0.65535", true, ""},
+           {"2:5020", false, ""},
+           {"2:5020/1 junk", false, ""},
+           {"99999:1/1", false, ""},
+           {"2:5020/1.-5", false, ""},
+           {"2:5020/1@", false, ""},
+           {"<id@host.example>", false, ""},
+       }) {
+    SCOPED_TRACE(c.text);
+    std::string_view domain = "unset";
+    EXPECT_EQ(IsFullFtnAddr(c.text, &domain), c.full);
+    if (c.full) {
+      EXPECT_EQ(domain, c.domain);
+    }
+  }
+}
+
 TEST(FormatFtnAddr, PrintsZoneAlwaysPointAndDomainWhenSet) {
   EXPECT_EQ(FormatFtnAddr({2, 5020, 123, 0, ""}), "2:5020/123");
   EXPECT_EQ(FormatFtnAddr({2, 5020, 123, 4, ""}), "2:5020/123.4");

@@ -40,6 +40,10 @@ bool readFtnAddr(ByteReader& in, TFtnAddr& addr);
 // Never fails: missing or malformed parts become 0 or empty. Only the first 255
 // characters of the text are looked at.
 TFtnAddr ParseFtnAddr(std::string_view text);
+// Whether the text is a whole address, as ParseFtnAddr reads it without loss:
+// zone:net/node[.point][@domain], each number decimal 0 to 65535, the domain (when "@"
+// stands) not empty, nothing after it. The domain's text goes to *domain when given.
+bool IsFullFtnAddr(std::string_view text, std::string_view* domain = nullptr);
 // "2:5020/123.4@fido"; point left out when 0, domain when empty; cut to maxLen.
 std::string FormatFtnAddr(const TFtnAddr& addr, std::size_t maxLen = 255);
 
