@@ -12,6 +12,7 @@
 #include "packet/file_stream.h"
 #include "packet/packet.h"
 #include "session/header_data.h"
+#include "session/msg_header_data.h"
 #include "session/program_dir.h"
 #include "settings/config.h"
 #include "settings/palettes.h"
@@ -49,6 +50,17 @@ struct AppState {
   // Product codes: no list until a load succeeds.
   std::optional<ProductList> Products;
   int LastProductIndex = 0;
+
+  // The message being viewed, edited or written: its header record, the
+  // attribute word the header dialog edits, and the editor's text handed
+  // from Save to Store or Append message.
+  TMsgHeaderData MsgHeader;
+  std::uint16_t EditAttr = 0;
+  std::string EditedText;
+  // A new message: appended by its first save; the addresses parsed then.
+  bool Appended = false;
+  packet::TFtnAddr NewOrig{};
+  packet::TFtnAddr NewDest{};
 
   // Scene flags shared by the message windows and the close command.
   bool Stepping = false;

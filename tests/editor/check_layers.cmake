@@ -2,7 +2,7 @@
 # its own layer and of the layers below it, never of one above. The two
 # bottom layers hold no kit views: of the kit they may include only its
 # palette data. Run as: cmake -DEDITOR_DIR=<editor folder> -P check_layers.cmake
-set(layers settings session windows dialogs shell)
+set(layers settings session windows dialogs exchange messages shell)
 set(failures "")
 
 list(LENGTH layers count)
