@@ -1,0 +1,101 @@
+#include "exchange/save_dialogs.h"
+
+#include <array>
+#include <cstring>
+
+#include "kit/button.h"
+#include "kit/cluster.h"
+#include "kit/commands.h"
+#include "kit/desktop.h"
+#include "kit/dialog.h"
+#include "kit/input_line.h"
+#include "kit/program.h"
+#include "kit/static_text.h"
+#include "windows/dialog_data.h"
+
+namespace editor {
+
+namespace {
+
+constexpr int kNameMax = 255;
+
+kit::TDialog* centred(const kit::TRect& r, std::string_view title) {
+  auto* d = new kit::TDialog(r, title);
+  d->options |= kit::ofCentered;
+  return d;
+}
+
+}  // namespace
+
+TSaveNameRecord& SaveNameRecord() {
+  static TSaveNameRecord record;
+  return record;
+}
+
+bool UsableSaveName(std::string_view name) {
+  return !name.empty() && name.find_first_of("*?") == std::string_view::npos;
+}
+
+std::uint16_t RunSaveNameDialog(bool withHeaderBox) {
+  auto* d = centred(kit::TRect(0, 0, 60, 6), "FileName to save");
+  auto* input = new kit::TInputLine(kit::TRect(8, 1, 58, 2), kNameMax);
+  d->Insert(input);
+  d->Insert(new kit::TLabel(kit::TRect(1, 1, 7, 2), "~F~ile:", input));
+  if (withHeaderBox) {
+    d->Insert(new kit::TCheckBoxes(kit::TRect(3, 3, 20, 4), {"~W~ith header"}));
+  }
+  d->Insert(new kit::TButton(kit::TRect(30, 3, 40, 5), "O~K~", kit::cmOK, kit::bfDefault));
+  d->Insert(new kit::TButton(kit::TRect(41, 3, 51, 5), "~C~ancel", kit::cmCancel, kit::bfNormal));
+  input->Select();
+
+  // The record as the controls take it: the name (length byte and 255
+  // characters), then, for the text file, the check boxes' 32-bit value.
+  TSaveNameRecord& rec = SaveNameRecord();
+  std::array<std::uint8_t, kNameMax + 1 + 4> bytes{};
+  const std::size_t len = std::min<std::size_t>(rec.name.size(), kNameMax);
+  bytes[0] = static_cast<std::uint8_t>(len);
+  std::memcpy(bytes.data() + 1, rec.name.data(), len);
+  if (withHeaderBox) bytes[kNameMax + 1] = 1;  // checked each time it opens
+  const std::size_t size = withHeaderBox ? bytes.size() : kNameMax + 1;
+
+  const std::uint16_t result = ExecDialog(d, std::span<std::uint8_t>(bytes.data(), size));
+  // A cancelled dialog hands nothing back, so the bytes still hold the old name.
+  rec.name.assign(reinterpret_cast<const char*>(bytes.data() + 1), bytes[0]);
+  if (withHeaderBox) rec.withHeader = (bytes[kNameMax + 1] & 1) != 0;
+  return result;
+}
+
+std::uint16_t AskTextFileExists() {
+  auto* d = centred(kit::TRect(0, 0, 40, 10), "Warning");
+  d->flags = kit::wfClose;
+  d->Insert(new kit::TStaticText(kit::TRect(3, 3, 39, 5),
+                                 "\x03"
+                                 "File already exists\n"
+                                 "\x03"
+                                 "Append/Overwrite/Cancel"));
+  d->Insert(new kit::TButton(kit::TRect(2, 6, 12, 8), "~A~ppend", kit::cmOK, kit::bfNormal));
+  d->Insert(new kit::TButton(kit::TRect(13, 6, 26, 8), "~O~verwrite", kit::cmNo, kit::bfNormal));
+  d->Insert(new kit::TButton(kit::TRect(27, 6, 37, 8), "~C~ancel", kit::cmCancel, kit::bfNormal));
+  d->SelectNext(false);
+  const std::uint16_t result = kit::deskTop->ExecView(d);
+  delete d;
+  return result;
+}
+
+std::uint16_t AskMsgFileExists() {
+  auto* d = centred(kit::TRect(0, 0, 40, 10), "Warning");
+  d->flags = kit::wfClose;
+  d->Insert(new kit::TStaticText(kit::TRect(3, 3, 39, 5),
+                                 "\x03"
+                                 "MSG file already exists\n"
+                                 "\x03"
+                                 "Overwrite/Cancel"));
+  d->Insert(new kit::TButton(kit::TRect(4, 6, 17, 8), "~O~verwrite", kit::cmNo, kit::bfNormal));
+  d->Insert(new kit::TButton(kit::TRect(23, 6, 33, 8), "~C~ancel", kit::cmCancel, kit::bfNormal));
+  d->SelectNext(false);
+  const std::uint16_t result = kit::deskTop->ExecView(d);
+  delete d;
+  return result;
+}
+
+}  // namespace editor
