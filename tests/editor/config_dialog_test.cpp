@@ -188,10 +188,11 @@ TEST(PrinterDevice, OpensForWritingAndSaysWhyItCannot) {
   std::string why;
   EXPECT_TRUE(editor::OpenPrinterDevice(path, &why));
   ASSERT_TRUE(editor::PrinterOpen());
-  std::fputs("line\r\n", editor::PrinterFile());
+  EXPECT_TRUE(editor::PrintText("line\r\n"));
   editor::ClosePrinterDevice();
   EXPECT_FALSE(editor::PrinterOpen());
-  EXPECT_EQ(testutil::readFile(path), testutil::bytesOf("line\r\n"));  // rewritten
+  // A path is appended to, never emptied.
+  EXPECT_EQ(testutil::readFile(path), testutil::bytesOf("old contentsline\r\n"));
 
   const struct {
     std::string device;
@@ -206,7 +207,7 @@ TEST(PrinterDevice, OpensForWritingAndSaysWhyItCannot) {
     why.clear();
     EXPECT_FALSE(editor::OpenPrinterDevice(f.device, &why));
     EXPECT_FALSE(editor::PrinterOpen());
-    EXPECT_EQ(editor::PrinterFile(), nullptr);
+    EXPECT_EQ(editor::PrinterTarget(), "");
     EXPECT_EQ(why, f.reason);
   }
   editor::ClosePrinterDevice();  // closing a closed device is harmless
