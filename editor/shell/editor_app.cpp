@@ -9,6 +9,7 @@
 #include "dialogs/config_dialog.h"
 #include "dialogs/palette_dialogs.h"
 #include "dialogs/product_dialog.h"
+#include "exchange/write_out.h"
 #include "kit/command_set.h"
 #include "kit/desktop.h"
 #include "kit/keys.h"
@@ -257,14 +258,20 @@ bool TEditorApp::Dispatch(std::uint16_t command) {
     // commands.
     case cmViewMsg:
     case cmEditMsg:
-    case cmWriteText:
     case cmStoreMsg:
     case cmNewMsg:
     case cmAppendMsg:
     case cmExportMsg:
     case cmImportMsg:
+      break;
+    case cmWriteText:
+      WriteTextCommand();
+      break;
     case cmPrintMsg:
+      PrintMsgCommand();
+      break;
     case cmCopyClipboard:
+      CopyClipboardCommand();
       break;
     default:
       return false;

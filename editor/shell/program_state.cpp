@@ -1,6 +1,8 @@
 #include "shell/program_state.h"
 
 #include "dialogs/file_dialog.h"
+#include "exchange/app_clipboard.h"
+#include "exchange/save_dialogs.h"
 #include "kit/command_set.h"
 #include "kit/history.h"
 #include "kit/program.h"
@@ -16,6 +18,8 @@ void ResetProgramState() {
   ResetAppState();
   ResetPalettes();
   ResetPrinterDevice();
+  SetAppClipboard(nullptr);
+  SaveNameRecord() = {};
   FileNameBuffer().clear();
   SetPacketSaveHooks({});
   SetPacketOpenHooks({});

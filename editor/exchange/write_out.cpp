@@ -1,0 +1,153 @@
+#include "exchange/write_out.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+
+#include "exchange/app_clipboard.h"
+#include "exchange/save_dialogs.h"
+#include "kit/commands.h"
+#include "kit/msgbox.h"
+#include "packet/save.h"
+#include "session/app_state.h"
+#include "session/template.h"
+#include "session/write_out_text.h"
+#include "settings/printer.h"
+
+namespace editor {
+
+namespace {
+
+const packet::TPktMsg* currentMessage() {
+  if (!app.Packet || app.CurrentMsg < 0) return nullptr;
+  const auto& msgs = app.Packet->Messages;
+  const auto i = static_cast<std::size_t>(app.CurrentMsg);
+  return i < msgs.size() ? msgs[i].get() : nullptr;
+}
+
+// What the three targets write from: the message, the viewer's header
+// record, the settings and the template's lines. A template that is there
+// but cannot be read counts as none: the built-in header is written.
+WriteOutSource sourceFor(const packet::TPktMsg& msg) {
+  WriteOutSource src;
+  src.msg = &msg;
+  src.header = app.MsgHeader;
+  src.config = app.Config;
+  TemplateFile tpl = ReadTemplateFile(app.templatePath());
+  if (tpl.status == TemplateReadStatus::Ok) {
+    src.hasTemplate = true;
+    src.templateLines = std::move(tpl.lines);
+  }
+  return src;
+}
+
+void errorBox(std::string_view text) {
+  kit::MessageBox(text, kit::mfError | kit::mfOKButton);
+}
+
+std::string reason(int err) {
+  return std::strerror(err);
+}
+
+bool appendToFile(const std::string& path, std::string_view bytes, std::string* why) {
+  // Not blocking while it opens, so that a FIFO cannot hang the program; a
+  // file that is not regular is refused.
+  const int fd = ::open(path.c_str(), O_WRONLY | O_APPEND | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
+  if (fd < 0) {
+    if (why) *why = reason(errno);
+    return false;
+  }
+  struct stat st {};
+  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+    ::close(fd);
+    if (why) *why = "Not a regular file";
+    return false;
+  }
+  ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+  std::size_t done = 0;
+  while (done < bytes.size()) {
+    const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) {
+      if (why) *why = n < 0 ? reason(errno) : "Nothing could be written";
+      ::close(fd);
+      return false;
+    }
+    done += static_cast<std::size_t>(n);
+  }
+  if (::close(fd) != 0) {
+    if (why) *why = reason(errno);
+    return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+bool WriteOutToFile(const std::string& path, std::string_view bytes, TextFileMode mode,
+                    std::string* why) {
+  if (mode == TextFileMode::Append) return appendToFile(path, bytes, why);
+  struct stat st {};
+  if (::stat(path.c_str(), &st) == 0 && !S_ISREG(st.st_mode)) {
+    if (why) *why = "Not a regular file";
+    return false;
+  }
+  const auto* data = reinterpret_cast<const std::uint8_t*>(bytes.data());
+  // In a directory that takes no new file, a file that may be written is
+  // written over in place, as before.
+  const auto inPlace =
+      mode == TextFileMode::Overwrite ? packet::InPlace::WhenNoTempFile : packet::InPlace::Never;
+  return packet::ReplaceFileBytes(path, {data, bytes.size()}, why, inPlace);
+}
+
+void WriteTextCommand() {
+  const packet::TPktMsg* msg = currentMessage();
+  if (!msg) return;
+  if (RunSaveNameDialog(true) != kit::cmOK) return;
+  const TSaveNameRecord& rec = SaveNameRecord();
+  if (!UsableSaveName(rec.name)) return;
+  const std::string path = rec.name;
+
+  TextFileMode mode = TextFileMode::Create;
+  struct stat st {};
+  if (::stat(path.c_str(), &st) == 0) {
+    if (!S_ISREG(st.st_mode)) {
+      errorBox(kWriteFileErrorText);
+      return;
+    }
+    switch (AskTextFileExists()) {
+      case kit::cmOK:
+        mode = TextFileMode::Append;
+        break;
+      case kit::cmNo:
+        mode = TextFileMode::Overwrite;
+        break;
+      default:
+        return;
+    }
+  }
+  const std::string bytes = WriteOutText(sourceFor(*msg), WriteOutTarget::TextFile, rec.withHeader);
+  if (!WriteOutToFile(path, bytes, mode)) errorBox(kWriteFileErrorText);
+}
+
+void PrintMsgCommand() {
+  const packet::TPktMsg* msg = currentMessage();
+  if (!msg) return;
+  // The Printer button is grey while no printer is open; the command may
+  // still come by another road.
+  if (!PrinterOpen() || !PrintText(WriteOutText(sourceFor(*msg), WriteOutTarget::Printer)))
+    errorBox(kPrintErrorText);
+}
+
+void CopyClipboardCommand() {
+  const packet::TPktMsg* msg = currentMessage();
+  if (!msg) return;
+  // A clipboard that cannot be reached is not reported: the copy kept
+  // inside the program has the text all the same.
+  AppClipboard().setText(WriteOutText(sourceFor(*msg), WriteOutTarget::Clipboard));
+}
+
+}  // namespace editor

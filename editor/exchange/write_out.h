@@ -1,0 +1,43 @@
+// Writing the message on screen out: to a text file (cmWriteText), the
+// printer (cmPrintMsg) or the system clipboard (cmCopyClipboard). Each
+// writes message app.CurrentMsg with the header record the viewer filled
+// (app.MsgHeader); without a message they do nothing.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace editor {
+
+// "FileName to save" (with the "With header" box), the "File already exists"
+// question for a file that is there, then the file written. A new file and
+// an overwritten one are written beside their name and put in place only
+// when complete, so a failed write leaves no file, or the old one whole; an
+// append adds at the end of what is there.
+void WriteTextCommand();
+// The header and the text with CR LF line ends, as one printout.
+void PrintMsgCommand();
+// The whole output framed by "===Clip begin===" and "===Clip end===".
+void CopyClipboardCommand();
+
+// Centred error texts.
+inline constexpr std::string_view kWriteFileErrorText =
+    "\x03"
+    "Error! can't open/read/write/etc...";
+inline constexpr std::string_view kPrintErrorText =
+    "\x03"
+    "Error! can not print.";
+
+enum class TextFileMode {
+  Create,     // a new file
+  Overwrite,  // replaces the file there
+  Append,     // adds at its end
+};
+// Writes `bytes` into the file at path. False (with *why) on failure; the
+// file then holds what it held before (Create, Overwrite) or that plus what
+// could be written (Append). Only regular files are written: a directory, a
+// FIFO or a device named as the file is refused.
+bool WriteOutToFile(const std::string& path, std::string_view bytes, TextFileMode mode,
+                    std::string* why = nullptr);
+
+}  // namespace editor
