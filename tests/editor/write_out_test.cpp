@@ -360,6 +360,22 @@ TEST_F(WriteOutTest, NamesThatCannotBeWrittenShowTheError) {
   EXPECT_TRUE(fs::is_fifo(fifo));  // never replaced by a file
 }
 
+// A file without write permission is not replaced by Overwrite (not even
+// by root, who could): the error, and the file as it was.
+TEST_F(WriteOutTest, AWriteProtectedFileIsNotOverwritten) {
+  const fs::path file = dir / "ro.txt";
+  writeText(file, "keep");
+  ASSERT_EQ(::chmod(file.c_str(), 0444), 0);
+  typeName(file);
+  backend.pushKey(kit::kbAltO);
+  backend.pushSnapshot();
+  backend.pushKey(kit::kbEnter);
+  editor::WriteTextCommand();
+  ASSERT_EQ(backend.snapshots().size(), 1u);
+  EXPECT_TRUE(snapHas(0, "Error! can't open/read/write/etc..."));
+  EXPECT_EQ(readText(file), "keep");
+}
+
 TEST(WriteOutToFile, OnlyRegularFiles) {
   testutil::TempDir dir;
   std::string why;
