@@ -123,6 +123,11 @@ OutLine CutOutLine(std::string_view text, bool takeLineFeed, bool crByWords) {
       line.text.resize(blank + 1);
       line.text.back() = '\r';
       line.taken = blank + 1;
+      // An LF after the blank makes a CR LF of it, as after any CR.
+      if (takeLineFeed && line.taken < text.size() && text[line.taken] == '\n') {
+        line.text += '\n';
+        ++line.taken;
+      }
     }
   }
   return line;

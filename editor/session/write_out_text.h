@@ -37,7 +37,8 @@ struct OutLine {
 // first CR within 79 characters; an LF right after that CR belongs to the
 // line when `takeLineFeed`. A stretch of 79 characters without a CR is cut
 // after 79 characters, or, with `crByWords`, after its last blank, which
-// becomes a CR (no blank: the cut stays at 79). A last line without a CR
+// becomes a CR (no blank: the cut stays at 79; an LF right after the blank
+// goes with it as after any CR). A last line without a CR
 // ends with the text. Empty text gives an empty line that takes nothing.
 OutLine CutOutLine(std::string_view text, bool takeLineFeed, bool crByWords);
 

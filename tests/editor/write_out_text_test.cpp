@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <iterator>
+#include <random>
 #include <string>
 
 #include "packet/msg_text.h"
@@ -166,6 +168,9 @@ TEST(CutOutLine, Table) {
       {"100 characters, no blank: cut at 79", l100, true, false, std::string(79, 'x'), 79},
       {"100 characters, no blank, by words: still 79", l100, true, true, std::string(79, 'x'), 79},
       {"blank at 60, by words: broken there", blank60, true, true, std::string(59, 'x') + "\r", 60},
+      {"an LF after the blank broken at goes with it",
+       std::string(59, 'x') + " \n" + std::string(40, 'y'), true, true,
+       std::string(59, 'x') + "\r\n", 61},
       {"blank at 60 without by words: cut at 79", blank60, true, false, blank60.substr(0, 79), 79},
       {"the last blank of the 79 wins", two, true, true,
        std::string(40, 'a') + " " + std::string(30, 'b') + "\r", 72},
@@ -314,3 +319,69 @@ TEST(WriteOutText, NoMessageNothing) {
 }
 
 }  // namespace
+
+namespace {
+
+// Random text made mostly of letters, with CR, LF, blanks, Ctrl+A and the
+// starts the line rules look for.
+std::string randomText(std::mt19937& rng, std::size_t maxLen) {
+  static const std::string pieces[] = {"a",    "Z",    "\xB3", " ",    "\r",        "\n",
+                                       "\r\n", "\x01", "AREA", "--- ", "SEEN-BY: ", " * "};
+  std::discrete_distribution<std::size_t> pick({30, 30, 5, 12, 6, 2, 3, 3, 1, 1, 2, 1});
+  std::uniform_int_distribution<std::size_t> len(0, maxLen);
+  std::string s;
+  const std::size_t n = len(rng);
+  while (s.size() < n) s += pieces[pick(rng)];
+  // As a message is split, an LF after a CR stays with the CR's part.
+  if (!s.empty() && s.front() == '\n') s.front() = 'a';
+  return s;
+}
+
+}  // namespace
+
+// Whatever the text, the text file gets the message's own bytes (with
+// kludges shown: head, body and tail, Ctrl+A as "@", SEEN+BY); cutting by
+// words only turns blanks into CRs; the printer adds an LF after each CR
+// that has none, and nothing else.
+TEST(WriteOutBody, KeepsTheMessagesBytesWhateverTheText) {
+  std::mt19937 rng(20261213);
+  for (int i = 0; i < 3000; ++i) {
+    const auto msg = message(randomText(rng, 200), randomText(rng, 400), randomText(rng, 200));
+    std::string expected;
+    for (char c : std::string(msg.head())) expected += c == '\x01' ? '@' : c;
+    expected += msg.body();
+    std::string tail;
+    for (char c : std::string(msg.tail())) tail += c == '\x01' ? '@' : c;
+    for (auto at = tail.find("SEEN-BY: "); at != std::string::npos;
+         at = tail.find("SEEN-BY: ", at + 1))
+      tail[at + 4] = '+';
+    expected += tail;
+    const std::uint32_t k = editor::cfShowKludges;
+    ASSERT_EQ(editor::WriteOutBody(msg, k, WriteOutTarget::TextFile), expected) << i;
+
+    const std::string words =
+        editor::WriteOutBody(msg, k | editor::cfCrByWords, WriteOutTarget::TextFile);
+    ASSERT_EQ(words.size(), expected.size()) << i;
+    for (std::size_t j = 0; j < words.size(); ++j) {
+      if (words[j] != expected[j]) {
+        ASSERT_TRUE(words[j] == '\r' && expected[j] == ' ') << i;
+      }
+    }
+
+    // The printer: the same with an LF after every CR that has none, and
+    // SEEN-BY as it is.
+    const std::string printed =
+        editor::WriteOutBody(msg, k | editor::cfCrByWords, WriteOutTarget::Printer);
+    std::string crLf;
+    for (std::size_t j = 0; j < words.size(); ++j) {
+      crLf += words[j];
+      if (words[j] == '\r' && (j + 1 == words.size() || words[j + 1] != '\n')) crLf += '\n';
+    }
+    ASSERT_EQ(printed.size(), crLf.size()) << i;
+    for (std::size_t j = 0; j < printed.size(); ++j) {
+      if (printed[j] != crLf[j]) {
+        ASSERT_TRUE(printed[j] == '-' && crLf[j] == '+') << i << " at " << j;
+      }
+    }
+  }
+}
