@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "as_ordinary_user.h"
 #include "exchange/app_clipboard.h"
 #include "exchange/save_dialogs.h"
 #include "exchange/write_target.h"
@@ -374,6 +375,37 @@ TEST_F(WriteOutTest, AWriteProtectedFileIsNotOverwritten) {
   ASSERT_EQ(backend.snapshots().size(), 1u);
   EXPECT_TRUE(snapHas(0, "Error! can't open/read/write/etc..."));
   EXPECT_EQ(readText(file), "keep");
+}
+
+// In a directory that takes no new file, a file that may be written is
+// overwritten in place; a new file cannot be made there, and says so.
+TEST(WriteOutToFile, OverwriteInADirectoryWithoutWriteAccess) {
+  testutil::TempDir dir;
+  const fs::path locked = dir / "locked";
+  fs::create_directory(locked);
+  const fs::path file = locked / "out.txt";
+  writeText(file, "old text that is longer");
+  ASSERT_EQ(::chmod(file.c_str(), 0666), 0);
+  ASSERT_EQ(::chmod(locked.c_str(), 0555), 0);
+  ASSERT_EQ(::chmod(dir.path().c_str(), 0755), 0);
+  std::string said;
+  const int code = testutil::asOrdinaryUser(
+      [&](std::string& text) {
+        std::string why;
+        if (editor::WriteOutToFile((locked / "new.txt").string(), "x", editor::TextFileMode::Create,
+                                   &why))
+          return 1;
+        if (!editor::WriteOutToFile(file.string(), "new", editor::TextFileMode::Overwrite, &why)) {
+          text = why;
+          return 2;
+        }
+        return 0;
+      },
+      &said);
+  ::chmod(locked.c_str(), 0755);
+  ASSERT_EQ(code, 0) << said;
+  EXPECT_EQ(readText(file), "new");
+  EXPECT_FALSE(fs::exists(locked / "new.txt"));
 }
 
 TEST(WriteOutToFile, OnlyRegularFiles) {
