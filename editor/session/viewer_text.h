@@ -26,8 +26,10 @@ std::vector<std::string> ViewerLines(std::string_view head, std::string_view bod
                                      std::string_view tail, bool showKludges, bool crByWords);
 std::vector<std::string> ViewerLines(const packet::TPktMsg& msg, bool showKludges, bool crByWords);
 
-// The lines joined by LF (no LF after the last), as the viewer's text view
-// takes them.
+// Each line followed by LF, as the viewer's text view takes them: it then
+// holds one more empty line, the one being written. The view reaches two rows
+// below the desktop, so with these two empty lines at the end its last row in
+// sight shows the message's last line when it is scrolled to the end.
 std::string JoinViewerLines(const std::vector<std::string>& lines);
 
 }  // namespace editor

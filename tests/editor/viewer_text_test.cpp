@@ -126,8 +126,8 @@ TEST(ViewerText, FromMessageParts) {
 }
 
 TEST(ViewerText, JoinedByLineFeeds) {
-  EXPECT_EQ(editor::JoinViewerLines({"a", "b", ""}), "a\nb\n");
-  EXPECT_EQ(editor::JoinViewerLines({""}), "");
+  EXPECT_EQ(editor::JoinViewerLines({"a", "b", ""}), "a\nb\n\n");
+  EXPECT_EQ(editor::JoinViewerLines({""}), "\n");
 }
 
 TEST(ViewerText, LongMessageKeepsEveryLine) {
