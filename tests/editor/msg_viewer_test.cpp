@@ -333,6 +333,25 @@ TEST_F(ViewerTest, EscReturnsToThePacketWindowOnTheLastViewedMessage) {
   EXPECT_TRUE(Contains(row(0), "Message #2/3"));
 }
 
+TEST_F(ViewerTest, BackInALongListTheLastViewedMessageIsInSight) {
+  std::vector<MsgSpec> msgs;
+  for (int i = 1; i <= 60; ++i)
+    msgs.push_back({"From " + std::to_string(i), "To " + std::to_string(i),
+                    "Subject " + std::to_string(i), kIntl + "Text\r"});
+  openOn(msgs);
+  press(kit::kbEnter);
+  for (int i = 0; i < 44; ++i) key(kit::kbRight);
+  run();
+  ASSERT_EQ(app.CurrentMsg, 44);
+  EXPECT_TRUE(Contains(row(0), "Message #45/60"));
+  press(kit::kbEsc);
+  ASSERT_NE(editor::FindMsgPane(), nullptr);
+  EXPECT_EQ(editor::FindMsgPane()->listBox->focused, 44);
+  EXPECT_TRUE(Contains(screenText(), " From 45 ")) << screenText();
+  EXPECT_TRUE(Contains(screenText(), "Subject 45")) << screenText();
+  EXPECT_TRUE(Contains(screenText(), " 45/60")) << screenText();
+}
+
 TEST_F(ViewerTest, LongMessageCanBeScrolledToItsFirstLine) {
   std::string body;
   for (int i = 0; i < 600; ++i) {
