@@ -22,6 +22,17 @@ std::string WithCrLineEnds(std::string_view block) {
   return s;
 }
 
+// Appends a line as display lines: a line that tabs made wider than the
+// view goes on in the lines below it, so none of its text is out of sight.
+void PushLine(std::string&& line, std::vector<std::string>& lines) {
+  if (line.size() <= kViewerLineMax) {
+    lines.push_back(std::move(line));
+    return;
+  }
+  for (std::size_t at = 0; at < line.size(); at += kViewerLineMax)
+    lines.push_back(line.substr(at, kViewerLineMax));
+}
+
 // Appends the display lines of one block.
 void WriteBlock(std::string_view raw, bool crByWords, std::vector<std::string>& lines) {
   const std::string block = WithCrLineEnds(raw);
@@ -46,7 +57,7 @@ void WriteBlock(std::string_view raw, bool crByWords, std::vector<std::string>& 
     // The CR that follows a full line ends that same line (it is the next
     // cut, always in this block).
     if (cutAtMax && after == '\r') continue;
-    lines.push_back(std::move(current));
+    PushLine(std::move(current), lines);
     current.clear();
   }
 }

@@ -15,7 +15,9 @@ inline constexpr std::size_t kViewerLineMax = 79;
 
 // Each block is cut on its own, line by line with CutLine (at most 79
 // characters, CR ends a line, word wrap at the last blank with crByWords):
-// - a tab shows as eight blanks;
+// - a tab shows as eight blanks; a line the tabs make wider than 79
+//   columns goes on in the next display line (the view has no horizontal
+//   scrolling, so nothing is left out of sight);
 // - an LF right after a CR is dropped, and any other LF ends a line as a CR
 //   does, so CR LF and lone LF texts show as CR texts do;
 // - a line cut at 79 characters that is followed by its CR shows as one
