@@ -83,9 +83,9 @@ std::string JoinViewerLines(const std::vector<std::string>& lines) {
   for (const std::string& l : lines) total += l.size() + 1;
   std::string s;
   s.reserve(total);
-  for (const std::string& l : lines) {
-    s += l;
-    s.push_back('\n');
+  for (std::size_t i = 0; i < lines.size(); ++i) {
+    if (i > 0) s.push_back('\n');
+    s += lines[i];
   }
   return s;
 }

@@ -28,10 +28,8 @@ std::vector<std::string> ViewerLines(std::string_view head, std::string_view bod
                                      std::string_view tail, bool showKludges, bool crByWords);
 std::vector<std::string> ViewerLines(const packet::TPktMsg& msg, bool showKludges, bool crByWords);
 
-// Each line followed by LF, as the viewer's text view takes them: it then
-// holds one more empty line, the one being written. The view reaches two rows
-// below the desktop, so with these two empty lines at the end its last row in
-// sight shows the message's last line when it is scrolled to the end.
+// The lines joined by LF (none after the last), as the viewer's text view
+// takes them: it then holds exactly these lines.
 std::string JoinViewerLines(const std::vector<std::string>& lines);
 
 }  // namespace editor

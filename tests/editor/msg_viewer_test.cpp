@@ -99,8 +99,8 @@ class ViewerTest : public shelltest::ShellTest {
   std::string row(int y) const { return backend.text(y + 1); }
   std::string row(int y, int x1, int x2) const { return row(y).substr(x1, x2 - x1); }
   std::uint8_t attrAt(int x, int y) const { return backend.attr(x, y + 1); }
-  // The text rows of the viewer that the desktop shows: its rows 7 to 22
-  // (the window reaches one row below the desktop, its text view two).
+  // The text rows of the viewer: desktop rows 7 to 22 (the window reaches
+  // one row below the desktop, whose last row is its text's last).
   static constexpr int kTextRows = 16;
   std::string textRow(int i) const { return trimRight(row(7 + i, 0, 79)); }
   static std::string trimRight(std::string s) {
@@ -353,30 +353,53 @@ TEST_F(ViewerTest, BackInALongListTheLastViewedMessageIsInSight) {
 }
 
 TEST_F(ViewerTest, LongMessageCanBeScrolledToItsFirstLine) {
+  const auto line = [](int i) {
+    char text[16];
+    std::snprintf(text, sizeof text, "Line %04d ", i);
+    return text + std::string(60, 'x');
+  };
   std::string body;
-  for (int i = 0; i < 600; ++i) {
-    char line[16];
-    std::snprintf(line, sizeof line, "Line %04d ", i);
-    body += line + std::string(60, 'x') + "\r";
-  }
+  for (int i = 0; i < 600; ++i) body += line(i) + "\r";
   ASSERT_GT(body.size(), 40000u);  // twice the classic 20480-byte view
   openOn({{"A", "B", "Long", kIntl + body}});
   press(kit::kbEnter);
   ASSERT_NE(viewer(), nullptr);
-  // The lines, then the empty line being written, as a terminal holds it.
-  EXPECT_EQ(viewer()->terminal->LineCount(), 602);
-  EXPECT_EQ(textRow(0), "Line 0000 " + std::string(60, 'x'));
-  // End: the last line at the bottom of what shows.
+  EXPECT_EQ(viewer()->terminal->LineCount(), 601);  // the lines and the empty line
+  EXPECT_EQ(viewer()->terminal->size.y, kTextRows);
+  EXPECT_EQ(textRow(0), line(0));
+  // End: the last line and the empty line at the bottom of what shows.
   press(kit::kbEnd);
-  EXPECT_EQ(textRow(kTextRows - 1), "Line 0599 " + std::string(60, 'x'));
+  EXPECT_EQ(textRow(kTextRows - 2), line(599));
+  EXPECT_EQ(textRow(kTextRows - 1), "");
   press(kit::kbHome);
-  EXPECT_EQ(textRow(0), "Line 0000 " + std::string(60, 'x'));
+  EXPECT_EQ(textRow(0), line(0));
   press(kit::kbCtrlPgDn);
-  EXPECT_EQ(textRow(kTextRows - 1), "Line 0599 " + std::string(60, 'x'));
+  EXPECT_EQ(textRow(kTextRows - 2), line(599));
   press(kit::kbCtrlPgUp);
-  EXPECT_EQ(textRow(0), "Line 0000 " + std::string(60, 'x'));
+  EXPECT_EQ(textRow(0), line(0));
+  // PgDn pages by what shows: the last line seen comes to the top, none is
+  // skipped.
+  press(kit::kbPgDn);
+  EXPECT_EQ(textRow(0), line(kTextRows - 1));
+  press(kit::kbPgDn);
+  EXPECT_EQ(textRow(0), line(2 * (kTextRows - 1)));
+  press(kit::kbPgUp);
+  press(kit::kbPgUp);
+  EXPECT_EQ(textRow(0), line(0));
   press(kit::kbDown);
-  EXPECT_EQ(textRow(0), "Line 0001 " + std::string(60, 'x'));
+  EXPECT_EQ(textRow(0), line(1));
+}
+
+TEST(MsgViewWindow, TextRowsKeepToWhatTheDesktopShows) {
+  const struct {
+    int deskRows;
+    int textRows;
+  } cases[] = {{23, 16}, {24, 17}, {48, 17}, {10, 3}, {5, 1}};
+  for (const auto& c : cases) {
+    const kit::TView desk(kit::TRect(0, 0, 80, c.deskRows));
+    EXPECT_EQ(editor::MsgTextRows(&desk), c.textRows) << c.deskRows;
+  }
+  EXPECT_EQ(editor::MsgTextRows(nullptr), 17);
 }
 
 TEST_F(ViewerTest, TerminalBufferHoldsTheWholeText) {

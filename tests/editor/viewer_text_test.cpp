@@ -130,8 +130,8 @@ TEST(ViewerText, FromMessageParts) {
 }
 
 TEST(ViewerText, JoinedByLineFeeds) {
-  EXPECT_EQ(editor::JoinViewerLines({"a", "b", ""}), "a\nb\n\n");
-  EXPECT_EQ(editor::JoinViewerLines({""}), "\n");
+  EXPECT_EQ(editor::JoinViewerLines({"a", "b", ""}), "a\nb\n");
+  EXPECT_EQ(editor::JoinViewerLines({""}), "");
 }
 
 TEST(ViewerText, LongMessageKeepsEveryLine) {
