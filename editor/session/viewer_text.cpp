@@ -1,7 +1,5 @@
 #include "session/viewer_text.h"
 
-#include <algorithm>
-
 #include "packet/msg_text.h"
 
 namespace editor {
