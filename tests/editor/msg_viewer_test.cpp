@@ -333,6 +333,21 @@ TEST_F(ViewerTest, EscReturnsToThePacketWindowOnTheLastViewedMessage) {
   EXPECT_TRUE(Contains(row(0), "Message #2/3"));
 }
 
+TEST_F(ViewerTest, TheCloseBoxReturnsToThePacketWindowToo) {
+  openOn(ThreeMessages());
+  press(kit::kbDown);
+  press(kit::kbEnter);
+  press(kit::kbRight);
+  ASSERT_EQ(app.CurrentMsg, 2);
+  ASSERT_EQ(row(6, 1, 4), "[\xFE]") << row(6);  // the viewer's close box
+  backend.pushClick({2, 7});
+  run();
+  EXPECT_EQ(viewer(), nullptr);
+  ASSERT_NE(editor::FindMsgPane(), nullptr) << screenText();
+  EXPECT_EQ(editor::FindMsgPane()->listBox->focused, 2);
+  EXPECT_EQ(editor::WindowCount(), 3);
+}
+
 TEST_F(ViewerTest, BackInALongListTheLastViewedMessageIsInSight) {
   std::vector<MsgSpec> msgs;
   for (int i = 1; i <= 60; ++i)
