@@ -10,5 +10,8 @@ for b in packet_bench kit_bench kit_list_bench packet_window_bench; do
   echo "== $b"
   build-release/bin/$b
 done
+cmake --build build-release -j"$(nproc)" --target viewer_bench
+echo "== viewer_bench"
+build-release/bin/viewer_bench
 echo "== mossgate_bench.sh"
 bench/mossgate_bench.sh build-release/bin/mossgate

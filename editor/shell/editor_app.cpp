@@ -16,6 +16,7 @@
 #include "kit/menu.h"
 #include "kit/msgbox.h"
 #include "kit/static_text.h"
+#include "messages/view_message.h"
 #include "session/app_state.h"
 #include "settings/printer.h"
 #include "shell/config_commands.h"
@@ -254,9 +255,11 @@ bool TEditorApp::Dispatch(std::uint16_t command) {
         LoadPacket(app.PktFileName);
       }
       break;
+    case cmViewMsg:
+      ViewMessage();
+      break;
     // Carried out by the viewer, the editor, new messages, the exchange
     // commands.
-    case cmViewMsg:
     case cmEditMsg:
     case cmStoreMsg:
     case cmNewMsg:

@@ -171,7 +171,9 @@ TEST_F(PaletteCommandsTest, LoadingAPaletteFile) {
     backend.pushText(p.string());
     key(kit::kbEnter);
     snap();
-    key(kit::kbEnter);  // the error box, when there is one
+    // The error box, when there is one (without it the key would reach the
+    // message list and view a message).
+    if (c.size == kNoFile) key(kit::kbEnter);
     run();
     const std::string dialog = snapText(shots);
     EXPECT_TRUE(Contains(dialog, "External Palette"));

@@ -1,0 +1,144 @@
+// Times the message viewer headless: opening it on a 60 KB message, and
+// stepping with Right through a 100,000-message packet. Prints figures; not
+// run by the tests.
+//
+//   viewer_bench [messages]     (100000 messages)
+//
+//   open 60 KB      cmViewMsg on the long message, screen drawn (each of 20)
+//   Alt+V 60 KB     the same message again with its kludges (each of 20)
+//   key Right       one step to the next message, screen drawn (mean over 1000)
+//   Left/Right      stepping onto the 60 KB message and off it (mean per step)
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "commands.h"
+#include "kit/headless_backend.h"
+#include "kit/keys.h"
+#include "packet/memory_stream.h"
+#include "packet/msg_text.h"
+#include "packet/packet.h"
+#include "session/app_state.h"
+#include "shell/editor_app.h"
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+double millis(const std::function<void()>& f) {
+  const auto t0 = Clock::now();
+  f();
+  return std::chrono::duration<double, std::milli>(Clock::now() - t0).count();
+}
+
+// About 60 KB of text: kludges, quotes, normal lines, tear and origin lines.
+std::string longText() {
+  std::string t = "\x01MSGID: 2:5020/100 12345678\r\x01PID: bench\r";
+  for (int i = 0; t.size() < 60 * 1024; ++i) {
+    if (i % 5 == 0)
+      t += " AB> quoted line " + std::to_string(i) + " " + std::string(50, 'q') + "\r";
+    else
+      t += "Line " + std::to_string(i) + "\t" + std::string(90, 'x') + "\r";
+  }
+  t += "--- bench\r * Origin: bench (2:5020/100)\rSEEN-BY: 5020/100 200\r\x01PATH: 5020/100\r";
+  return t;
+}
+
+std::unique_ptr<packet::TPacket> makePacket(int count) {
+  packet::NewHeaderArgs a;
+  a.orig = packet::ParseFtnAddr("2:5020/100");
+  a.dest = packet::ParseFtnAddr("2:5020/200");
+  a.when = {2026, 12, 13, 10, 0, 0};
+  auto pkt = packet::TPacket::FromHeader(packet::NewHeader(a));
+  const std::string shortText = "\x01MSGID: 2:5020/100 1\r" + std::string(600, 'x') + "\r";
+  const std::string big = longText();
+  for (int i = 0; i < count; ++i) {
+    packet::MsgFields f;
+    f.origNet = 5020;
+    f.origNode = 100;
+    f.destNet = 5020;
+    f.destNode = 200;
+    f.date = "13 Dec 26  10:00:00";
+    f.fromName = "Sender number " + std::to_string(i);
+    f.toName = "All";
+    f.subject = "Subject of message " + std::to_string(i);
+    pkt->Messages.push_back(packet::BuildMsg(f, i == 0 ? big : shortText));
+  }
+  // Loaded back from its bytes, as QUAVERN holds a packet read from a file.
+  packet::MemoryStream out;
+  if (!pkt->Store(out)) std::exit(1);
+  packet::MemoryStream in{out.data()};
+  auto loaded = packet::TPacket::Load(in).packet;
+  if (!loaded) std::exit(1);
+  std::printf("packet: %d messages, %zu bytes; message 1 holds %zu bytes of text\n", count,
+              out.data().size(), big.size());
+  return loaded;
+}
+
+double median(std::vector<double> v) {
+  std::sort(v.begin(), v.end());
+  return v[v.size() / 2];
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  const int count = std::max(argc > 1 ? std::atoi(argv[1]) : 100000, 2);
+  const char* tmp = std::getenv("TMPDIR");
+  std::string dir =
+      std::string(tmp != nullptr && *tmp != '\0' ? tmp : "/tmp") + "/viewer_bench.XXXXXX";
+  if (::mkdtemp(dir.data()) == nullptr) return 1;
+  struct Cleanup {
+    std::string dir;
+    ~Cleanup() { std::filesystem::remove_all(dir); }
+  } cleanup{dir};
+  editor::app.ProgramDir = dir + "/";
+
+  kit::HeadlessBackend backend(80, 25);
+  editor::TEditorApp program(backend, {"-b"});  // a switch it ignores: no packet, no About box
+  program.console = nullptr;
+  if (!program.Init()) return 1;
+  editor::app.Packet = makePacket(count);
+  editor::app.HasMessages = true;
+  editor::app.Config.options &= ~editor::cfShowKludges;
+
+  auto view = [&](int index) {
+    editor::app.CurrentMsg = index;
+    program.PutEvent(kit::TEvent::command(editor::cmViewMsg));
+    program.RunPending();
+  };
+  std::vector<double> open, altV;
+  for (int i = 0; i < 20; ++i) {
+    open.push_back(millis([&] { view(0); }));
+    backend.pushKey(kit::kbAltV);
+    altV.push_back(millis([&] { program.RunPending(); }));
+    backend.pushKey(kit::kbAltV);
+    program.RunPending();
+  }
+  std::printf("open 60 KB   median %8.3f ms, worst %8.3f ms\n", median(open),
+              *std::max_element(open.begin(), open.end()));
+  std::printf("Alt+V 60 KB  median %8.3f ms, worst %8.3f ms\n", median(altV),
+              *std::max_element(altV.begin(), altV.end()));
+
+  constexpr int kSteps = 1000;
+  view(0);
+  for (int i = 0; i < kSteps; ++i) backend.pushKey(kit::kbRight);
+  const double right = millis([&] { program.RunPending(); });
+  std::printf("key Right    %8.4f ms each (%d steps, now on message %d of %d)\n", right / kSteps,
+              kSteps, editor::app.CurrentMsg + 1, count);
+
+  view(1);
+  for (int i = 0; i < kSteps / 2; ++i) {
+    backend.pushKey(kit::kbLeft);
+    backend.pushKey(kit::kbRight);
+  }
+  const double across = millis([&] { program.RunPending(); });
+  std::printf("Left/Right   %8.4f ms each (onto the 60 KB message and off it)\n", across / kSteps);
+  return 0;
+}

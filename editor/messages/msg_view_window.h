@@ -1,0 +1,43 @@
+// TMsgViewWindow: the viewer's "Viewing text" window below the header box.
+// It holds the message's text view and its scroll bar and takes the
+// viewer's keys:
+//   Right / Left   the next / previous message (the bell at either end)
+//   Del            "Are you sure want to del/undel it?", then mark and step on
+//   Alt+V          kludge lines shown or hidden, on the same message
+//   Alt+W, F7      where to write the message out
+//   Home / End     the first / last line of the text
+#pragma once
+
+#include <string_view>
+
+#include "windows/msg_window.h"
+
+namespace kit {
+class TScrollBar;
+class TView;
+}  // namespace kit
+
+namespace editor {
+
+class TMsgTerminal;
+
+// The rows of the text view: the window's rows below its top frame, its
+// bottom frame row included (17), cut to what the desktop shows (16 on a
+// 25-row screen, whose desktop ends on the row above the window's bottom
+// frame). A text view no taller than what shows pages by what is seen
+// (PgDn skips no line) and End brings the last line into sight.
+int MsgTextRows(const kit::TView* desk);
+
+class TMsgViewWindow : public TMsgWindow {
+ public:
+  // At (-1,6)-(80,24), closing only, the text view (from (1,1), MsgTextRows
+  // high) sized for `text` (lines joined by LF) and scrolled to its top.
+  explicit TMsgViewWindow(std::string_view text);
+
+  void HandleEvent(kit::TEvent& event) override;
+
+  TMsgTerminal* terminal = nullptr;
+  kit::TScrollBar* vScrollBar = nullptr;
+};
+
+}  // namespace editor

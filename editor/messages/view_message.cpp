@@ -1,0 +1,80 @@
+#include "messages/view_message.h"
+
+#include <string>
+#include <vector>
+
+#include "commands.h"
+#include "kit/command_set.h"
+#include "kit/commands.h"
+#include "kit/desktop.h"
+#include "kit/program.h"
+#include "messages/msg_view_window.h"
+#include "session/app_state.h"
+#include "session/msg_list_model.h"
+#include "session/viewer_text.h"
+
+namespace editor {
+
+namespace {
+
+// Every window on the desktop gets the close command (the banner ignores it).
+void CloseDesktopWindows(kit::TDeskTop& desk) {
+  const std::vector<kit::TView*> views = desk.views();
+  for (kit::TView* v : views)
+    if (desk.IndexOf(v) >= 0) kit::Message(v, kit::evCommand, kit::cmClose, v);
+}
+
+}  // namespace
+
+MsgHeaderBoxValues ViewerHeaderBoxValues(const packet::TPktMsg& msg, int index, std::size_t count,
+                                         const TMsgHeaderData& h) {
+  MsgHeaderBoxValues v;
+  v.title = "Message #" + std::to_string(index + 1) + "/" + std::to_string(count);
+  v.from = h.from;
+  v.origAddr = h.origAddr;
+  v.to = h.to;
+  v.destAddr = h.destAddr;
+  v.subject = h.subject;
+  v.area = h.area;
+  v.attrText = packet::MsgAttrText(msg);
+  v.date = msg.dateText().substr(0, packet::kDateField);
+  v.deleted = msg.deleted();
+  return v;
+}
+
+void ViewMessage() {
+  kit::TDeskTop* desk = kit::deskTop;
+  const int index = app.CurrentMsg;
+  if (!desk || !kit::application || !app.Packet || index < 0 ||
+      static_cast<std::size_t>(index) >= app.Packet->Messages.size()) {
+    app.Stepping = false;
+    return;
+  }
+  const packet::TPktMsg& msg = *app.Packet->Messages[static_cast<std::size_t>(index)];
+  const std::size_t count = app.Packet->Messages.size();
+  app.LastMsgIndex = LastMsgIndexFor(count);
+  app.MsgHeader = TMsgHeaderData{};
+
+  kit::TWindow* progress = MakeProgressWindow();
+  desk->Insert(progress);
+  kit::application->FlushScreen();
+
+  const bool kludges = (app.Config.options & cfShowKludges) != 0;
+  const bool byWords = (app.Config.options & cfCrByWords) != 0;
+  auto* viewer = new TMsgViewWindow(JoinViewerLines(ViewerLines(msg, kludges, byWords)));
+
+  app.MsgHeader = FillMsgHeaderData(msg, kMsgSubjectMax);
+  kit::TDialog* box = MakeMsgHeaderBox(ViewerHeaderBoxValues(msg, index, count, app.MsgHeader));
+
+  desk->Lock();
+  kit::DisableCommand(cmPacketInfo);
+  CloseDesktopWindows(*desk);
+  desk->Insert(box);
+  desk->Insert(viewer);
+  desk->Unlock();
+
+  app.Stepping = false;
+  app.ReopenPacketWindow = true;
+}
+
+}  // namespace editor

@@ -1,0 +1,148 @@
+// The viewer's lines: cutting at 79 characters, the CR after a full line,
+// word wrap, tabs, line ends, 8-bit text and the kludge blocks.
+#include "session/viewer_text.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "packet/msg_text.h"
+
+namespace {
+
+using Lines = std::vector<std::string>;
+
+std::string Words(int count) {
+  std::string s;
+  for (int i = 0; i < count; ++i) s += "word ";
+  return s;
+}
+
+TEST(ViewerText, BodyLines) {
+  const std::string a79(79, 'a');
+  const std::string a78(78, 'a');
+  const std::string b100(100, 'b');
+  const struct {
+    const char* label;
+    std::string body;
+    bool crByWords;
+    Lines expected;
+  } cases[] = {
+      {"one line", "Hello\r", false, {"Hello", ""}},
+      {"empty body", "", false, {""}},
+      {"empty lines kept", "a\r\r\rb\r", false, {"a", "", "", "b", ""}},
+      {"last line without CR", "Hi", false, {"Hi", ""}},
+      {"79 characters then CR: one line", a79 + "\rnext\r", false, {a79, "next", ""}},
+      {"79 characters then CR, word wrap on", a79 + "\rnext\r", true, {a79, "next", ""}},
+      {"79 characters ending the text", a79, false, {a79, ""}},
+      {"78 characters and CR, then an empty line", a78 + "\r\rx\r", false, {a78, "", "x", ""}},
+      {"100 characters without CR",
+       b100 + "\r",
+       false,
+       {std::string(79, 'b'), std::string(21, 'b'), ""}},
+      {"100 characters, no blank to wrap at",
+       b100 + "\r",
+       true,
+       {std::string(79, 'b'), std::string(21, 'b'), ""}},
+      {"100 characters of words",
+       Words(20) + "\r",
+       false,
+       {Words(20).substr(0, 79), Words(20).substr(79), ""}},
+      {"100 characters of words, word wrap",
+       Words(20) + "\r",
+       true,
+       {Words(15).substr(0, 74), Words(5), ""}},
+      {"200 characters",
+       std::string(200, 'c'),
+       false,
+       {std::string(79, 'c'), std::string(79, 'c'), std::string(42, 'c'), ""}},
+      {"tab", "a\tb\r", false, {"a        b", ""}},
+      {"tabs anywhere",
+       "\tx\t\r\t\r",
+       false,
+       {std::string(8, ' ') + "x" + std::string(8, ' '), std::string(8, ' '), ""}},
+      {"tabs past the right edge go on below",
+       std::string(10, '\t') + "end\r",
+       false,
+       {std::string(79, ' '), " end", ""}},
+      {"CR LF line ends", "one\r\ntwo\r\n", false, {"one", "two", ""}},
+      {"lone LF line ends", "one\ntwo\n", false, {"one", "two", ""}},
+      {"CR LF after a full line", a79 + "\r\nb\r\n", false, {a79, "b", ""}},
+      {"empty CR LF lines", "a\r\n\r\nb\r\n", false, {"a", "", "b", ""}},
+      {"8-bit characters",
+       "\x8F\xE0\xA8\xA2\xA5\xE2 \xB3\xDB\r",
+       false,
+       {"\x8F\xE0\xA8\xA2\xA5\xE2 \xB3\xDB", ""}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.label);
+    EXPECT_EQ(editor::ViewerLines("", c.body, "", true, c.crByWords), c.expected);
+  }
+}
+
+TEST(ViewerText, KludgeBlocksOnlyWhenShown) {
+  const std::string head = "\x01MSGID: 2:5020/100 12345678\r\x01PID: X\r";
+  const std::string body = "Hi\r--- tear\r * Origin: here (2:5020/100)\r";
+  const std::string tail = "SEEN-BY: 5020/100 200\r\x01PATH: 5020/100\r";
+  const Lines shown{"\x01MSGID: 2:5020/100 12345678",
+                    "\x01PID: X",
+                    "Hi",
+                    "--- tear",
+                    " * Origin: here (2:5020/100)",
+                    "SEEN-BY: 5020/100 200",
+                    "\x01PATH: 5020/100",
+                    ""};
+  const Lines hidden{"Hi", "--- tear", " * Origin: here (2:5020/100)", ""};
+  EXPECT_EQ(editor::ViewerLines(head, body, tail, true, false), shown);
+  EXPECT_EQ(editor::ViewerLines(head, body, tail, false, false), hidden);
+  // Empty body: the head and tail alone, then the empty line.
+  EXPECT_EQ(editor::ViewerLines(head, "", "", true, false),
+            (Lines{"\x01MSGID: 2:5020/100 12345678", "\x01PID: X", ""}));
+  EXPECT_EQ(editor::ViewerLines(head, "", tail, false, false), Lines{""});
+}
+
+TEST(ViewerText, FullKludgeLineIsOneLine) {
+  // A SEEN-BY line of exactly 79 characters: no empty line after it, and the
+  // word wrap leaves it whole.
+  std::string seenBy = "SEEN-BY:";
+  while (seenBy.size() < 79) seenBy += " 5020";
+  seenBy.resize(79);
+  for (const bool wrap : {false, true}) {
+    SCOPED_TRACE(wrap);
+    EXPECT_EQ(editor::ViewerLines("", "Hi\r", seenBy + "\r\x01PATH: 5020/1\r", true, wrap),
+              (Lines{"Hi", seenBy, "\x01PATH: 5020/1", ""}));
+  }
+}
+
+TEST(ViewerText, BodyWithoutFinalCrBeforeTail) {
+  // The tail then begins with the CR of the body's last line.
+  EXPECT_EQ(editor::ViewerLines("", "Hi", "\rSEEN-BY: 1/2\r", true, false),
+            (Lines{"Hi", "", "SEEN-BY: 1/2", ""}));
+}
+
+TEST(ViewerText, FromMessageParts) {
+  auto msg = packet::BuildMsg({}, "AREA:NET.CHAT\r\x01MSGID: 1:2/3 1\rText\rSEEN-BY: 2/3\r");
+  ASSERT_TRUE(msg);
+  EXPECT_EQ(editor::ViewerLines(*msg, true, false),
+            (Lines{"\x01MSGID: 1:2/3 1", "Text", "SEEN-BY: 2/3", ""}));
+  EXPECT_EQ(editor::ViewerLines(*msg, false, false), (Lines{"Text", ""}));
+}
+
+TEST(ViewerText, JoinedByLineFeeds) {
+  EXPECT_EQ(editor::JoinViewerLines({"a", "b", ""}), "a\nb\n");
+  EXPECT_EQ(editor::JoinViewerLines({""}), "");
+}
+
+TEST(ViewerText, LongMessageKeepsEveryLine) {
+  std::string body;
+  for (int i = 0; i < 1000; ++i)
+    body += "Line " + std::to_string(i) + " " + std::string(40, 'x') + "\r";
+  ASSERT_GT(body.size(), 20480u);
+  const Lines lines = editor::ViewerLines("", body, "", false, false);
+  ASSERT_EQ(lines.size(), 1001u);
+  EXPECT_EQ(lines.front(), "Line 0 " + std::string(40, 'x'));
+  EXPECT_EQ(lines[999], "Line 999 " + std::string(40, 'x'));
+}
+
+}  // namespace
