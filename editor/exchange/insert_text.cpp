@@ -138,12 +138,16 @@ InsertFileResult InsertFileInto(kit::TEditor& editor, const std::string& path,
   return result;
 }
 
-bool InsertClipboardInto(kit::TEditor& editor, kit::SystemClipboard& clipboard) {
+InsertClipboardResult InsertClipboardInto(kit::TEditor& editor, kit::SystemClipboard& clipboard) {
   std::optional<std::string> text = clipboard.getText();
-  if (!text) return false;
+  if (!text) return InsertClipboardResult::NoText;
   const std::string_view bare = std::string_view(*text).substr(0, text->find('\0'));
-  if (bare.empty()) return false;
-  return editor.InsertBuffer(bare, false, false);
+  if (bare.empty()) return InsertClipboardResult::NoText;
+  // Measured here, so that the editor's own box never comes up while the
+  // desktop is locked.
+  if (bare.size() > freeRoom(editor)) return InsertClipboardResult::TooLarge;
+  return editor.InsertBuffer(bare, false, false) ? InsertClipboardResult::Inserted
+                                                 : InsertClipboardResult::TooLarge;
 }
 
 void ScrollAfterInsert(kit::TEditor& editor) {
@@ -179,9 +183,13 @@ void InsertIntoMessage(kit::TEditor& editor, kit::SystemClipboard& clipboard) {
     if (result == InsertFileResult::CannotRead) errorBox(kInsertReadErrorText);
     if (result == InsertFileResult::TooLarge) errorBox(kInsertTooLargeText);
   } else if (choice == kit::cmNo) {
-    DesktopLock lock;
-    InsertClipboardInto(editor, clipboard);
-    ScrollAfterInsert(editor);
+    InsertClipboardResult result;
+    {
+      DesktopLock lock;
+      result = InsertClipboardInto(editor, clipboard);
+      ScrollAfterInsert(editor);
+    }
+    if (result == InsertClipboardResult::TooLarge) errorBox(kClipboardTooLargeText);
   }
 }
 

@@ -18,6 +18,8 @@ namespace editor {
 inline constexpr const char* kInsertReadErrorText = "Can't read file, coze something went wrong.";
 inline constexpr const char* kInsertTooLargeText =
     "The file is too large to insert into this message.";
+inline constexpr const char* kClipboardTooLargeText =
+    "The clipboard text is too large to insert into this message.";
 // Bytes of a file copied into the editor at a time.
 inline constexpr std::size_t kInsertChunkSize = 8192;
 
@@ -39,10 +41,15 @@ enum class InsertFileResult {
 InsertFileResult InsertFileInto(kit::TEditor& editor, const std::string& path,
                                 std::vector<std::size_t>* chunks = nullptr);
 
+enum class InsertClipboardResult {
+  Inserted,
+  NoText,    // the clipboard holds no text (or only a NUL at its start)
+  TooLarge,  // more than the editor can take: nothing inserted
+};
+
 // Inserts the clipboard's text (converted to the screen's code page, up to
-// a NUL) bare at the cursor. False when the clipboard holds no text or the
-// editor refused it (the editor then says so itself).
-bool InsertClipboardInto(kit::TEditor& editor, kit::SystemClipboard& clipboard);
+// a NUL) bare at the cursor. Shows no message.
+InsertClipboardResult InsertClipboardInto(kit::TEditor& editor, kit::SystemClipboard& clipboard);
 
 // Scrolls so that column 1 is at the left edge and the line 9 lines above
 // the cursor's is at the top (the first line at the most).

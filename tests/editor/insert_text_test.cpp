@@ -131,10 +131,10 @@ TEST_F(InsertFileTest, ClipboardTextGoesInBareUpToANul) {
   const kit::CodePage cp("CP437");
   kit::SystemClipboard clip(cp, nullptr, NoDesktop());
   auto e = editorWith(0x10000);
-  EXPECT_FALSE(InsertClipboardInto(*e, clip));
+  EXPECT_EQ(InsertClipboardInto(*e, clip), InsertClipboardResult::NoText);
   EXPECT_EQ(e->Text(), "before\rafter\r");
   clip.setText(std::string("Caf\x82\r\nline two\0ignored", 21));
-  EXPECT_TRUE(InsertClipboardInto(*e, clip));
+  EXPECT_EQ(InsertClipboardInto(*e, clip), InsertClipboardResult::Inserted);
   EXPECT_EQ(e->Text(), "before\rCaf\x82\r\nline twoafter\r");
 }
 
@@ -152,7 +152,7 @@ TEST_F(InsertFileTest, DesktopClipboardTextArrivesInTheScreenCodePageWithItsLine
   });
   ASSERT_EQ(clip.backendName(), "xclip");
   auto e = editorWith(0x10000);
-  EXPECT_TRUE(InsertClipboardInto(*e, clip));
+  EXPECT_EQ(InsertClipboardInto(*e, clip), InsertClipboardResult::Inserted);
   EXPECT_EQ(e->Text(), "before\rCaf\x82 na\x8Bve\r\nendafter\r");
 }
 
@@ -283,4 +283,18 @@ TEST_F(InsertDialogTest, TheClipboardChoiceInsertsItsTextBare) {
   EXPECT_EQ(editor().Text(), "from the clipboard\r\nfirst line\rsecond line\r");
   EXPECT_EQ(editor().delta.x, 0);
   EXPECT_EQ(editor().delta.y, 0);
+}
+
+TEST_F(InsertDialogTest, ClipboardTextTooLargeForTheEditorIsRefusedWithABoxThatShows) {
+  clip.setText(std::string(0x10000, 'c'));
+  backend.pushKey(kit::kbDown);
+  backend.pushKey(kit::kbEnter);
+  backend.pushSnapshot();
+  backend.pushKey(kit::kbEnter);
+  insertWith(clip);
+  ASSERT_EQ(backend.snapshots().size(), 1u);
+  const std::string shown = snapText(0);
+  EXPECT_NE(shown.find("The clipboard text is too large"), std::string::npos) << shown;
+  EXPECT_EQ(editor().Text(), "first line\rsecond line\r");
+  EXPECT_FALSE(kit::deskTop->Locked());
 }
