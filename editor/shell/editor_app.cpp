@@ -9,6 +9,7 @@
 #include "dialogs/config_dialog.h"
 #include "dialogs/palette_dialogs.h"
 #include "dialogs/product_dialog.h"
+#include "exchange/msg_files.h"
 #include "exchange/write_out.h"
 #include "kit/command_set.h"
 #include "kit/desktop.h"
@@ -248,6 +249,12 @@ bool TEditorApp::Dispatch(std::uint16_t command) {
     case cmApplyHeader:
       ApplyHeaderPane();
       break;
+    case cmExportMsg:
+      ExportMsgCommand();
+      break;
+    case cmImportMsg:
+      ImportMsgCommand();
+      break;
     case cmLoadParamPacket:
       if (!app.Params.empty() && !IsSwitch(app.Params.front())) {
         if (app.Packet || app.PktStream) ClosePacket();
@@ -264,8 +271,6 @@ bool TEditorApp::Dispatch(std::uint16_t command) {
     case cmStoreMsg:
     case cmNewMsg:
     case cmAppendMsg:
-    case cmExportMsg:
-    case cmImportMsg:
       break;
     case cmWriteText:
       WriteTextCommand();

@@ -1,5 +1,7 @@
 #include "packet/stored_msg.h"
 
+#include <sys/stat.h>
+
 #include <new>
 
 #include "packet/byte_io.h"
@@ -54,6 +56,10 @@ std::vector<std::uint8_t> WriteStoredMsg(const TStoredMsg& m) {
 }
 
 int ReadStoredMsgFile(const std::string& path, TStoredMsg& out) {
+  // Only a regular file holds a stored message. Opening a FIFO would wait for a writer
+  // that never comes, and a device could be read for ever.
+  struct stat st {};
+  if (::stat(path.c_str(), &st) == 0 && !S_ISREG(st.st_mode)) return stCannotOpen;
   FileStream s;
   if (!s.open(path, OpenMode::OpenRead, kFileBufferSize)) return s.status();
   std::uint8_t header[kStoredMsgHeaderSize];

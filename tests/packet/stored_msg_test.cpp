@@ -1,8 +1,11 @@
 #include "packet/stored_msg.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
+#include <chrono>
 #include <filesystem>
+#include <future>
 
 #include "packet/msg_text.h"
 #include "packet/stream.h"
@@ -307,6 +310,22 @@ TEST(StoredMsgFile, ErrorOutcomes) {
       EXPECT_EQ(m.cost, 99) << c.name;
     else
       EXPECT_EQ(m.messageText(), "") << c.name;
+  }
+}
+
+TEST(StoredMsgFile, OnlyARegularFileIsReadAndAFifoIsNeverWaitedOn) {
+  testutil::TempDir dir;
+  const std::filesystem::path fifo = dir / "pipe.msg";
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+  const std::filesystem::path sub = dir / "folder.msg";
+  std::filesystem::create_directory(sub);
+  for (const std::filesystem::path& p : {fifo, sub, std::filesystem::path("/dev/zero")}) {
+    auto done = std::async(std::launch::async, [&] {
+      TStoredMsg m;
+      return ReadStoredMsgFile(p.string(), m);
+    });
+    ASSERT_EQ(done.wait_for(std::chrono::seconds(20)), std::future_status::ready) << p;
+    EXPECT_EQ(done.get(), stCannotOpen) << p;
   }
 }
 

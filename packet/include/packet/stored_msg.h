@@ -75,7 +75,8 @@ bool ReadStoredMsg(std::span<const std::uint8_t> bytes, TStoredMsg& out);
 std::vector<std::uint8_t> WriteStoredMsg(const TStoredMsg& msg);
 
 // Reads the file at path. Answers the stream status: stOk; stCannotOpen or stAccessDenied
-// when it cannot be opened; stReadPastEnd when it is shorter than its header (or a read
+// when it cannot be opened (also for a directory, FIFO or device: only a regular file is
+// read, and it is never waited for); stReadPastEnd when it is shorter than its header (or a read
 // fails); kStoredMsgNoMemory when its text does not fit in memory. out is set only on stOk.
 int ReadStoredMsgFile(const std::string& path, TStoredMsg& out);
 

@@ -1,0 +1,196 @@
+#include "exchange/insert_text.h"
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <memory>
+
+#include "dialogs/file_dialog.h"
+#include "exchange/program_clipboard.h"
+#include "kit/button.h"
+#include "kit/clipboard.h"
+#include "kit/command_set.h"
+#include "kit/commands.h"
+#include "kit/desktop.h"
+#include "kit/editor.h"
+#include "kit/file_dialog.h"
+#include "kit/msgbox.h"
+#include "kit/program.h"
+#include "settings/regular_file.h"
+#include "windows/choice_dialog.h"
+
+namespace editor {
+
+namespace {
+
+// Closes a descriptor when it goes out of scope.
+struct FdCloser {
+  int fd;
+  ~FdCloser() {
+    if (fd >= 0) ::close(fd);
+  }
+};
+
+// Reads up to n bytes, as many as there are; -1 when a read failed.
+long readSome(int fd, char* dst, std::size_t n) {
+  std::size_t got = 0;
+  while (got < n) {
+    const ssize_t r = ::read(fd, dst + got, n - got);
+    if (r < 0 && errno == EINTR) continue;
+    if (r < 0) return -1;
+    if (r == 0) break;
+    got += static_cast<std::size_t>(r);
+  }
+  return static_cast<long>(got);
+}
+
+// Bytes the editor can still take at its cursor: its free room and the
+// selection the first insertion replaces.
+std::size_t freeRoom(const kit::TEditor& editor) {
+  const kit::EditModel& m = editor.model();
+  return m.buffer().room() + (m.selEnd() - m.selStart());
+}
+
+void errorBox(const char* text) {
+  kit::MessageBox(std::string("\x03") + text, kit::mfError | kit::mfOKButton);
+}
+
+// Locks the desktop for the time of an insertion (no redraw until the end).
+struct DesktopLock {
+  DesktopLock() {
+    if (kit::deskTop) kit::deskTop->Lock();
+  }
+  ~DesktopLock() {
+    if (kit::deskTop) kit::deskTop->Unlock();
+  }
+};
+
+// The file to insert, chosen in "Read File". Empty when cancelled. The
+// packet commands' name buffer is kept as it was.
+std::string chooseFile() {
+  std::string& buffer = FileNameBuffer();
+  const std::string kept = buffer;
+  buffer = "*.*";
+  const std::uint16_t result = ExecFileDialog("*.*", "Read File", "~F~ile", kit::fdOpenButton, 0);
+  std::string chosen = result == kit::cmFileOpen ? buffer : std::string();
+  buffer = kept;
+  return chosen;
+}
+
+}  // namespace
+
+std::string OpeningMarker(std::string_view path) {
+  const auto slash = path.find_last_of('/');
+  const std::string_view name = slash == std::string_view::npos ? path : path.substr(slash + 1);
+  std::string m = "\r\n";
+  m += name;
+  m += ' ';
+  m.append(18, '=');
+  m += "\r\n";
+  return m;
+}
+
+std::string ClosingMarker() {
+  return "\r\n" + std::string(77, '=') + "\r\n\r\n";
+}
+
+InsertFileResult InsertFileInto(kit::TEditor& editor, const std::string& path,
+                                std::vector<std::size_t>* chunks) {
+  FdCloser file{OpenRegularFile(path)};
+  if (file.fd < 0) return InsertFileResult::CannotRead;
+  struct stat st {};
+  if (::fstat(file.fd, &st) != 0) return InsertFileResult::CannotRead;
+  const auto size = static_cast<std::uint64_t>(st.st_size);
+  const std::string opening = OpeningMarker(path);
+  const std::string closing = ClosingMarker();
+  // The whole file or nothing: a file that does not fit is never cut.
+  const std::size_t room = freeRoom(editor);
+  if (opening.size() + closing.size() > room || size > room - opening.size() - closing.size())
+    return InsertFileResult::TooLarge;
+
+  if (!editor.InsertText(opening, false)) return InsertFileResult::TooLarge;
+  InsertFileResult result = InsertFileResult::Inserted;
+  auto buffer = std::make_unique<char[]>(kInsertChunkSize);
+  std::uint64_t pos = 0;
+  while (pos < size) {
+    const auto want =
+        static_cast<std::size_t>(std::min<std::uint64_t>(kInsertChunkSize, size - pos));
+    const long got = readSome(file.fd, buffer.get(), want);
+    if (got > 0) {
+      if (chunks) chunks->push_back(static_cast<std::size_t>(got));
+      editor.TrackCursor(true);
+      if (!editor.InsertBuffer(std::string_view(buffer.get(), static_cast<std::size_t>(got)), false,
+                               false)) {
+        result = InsertFileResult::ReadFailed;
+        break;
+      }
+      pos += static_cast<std::uint64_t>(got);
+    }
+    // A failed read, or a file that shrank while it was read, ends the copy.
+    if (got < static_cast<long>(want)) {
+      result = InsertFileResult::ReadFailed;
+      break;
+    }
+  }
+  editor.InsertText(closing, false);
+  return result;
+}
+
+InsertClipboardResult InsertClipboardInto(kit::TEditor& editor, kit::SystemClipboard& clipboard) {
+  std::optional<std::string> text = clipboard.getText();
+  if (!text) return InsertClipboardResult::NoText;
+  const std::string_view bare = std::string_view(*text).substr(0, text->find('\0'));
+  if (bare.empty()) return InsertClipboardResult::NoText;
+  // Measured here, so that the editor's own box never comes up while the
+  // desktop is locked.
+  if (bare.size() > freeRoom(editor)) return InsertClipboardResult::TooLarge;
+  return editor.InsertBuffer(bare, false, false) ? InsertClipboardResult::Inserted
+                                                 : InsertClipboardResult::TooLarge;
+}
+
+void ScrollAfterInsert(kit::TEditor& editor) {
+  editor.ScrollTo(0, std::max(0, editor.curPos.y - 9));
+}
+
+void InsertIntoMessage(kit::TEditor& editor) {
+  InsertIntoMessage(editor, ProgramClipboard());
+}
+
+void InsertIntoMessage(kit::TEditor& editor, kit::SystemClipboard& clipboard) {
+  if (!kit::deskTop) return;
+  auto* d = new TChoiceDialog(kit::TRect(2, 2, 25, 8), "");
+  d->Insert(new kit::TButton(kit::TRect(1, 1, 21, 3), "~F~ile", kit::cmYes, kit::bfNormal));
+  d->Insert(
+      new kit::TButton(kit::TRect(1, 3, 21, 5), "~S~ystem Clipboard", kit::cmNo, kit::bfNormal));
+  d->SelectNext(false);
+  if (!clipboard.hasText()) kit::DisableCommand(kit::cmNo);
+  const std::uint16_t choice = kit::deskTop->ExecView(d);
+  delete d;
+  kit::EnableCommand(kit::cmNo);
+
+  if (choice == kit::cmYes) {
+    const std::string path = chooseFile();
+    if (path.empty()) return;
+    InsertFileResult result;
+    {
+      DesktopLock lock;
+      result = InsertFileInto(editor, path);
+      ScrollAfterInsert(editor);
+    }
+    // Told once the desktop shows again, so the box is seen.
+    if (result == InsertFileResult::CannotRead) errorBox(kInsertReadErrorText);
+    if (result == InsertFileResult::TooLarge) errorBox(kInsertTooLargeText);
+  } else if (choice == kit::cmNo) {
+    InsertClipboardResult result;
+    {
+      DesktopLock lock;
+      result = InsertClipboardInto(editor, clipboard);
+      ScrollAfterInsert(editor);
+    }
+    if (result == InsertClipboardResult::TooLarge) errorBox(kClipboardTooLargeText);
+  }
+}
+
+}  // namespace editor
