@@ -8,7 +8,7 @@
 #include <memory>
 
 #include "dialogs/file_dialog.h"
-#include "exchange/program_clipboard.h"
+#include "exchange/app_clipboard.h"
 #include "kit/button.h"
 #include "kit/clipboard.h"
 #include "kit/command_set.h"
@@ -155,7 +155,7 @@ void ScrollAfterInsert(kit::TEditor& editor) {
 }
 
 void InsertIntoMessage(kit::TEditor& editor) {
-  InsertIntoMessage(editor, ProgramClipboard());
+  InsertIntoMessage(editor, AppClipboard());
 }
 
 void InsertIntoMessage(kit::TEditor& editor, kit::SystemClipboard& clipboard) {
