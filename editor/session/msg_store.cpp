@@ -52,7 +52,7 @@ std::string_view lineAt(std::string_view text, std::size_t pos) {
   return {p, len};
 }
 
-bool blank(std::string_view text) {
+bool isBlank(std::string_view text) {
   return text.find_first_not_of(' ') == std::string_view::npos;
 }
 
@@ -62,19 +62,19 @@ std::string zoneNetNode(const TFtnAddr& a) {
 }
 
 // The MSGID or REPLY line with its address replaced by `addr`, its serial
-// number (the rest after the first blank) and line end kept.
+// number (the rest after the first blank) and line end kept. The line stays
+// as it is when its id is no FTN address (the <id@host> of gated mail
+// identifies the message and is not ours to change) or when the record's
+// address is empty (the message's address was kept, see BuildStoredMsg).
 std::string readdressed(std::string_view line, std::string_view prefix, std::string_view addr) {
-  std::string_view rest = line.substr(prefix.size());
-  const std::size_t end = rest.find_first_of("\r\n");
+  const std::string_view rest = line.substr(prefix.size());
+  const std::size_t end = std::min(rest.find_first_of("\r\n"), rest.size());
   const std::size_t blank = rest.find(' ');
+  const std::size_t idEnd = std::min(blank, end);
+  if (isBlank(addr) || !packet::IsFullFtnAddr(rest.substr(0, idEnd))) return std::string(line);
   std::string out{prefix};
   out += addr;
-  if (blank != std::string_view::npos && blank < end) {
-    out += ' ';
-    out += rest.substr(blank + 1);
-  } else if (end != std::string_view::npos) {
-    out += rest.substr(end);  // no serial: only the line end follows
-  }
+  out += rest.substr(idEnd);  // the blank and serial, or only the line end
   return out;
 }
 
@@ -245,8 +245,8 @@ std::unique_ptr<TPktMsg> BuildStoredMsg(const TPktMsg& old, const TMsgHeaderData
     // The header record leaves an address empty when its zone is unknown
     // (an echomail's destination, a netmail without INTL): the message's
     // address is then kept, net and node included, instead of becoming 0/0.
-    const TFtnAddr orig = blank(rec.origAddr) ? old.orig() : packet::ParseFtnAddr(rec.origAddr);
-    const TFtnAddr dest = blank(rec.destAddr) ? old.dest() : packet::ParseFtnAddr(rec.destAddr);
+    const TFtnAddr orig = isBlank(rec.origAddr) ? old.orig() : packet::ParseFtnAddr(rec.origAddr);
+    const TFtnAddr dest = isBlank(rec.destAddr) ? old.dest() : packet::ParseFtnAddr(rec.destAddr);
     auto msg = emptyMsg(rec, attr, orig, dest, {});
     if (!msg) return nullptr;
     // The old date field, byte for byte.
