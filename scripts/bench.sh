@@ -12,3 +12,6 @@ for b in packet_bench kit_bench kit_list_bench packet_window_bench; do
 done
 echo "== mossgate_bench.sh"
 bench/mossgate_bench.sh build-release/bin/mossgate
+cmake --build build-release -j"$(nproc)" --target msg_store_bench
+echo "== msg_store_bench"
+build-release/bin/msg_store_bench
