@@ -513,9 +513,17 @@ TEST_F(MsgEditorTest, StartUpMakesTheClipboardEditor) {
   EXPECT_EQ(w->getBounds(), kit::deskTop->getExtent());
   // Copy in the message editor fills it.
   openEditor();
+  // Ctrl+Ins (New Packet in the menu, off while the editor is open) copies,
+  // Shift+Ins pastes.
   window()->editor->SetSelect(0, 4, false);
-  ASSERT_TRUE(window()->editor->ClipCopy());
+  key(kit::kbCtrlIns);
+  run();
   EXPECT_EQ(program->clipboardWindow()->editor->Text(), "Copy");
+  key(kit::kbCtrlPgDn);
+  key(kit::kbShiftIns);
+  run();
+  EXPECT_EQ(text(), "Copy me\rCopy");
+  EXPECT_EQ(app.Packet->Messages.size(), 3u);
   program->Done();
   EXPECT_EQ(kit::TEditor::clipboard, nullptr);
 }
