@@ -243,6 +243,34 @@ TEST_F(MsgEditorTest, AltKStartsAKludgeLine) {
   }
 }
 
+TEST_F(MsgEditorTest, AltBackspaceUndoesTheLastTyping) {
+  startWith("Text\r");
+  openEditor();
+  backend.pushText("abc");
+  run();
+  ASSERT_EQ(text(), "abcText\r");
+  key(kit::kbAltBack);
+  run();
+  EXPECT_EQ(text(), "Text\r");
+}
+
+TEST_F(MsgEditorTest, EmptyAddressFieldsAreAccepted) {
+  // A message without zones shows empty address fields; OK must still work,
+  // and an address cleared by the user counts as none.
+  startWith("Text\r");
+  packet::TPktMsg& m = *app.Packet->Messages[0];
+  m.setOrig(packet::TFtnAddr{});
+  m.setDest(packet::TFtnAddr{});
+  m.setHead("");
+  command(cmEditMsg);
+  key(kit::kbEnter);
+  run();
+  ASSERT_NE(window(), nullptr) << screenText();
+  EXPECT_EQ(app.MsgHeader.origAddr, "");
+  EXPECT_EQ(app.MsgHeader.destAddr, "");
+  EXPECT_FALSE(Contains(screenText(), "Incorect data"));
+}
+
 TEST_F(MsgEditorTest, CharacterCodeViewFollowsTheCursor) {
   startWith("A\xE9\tz\r");
   app.Config.options &= ~cfCrByWords;  // the tab stays a tab
