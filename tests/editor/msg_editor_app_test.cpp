@@ -287,6 +287,43 @@ TEST_F(MsgEditorTest, CharacterCodeViewFollowsTheCursor) {
   EXPECT_EQ(charCode(), "[0   0x00]");
 }
 
+TEST_F(MsgEditorTest, RealLineEndsTabsAndEightBitText) {
+  const std::string body = "One\r\nTwo\nThree\tX\xE9\r";
+  const struct {
+    bool wrap;
+    const char* rows[3];
+  } cases[] = {
+      // A CR LF pair ends one line; a lone LF is shown as its glyph; a tab
+      // reaches the next multiple of 8.
+      {false, {"One", "Two\nThree       X\xE9", ""}},
+      // With the word-wrap option the text is laid out for the editor.
+      {true, {"One", "Two", "Three        X\xE9"}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.wrap);
+    startWith(body);
+    if (c.wrap)
+      app.Config.options |= cfCrByWords;
+    else
+      app.Config.options &= ~cfCrByWords;
+    openEditor();
+    for (int r = 0; r < 3; ++r) {
+      std::string row = backend.text(kTextRow + r).substr(0, 79);
+      row.erase(row.find_last_not_of(' ') + 1);
+      EXPECT_EQ(row, c.rows[r]) << r;
+    }
+    // Stored again unchanged, the text keeps its bytes.
+    if (!c.wrap) {
+      key(kit::kbF2);
+      run();
+      EXPECT_EQ(app.Packet->Messages[0]->body(), body);
+    }
+    program.reset();
+    ResetProgramState();
+    app.ProgramDir = dir.path().string() + "/";
+  }
+}
+
 TEST(CharCodeText, DecimalLeftAlignedThenHex) {
   EXPECT_EQ(CharCodeText(65), "[65  0x41]");
   EXPECT_EQ(CharCodeText(0), "[0   0x00]");
