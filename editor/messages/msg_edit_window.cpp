@@ -11,7 +11,9 @@
 #include "kit/program.h"
 #include "kit/scroll_bar.h"
 #include "messages/msg_editor.h"
+#include "packet/pkt_msg.h"
 #include "session/app_state.h"
+#include "session/msg_store.h"
 #include "windows/color_text.h"
 
 namespace editor {
@@ -52,7 +54,8 @@ TMsgEditWindow::TMsgEditWindow(const kit::TRect& bounds, std::string_view title,
   Insert(editor);
 }
 
-void TMsgEditWindow::LoadText(std::string_view text, std::size_t cursor) {
+bool TMsgEditWindow::LoadText(std::string_view text, std::size_t cursor) {
+  if (text.size() > editor->BufSize()) return false;
   editor->model().selectAll();
   editor->InsertBuffer(text, false, false);
   editor->model().clearUndo();
@@ -60,6 +63,51 @@ void TMsgEditWindow::LoadText(std::string_view text, std::size_t cursor) {
   editor->ScrollTo(0, 0);
   editor->SetCurPtr(std::min(cursor, editor->BufLen()), false);
   UpdateCharCode();
+  return true;
+}
+
+bool TMsgEditWindow::reloadStored(std::string_view saved, std::size_t cursor, bool withKludges,
+                                  bool seenByMoved) {
+  if (!app.Packet || app.CurrentMsg < 0 ||
+      static_cast<std::size_t>(app.CurrentMsg) >= app.Packet->Messages.size())
+    return false;
+  const packet::TPktMsg& msg = *app.Packet->Messages[static_cast<std::size_t>(app.CurrentMsg)];
+  // Laid out as saved, not again by the word-wrap rule: the text came from
+  // this editor, and its long lines and tabs are the user's.
+  const std::string text = EditorTextOf(msg, withKludges, false);
+  const std::size_t head = withKludges ? msg.head().size() : 0;
+  const kit::TPoint scroll = editor->delta;
+  if (!LoadText(text, 0)) return false;
+  editor->ScrollTo(scroll.x, scroll.y);
+  editor->SetCurPtr(CursorAfterReload(saved, cursor, head, text.size(), seenByMoved), false);
+  UpdateCharCode();
+  return true;
+}
+
+bool HasKludgeLine(std::string_view text) {
+  if (!text.empty() && text[0] == '\x01') return true;
+  return text.find("\r\x01") != std::string_view::npos ||
+         text.find("\n\x01") != std::string_view::npos;
+}
+
+std::size_t CursorAfterReload(std::string_view saved, std::size_t cursor, std::size_t head,
+                              std::size_t newLength, bool seenByMoved) {
+  std::size_t at = std::min(cursor, saved.size());
+  std::size_t removed = 0;  // bytes of moved lines before `at`
+  for (std::size_t s = 0; s < saved.size() && s <= at;) {
+    std::size_t e = saved.find('\r', s);
+    e = e == std::string_view::npos ? saved.size() : e + 1;
+    if (e < saved.size() && saved[e] == '\n') ++e;
+    const std::string_view line = saved.substr(s, e - s);
+    if (line.starts_with('\x01') || (seenByMoved && line.starts_with("SEEN-BY: "))) {
+      at = std::max(at, e);  // a cursor on a moved line goes to the line after it
+      removed += e - s;
+    } else if (at < e) {
+      break;  // the cursor's own line
+    }
+    s = e;
+  }
+  return std::min(head + (at - removed), newLength);
 }
 
 void TMsgEditWindow::UpdateCharCode() {
@@ -77,8 +125,16 @@ bool TMsgEditWindow::sendStore(std::uint16_t command) {
 
 bool TMsgEditWindow::Save() {
   app.EditedText = editor->Text();
+  const std::string saved = app.EditedText;
+  const std::size_t cursor = editor->model().cursor();
   if (!sendStore(cmStoreMsg)) return false;
   app.MsgsModified = true;
+  // With kludges hidden, control lines typed into the text were stored in
+  // the message's hidden head or tail; left in the text as well, every
+  // later save would add them to the tail once more. So the text becomes
+  // the stored body, as it would show when the message is opened again.
+  if (!(app.Config.options & cfShowKludges) && HasKludgeLine(saved))
+    reloadStored(saved, cursor, false, false);
   return true;
 }
 

@@ -39,8 +39,9 @@ class TMsgEditWindow : public TMsgWindow {
   virtual bool Save();
 
   // Puts the whole text in place of the editor's (no undo) and clears the
-  // modified mark; the cursor goes to `cursor`.
-  void LoadText(std::string_view text, std::size_t cursor = 0);
+  // modified mark; the cursor goes to `cursor`, the view to the top left.
+  // A text larger than the buffer changes nothing and answers false.
+  bool LoadText(std::string_view text, std::size_t cursor = 0);
   // Shows the code of the character at the cursor in the code view.
   void UpdateCharCode();
 
@@ -54,7 +55,27 @@ class TMsgEditWindow : public TMsgWindow {
   // Sends `command` to the application and answers whether the message
   // went into the packet (see NoteMessageStored).
   bool sendStore(std::uint16_t command);
+  // After a save: the text becomes the stored message's text (its head and
+  // tail too when `withKludges`), laid out as it was saved, with the view
+  // and the cursor kept at the same place of the body. `saved` is the text
+  // that was saved, `cursor` where the cursor stood in it; `seenByMoved`
+  // says whether SEEN-BY lines of the body went to the tail too. Answers
+  // false, changing nothing, when the text does not fit.
+  bool reloadStored(std::string_view saved, std::size_t cursor, bool withKludges, bool seenByMoved);
 };
+
+// Whether the text holds a line beginning with Ctrl+A.
+bool HasKludgeLine(std::string_view text);
+
+// Where the cursor goes when a text whose cursor stood at `cursor` in
+// `saved` is replaced by the stored message's text with `head` bytes of
+// control lines in front (0 when they are not shown), of `newLength` bytes
+// in all: the same place in the body. Lines of the saved text that began
+// with Ctrl+A (and with "SEEN-BY: " when `seenByMoved`) went into the head
+// or the tail, so they are not counted; a cursor inside one goes to the
+// start of the line after it.
+std::size_t CursorAfterReload(std::string_view saved, std::size_t cursor, std::size_t head,
+                              std::size_t newLength, bool seenByMoved = false);
 
 // "[65  0x41]": the code in decimal left-aligned in three columns and in
 // hexadecimal.

@@ -15,12 +15,4 @@ class TNewMsgWindow : public TMsgEditWindow {
   bool Save() override;
 };
 
-// Where the cursor goes when a text whose cursor stood at `cursor` in
-// `oldText` is replaced by the appended message's editor text `newText`
-// holding `head` bytes of kludge lines in front: the same place in the
-// body. Lines at the start of the old text that began with Ctrl+A went
-// into the head, so they count as part of it.
-std::size_t CursorAfterReload(std::string_view oldText, std::size_t cursor, std::size_t head,
-                              std::size_t newLength);
-
 }  // namespace editor

@@ -560,13 +560,28 @@ TEST_F(MsgEditorTest, NewMessageTemplatePlacesTheCursor) {
 }
 
 TEST(CursorAfterReload, KeepsTheBodyPlace) {
-  // "Hello" typed before the signature; the reloaded text has a head of 20.
-  EXPECT_EQ(CursorAfterReload("Hello\r--- t", 5, 20, 60), 25u);
-  // Leading kludge lines of the old text went into the head.
-  EXPECT_EQ(CursorAfterReload("\x01X\rHello", 8, 20, 60), 25u);
-  EXPECT_EQ(CursorAfterReload("\x01X\rHello", 1, 20, 60), 20u);
-  // Never past the end.
-  EXPECT_EQ(CursorAfterReload("Hello", 5, 20, 22), 22u);
+  const struct {
+    const char* saved;
+    std::size_t cursor, head, newLength;
+    bool seenBy;
+    std::size_t expected;
+  } cases[] = {
+      // "Hello" typed before the signature; the reloaded text has a head of 20.
+      {"Hello\r--- t", 5, 20, 60, false, 25},
+      // Control lines of the saved text went into the head or the tail.
+      {"\x01X\rHello", 8, 20, 60, false, 25},
+      {"\x01X\rHello", 1, 20, 60, false, 20},
+      {"One\r\x01X\rTwo\r", 9, 0, 8, false, 6},
+      {"One\r\x01X\rTwo\r", 2, 0, 8, false, 2},
+      {"One\r\x01X\rTwo\r", 5, 0, 8, false, 4},  // on the moved line: the next one
+      {"One\rSEEN-BY: 1/1\rTwo", 20, 0, 7, true, 7},
+      {"One\rSEEN-BY: 1/1\rTwo", 18, 0, 20, false, 18},
+      // Never past the end.
+      {"Hello", 5, 20, 22, false, 22},
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(CursorAfterReload(c.saved, c.cursor, c.head, c.newLength, c.seenBy), c.expected)
+        << c.saved << " " << c.cursor;
 }
 
 TEST_F(MsgEditorTest, StartUpMakesTheClipboardEditor) {
@@ -591,4 +606,66 @@ TEST_F(MsgEditorTest, StartUpMakesTheClipboardEditor) {
   EXPECT_EQ(app.Packet->Messages.size(), 3u);
   program->Done();
   EXPECT_EQ(kit::TEditor::clipboard, nullptr);
+}
+
+TEST_F(MsgEditorTest, AKludgeLineTypedInTheTextIsStoredOnceHoweverOftenF2IsPressed) {
+  startWith("One\rTwo\r");
+  app.Config.options &= ~cfShowKludges;
+  openEditor();
+  key(kit::kbDown);
+  key(kit::kbAltK);
+  backend.pushText("FLAGS DIR");
+  key(kit::kbEnter);
+  key(kit::kbF2);
+  run();
+  // The line went into the hidden tail, and out of the text; the cursor is
+  // where it was, at the start of "Two".
+  EXPECT_EQ(text(), "One\rTwo\r");
+  EXPECT_EQ(window()->editor->model().cursor(), 4u);
+  EXPECT_FALSE(window()->editor->Modified());
+  key(kit::kbF2);
+  key(kit::kbF2);
+  run();
+  const packet::TPktMsg& m = *app.Packet->Messages[0];
+  const std::string all =
+      std::string(m.head()) + "|" + std::string(m.body()) + "|" + std::string(m.tail());
+  EXPECT_EQ(Count(all,
+                  "\x01"
+                  "FLAGS DIR"),
+            1)
+      << all;
+  EXPECT_EQ(m.body(), "One\rTwo\r") << all;
+}
+
+TEST_F(MsgEditorTest, ANewMessagesKludgeLineIsStoredOnceWithKludgesHidden) {
+  startOn("netmail.pkt");
+  app.Config.options &= ~cfShowKludges;
+  app.Config.address = packet::ParseFtnAddr("2:5020/1");
+  command(cmNewMsg);
+  backend.pushText("All");
+  key(kit::kbEnter);
+  run();
+  ASSERT_NE(window(), nullptr);
+  backend.pushText("Text");
+  key(kit::kbAltK);  // column 4: a new line
+  backend.pushText("FLAGS DIR");
+  key(kit::kbEnter);
+  key(kit::kbF2);
+  run();
+  EXPECT_FALSE(Contains(text(), "\x01"));
+  EXPECT_TRUE(Contains(text(), "Text\r"));
+  key(kit::kbF2);
+  key(kit::kbF2);
+  run();
+  ASSERT_EQ(app.Packet->Messages.size(), 4u);
+  const packet::TPktMsg& m = *app.Packet->Messages[3];
+  const std::string all =
+      std::string(m.head()) + "|" + std::string(m.body()) + "|" + std::string(m.tail());
+  EXPECT_EQ(Count(all,
+                  "\x01"
+                  "FLAGS DIR"),
+            1)
+      << all;
+  EXPECT_EQ(Count(all, "\x01MSGID: "), 1) << all;
+  EXPECT_EQ(Count(all, "\x01PID: "), 1) << all;
 }
