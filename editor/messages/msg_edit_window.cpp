@@ -42,7 +42,7 @@ std::string CharCodeText(std::uint8_t c) {
 
 TMsgEditWindow::TMsgEditWindow(const kit::TRect& bounds, std::string_view title, short number,
                                std::size_t bufSize)
-    : TMsgWindow(bounds, title, number) {
+    : TMsgWindow(bounds, title, number), kludgesShown((app.Config.options & cfShowKludges) != 0) {
   vScrollBar = StandardScrollBar(kit::sbVertical | kit::sbHandleKeyboard);
   hScrollBar = new kit::TScrollBar(TRect(60, 0, 80, 1));
   Insert(hScrollBar);
@@ -117,7 +117,10 @@ void TMsgEditWindow::UpdateCharCode() {
 
 bool TMsgEditWindow::sendStore(std::uint16_t command) {
   messageStored = false;
+  const std::uint32_t options = app.Config.options;
+  app.Config.options = kludgesShown ? (options | cfShowKludges) : (options & ~cfShowKludges);
   kit::Message(kit::application, kit::evCommand, command, nullptr);
+  app.Config.options = (app.Config.options & ~cfShowKludges) | (options & cfShowKludges);
   const bool stored = messageStored;
   messageStored = false;
   return stored;
@@ -133,8 +136,7 @@ bool TMsgEditWindow::Save() {
   // the message's hidden head or tail; left in the text as well, every
   // later save would add them to the tail once more. So the text becomes
   // the stored body, as it would show when the message is opened again.
-  if (!(app.Config.options & cfShowKludges) && HasKludgeLine(saved))
-    reloadStored(saved, cursor, false, false);
+  if (!kludgesShown && HasKludgeLine(saved)) reloadStored(saved, cursor, false, false);
   return true;
 }
 

@@ -51,6 +51,13 @@ class TMsgEditWindow : public TMsgWindow {
   kit::TIndicator* indicator = nullptr;
   TColorText* charCode = nullptr;
 
+  // Whether the text holds the message's head and tail (the kludges were
+  // shown when the window was made). Saves go by this, not by the option
+  // as it is at the time: the option can be changed while the window is
+  // open, and a text without its control lines stored as if it held them
+  // would lose them.
+  bool kludgesShown = false;
+
  protected:
   // Sends `command` to the application and answers whether the message
   // went into the packet (see NoteMessageStored).

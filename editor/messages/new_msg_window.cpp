@@ -18,7 +18,7 @@ bool TNewMsgWindow::Save() {
   if (!sendStore(first ? cmAppendMsg : cmStoreMsg)) return false;
   app.Appended = true;
   app.MsgsModified = true;
-  const bool showKludges = app.Config.options & cfShowKludges;
+  const bool showKludges = kludgesShown;
   if (first && showKludges) {
     // With kludges shown, a later save takes the control lines only from
     // the text, and the MSGID, INTL, FMPT, TOPT, PID, SEEN-BY and PATH lines

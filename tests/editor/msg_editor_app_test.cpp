@@ -669,3 +669,32 @@ TEST_F(MsgEditorTest, ANewMessagesKludgeLineIsStoredOnceWithKludgesHidden) {
   EXPECT_EQ(Count(all, "\x01MSGID: "), 1) << all;
   EXPECT_EQ(Count(all, "\x01PID: "), 1) << all;
 }
+
+TEST_F(MsgEditorTest, SavesGoByTheKludgesAsTheWindowWasOpened) {
+  // The option changed while the editor is open (F9): the text still holds
+  // what it was loaded with, and is stored as such.
+  const std::string head = "\x01MSGID: 2:5020/100.5 1a2b3c4d\r";
+  for (const bool shownAtOpen : {false, true}) {
+    SCOPED_TRACE(shownAtOpen);
+    startWith("Text\r", head, "SEEN-BY: 5020/1\r");
+    packet::TPktMsg& m0 = *app.Packet->Messages[0];
+    m0.setOrig(packet::ParseFtnAddr("2:5020/100.5"));
+    if (shownAtOpen)
+      app.Config.options |= cfShowKludges;
+    else
+      app.Config.options &= ~cfShowKludges;
+    openEditor();
+    app.Config.options ^= cfShowKludges;
+    key(kit::kbF2);
+    run();
+    const packet::TPktMsg& m = *app.Packet->Messages[0];
+    const std::string all =
+        std::string(m.head()) + "|" + std::string(m.body()) + "|" + std::string(m.tail());
+    EXPECT_EQ(Count(all, "\x01MSGID: 2:5020/100.5 1a2b3c4d"), 1) << all;
+    EXPECT_EQ(Count(all, "SEEN-BY: 5020/1"), 1) << all;
+    EXPECT_EQ((app.Config.options & cfShowKludges) != 0, !shownAtOpen);
+    program.reset();
+    ResetProgramState();
+    app.ProgramDir = dir.path().string() + "/";
+  }
+}
