@@ -31,7 +31,7 @@ constexpr std::size_t kEditRoom = 20479;
 
 }  // namespace
 
-void CloseDesktopWindows() {
+void CloseWindowsForEditor() {
   if (!kit::deskTop) return;
   // The attribute key list, a text window, clears the close-cascade flag
   // when it closes, as a window the user closes does; closed here, it must
@@ -72,7 +72,7 @@ void EditMessage() {
   kit::deskTop->Insert(progress);
   window->LoadText(text);
 
-  CloseDesktopWindows();
+  CloseWindowsForEditor();
   kit::deskTop->Insert(MakeAttributeListWindow());
 
   const std::uint16_t attrBefore = app.EditAttr;
@@ -80,7 +80,7 @@ void EditMessage() {
   MsgHeaderDataBytes bytes = ToBytes(app.MsgHeader);
   const std::uint16_t answer = ExecDialog(dialog, bytes);
   if (answer != kit::cmOK) {
-    CloseDesktopWindows();
+    CloseWindowsForEditor();
     kit::Destroy(window);
     app.CloseCascade = true;
     OpenPacketWindow();
@@ -102,7 +102,7 @@ void EditMessage() {
   box.area = app.MsgHeader.area;
   box.attrText = packet::AttrText(app.EditAttr);
   box.deleted = msg.deleted();
-  CloseDesktopWindows();
+  CloseWindowsForEditor();
   kit::DisableCommands({kit::cmNew, kit::cmOpen, kit::cmSave, kit::cmSaveAs, cmReloadPacket,
                         cmClosePacket, cmPacketInfo});
   kit::deskTop->Insert(MakeMsgHeaderBox(box));

@@ -23,6 +23,6 @@ void EditMessage();
 void StoreMessageCommand();
 
 // Closes every window on the desktop (the views of the scene shown).
-void CloseDesktopWindows();
+void CloseWindowsForEditor();
 
 }  // namespace editor

@@ -84,7 +84,7 @@ bool TMsgEditWindow::reloadStored(std::string_view saved, std::size_t cursor, bo
   return true;
 }
 
-bool HasKludgeLine(std::string_view text) {
+bool HoldsControlLine(std::string_view text) {
   if (!text.empty() && text[0] == '\x01') return true;
   return text.find("\r\x01") != std::string_view::npos ||
          text.find("\n\x01") != std::string_view::npos;
@@ -136,7 +136,7 @@ bool TMsgEditWindow::Save() {
   // the message's hidden head or tail; left in the text as well, every
   // later save would add them to the tail once more. So the text becomes
   // the stored body, as it would show when the message is opened again.
-  if (!kludgesShown && HasKludgeLine(saved)) reloadStored(saved, cursor, false, false);
+  if (!kludgesShown && HoldsControlLine(saved)) reloadStored(saved, cursor, false, false);
   return true;
 }
 

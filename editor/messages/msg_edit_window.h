@@ -72,7 +72,7 @@ class TMsgEditWindow : public TMsgWindow {
 };
 
 // Whether the text holds a line beginning with Ctrl+A.
-bool HasKludgeLine(std::string_view text);
+bool HoldsControlLine(std::string_view text);
 
 // Where the cursor goes when a text whose cursor stood at `cursor` in
 // `saved` is replaced by the stored message's text with `head` bytes of

@@ -65,12 +65,12 @@ void NewMessage() {
     app.MsgHeader.origAddr = packet::FormatFtnAddr(a, kMsgAddrMax);
   }
   dialog->toLine->Select();
-  CloseDesktopWindows();
+  CloseWindowsForEditor();
   kit::deskTop->Insert(MakeAttributeListWindow());
 
   MsgHeaderDataBytes bytes = ToBytes(app.MsgHeader);
   if (ExecDialog(dialog, bytes) != kit::cmOK) {
-    CloseDesktopWindows();
+    CloseWindowsForEditor();
     app.CloseCascade = true;
     OpenPacketWindow();
     return;
@@ -91,7 +91,7 @@ void NewMessage() {
   box.destAddr = app.MsgHeader.destAddr;
   box.subject = app.MsgHeader.subject;
   box.attrText = packet::AttrText(app.EditAttr);
-  CloseDesktopWindows();
+  CloseWindowsForEditor();
   kit::deskTop->Insert(MakeMsgHeaderBox(box));
   kit::DisableCommands({kit::cmNew, kit::cmOpen, kit::cmSave, kit::cmSaveAs, cmReloadPacket,
                         cmClosePacket, cmPacketInfo});

@@ -26,7 +26,7 @@ bool TNewMsgWindow::Save() {
     // appended message, and those lines stay in it through every later
     // save. The cursor keeps its place in the body.
     reloadStored(saved, cursor, true, true);
-  } else if (!showKludges && HasKludgeLine(saved)) {
+  } else if (!showKludges && HoldsControlLine(saved)) {
     // As in the editor window: control lines typed into the text went into
     // the hidden head or tail, and must not be added again by a later save.
     reloadStored(saved, cursor, false, first);
