@@ -333,6 +333,39 @@ TEST(StoreMsg, AnUnchangedEchomailKeepsItsBytes) {
   }
 }
 
+// An edited netmail, byte for byte as the packet gets it: new origin point,
+// new subject and attribute, a line typed, kludges hidden.
+TEST(StoreMsg, AnEditedNetmailByteForByte) {
+  packet::MsgFields f;
+  f.origNet = 5020;
+  f.origNode = 1;
+  f.destNet = 234;
+  f.destNode = 56;
+  f.date = "01 Jan 26  10:00:00";
+  f.fromName = "Ann";
+  f.toName = "Bob";
+  f.subject = "Old";
+  auto old = packet::BuildMsg(f, K("INTL 1:234/56 2:5020/1\r") + K("FMPT 5\r") +
+                                     K("MSGID: 2:5020/1.5 0badf00d\r") + K("PID: X\r") +
+                                     "Hi Bob\r" + K("Via 2:5020/1 @20260101\r"));
+  ASSERT_NE(old, nullptr);
+  TMsgHeaderData rec = editor::FillMsgHeaderData(*old);
+  ASSERT_EQ(rec.origAddr, "2:5020/1.5");
+  rec.origAddr = "2:5020/1.6";
+  rec.subject = "New";
+  const std::string text = EditorTextOf(*old, false, false) + "PS\r";
+  auto msg = BuildStoredMsg(*old, rec, 0x0001, text, false);
+  ASSERT_NE(msg, nullptr);
+  const std::string expected =
+      "\x02\x00"s
+      "\x01\x00\x38\x00\x9c\x13\xea\x00\x01\x00\x00\x00"s
+      "01 Jan 26  10:00:00\0"s
+      "Bob\0Ann\0New\0"s +
+      K("INTL 1:234/56 2:5020/1\r") + K("FMPT 6\r") + K("MSGID: 2:5020/1.6 0badf00d\r") +
+      K("PID: X\r") + "Hi Bob\rPS\r" + K("Via 2:5020/1 @20260101\r") + "\0"s;
+  EXPECT_EQ(Written(*msg), expected);
+}
+
 // ---- Append message -----------------------------------------------------------------
 
 struct AppendCase {
