@@ -295,6 +295,14 @@ TEST(StoreMsg, EmptyAddressesKeepTheMessagesOwn) {
   EXPECT_EQ(typed->head(), "");
 }
 
+TEST(StoreMsg, AnUnendedBodyRewrappedWithItsTailShownGetsNoBlankLine) {
+  auto old = MakeMsg("Hi\r");
+  old->setBody("Hi");
+  old->setTail("\rSEEN-BY: 5/7");
+  EXPECT_EQ(EditorTextOf(*old, true, true), "Hi\rSEEN-BY: 5/7");
+  EXPECT_EQ(EditorTextOf(*old, false, true), "Hi\r");
+}
+
 TEST(StoreMsg, FlagsMarksFollowTheHead) {
   auto old = MakeMsg(K("FLAGS: DIR HLD\r") + "Hi\r");
   ASSERT_EQ(old->flagsArray()[0], 1);
