@@ -231,6 +231,9 @@ std::string EditorTextOf(const TPktMsg& msg, bool showKludges, bool crByWords) {
   if (showKludges) out += msg.head();
   if (crByWords) {
     appendRewrapped(out, msg.body());
+    // A body read without its last CR leaves that CR at the tail's start:
+    // shown with the tail, the line needs no second one.
+    if (showKludges && !endsLine(msg.body()) && beginsLine(msg.tail())) out.pop_back();
   } else {
     out += msg.body();
   }

@@ -73,6 +73,13 @@ std::unique_ptr<packet::TPktMsg> BuildAppendedMsg(const TMsgHeaderData& rec, std
 // Appended are set, NewOrig/NewDest hold the parsed addresses.
 // False when nothing was stored (no packet, no such message, no memory);
 // the caller (a window) reports it.
+//
+// A new message's later saves go through StoreMessage. So that the lines
+// AppendMessage generated (MSGID, INTL, FMPT, TOPT, PID, SEEN-BY, PATH)
+// survive them with kludges shown too, the new-message window takes its text
+// again from the appended message after the first save (EditorTextOf with
+// kludges shown): Store message then finds them in the text. With kludges
+// hidden Store message keeps the message's own head and tail anyway.
 bool StoreMessage();
 bool AppendMessage();
 

@@ -129,6 +129,8 @@ has_line "$echo" '\^APATH: 5020/1( [0-9/ ]*)?'
 [[ $(text_of "$echo" | grep -c '^SEEN-BY:') -eq 1 ]] || fail "$echo: SEEN-BY not once"
 [[ $(text_of "$echo" | grep -c '^\^APATH:') -eq 1 ]] || fail "$echo: PATH not once"
 if text_of "$echo" | grep -q 'AREA:'; then fail "$echo: the AREA line was stored as text"; fi
+if text_of "$echo" | grep -q '^\^AINTL'; then fail "$echo: INTL without a destination zone"; fi
+once "$echo" "^AFMPT 5"
 
 # 2. The same packet with its netmail edited in the message editor.
 "$probe" store "$work/new.pkt" || fail "the probe could not store the edited netmail"

@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -295,6 +297,14 @@ TEST(StoreMsg, EmptyAddressesKeepTheMessagesOwn) {
   EXPECT_EQ(typed->head(), "");
 }
 
+TEST(StoreMsg, AnUnendedBodyRewrappedWithItsTailShownGetsNoBlankLine) {
+  auto old = MakeMsg("Hi\r");
+  old->setBody("Hi");
+  old->setTail("\rSEEN-BY: 5/7");
+  EXPECT_EQ(EditorTextOf(*old, true, true), "Hi\rSEEN-BY: 5/7");
+  EXPECT_EQ(EditorTextOf(*old, false, true), "Hi\r");
+}
+
 TEST(StoreMsg, FlagsMarksFollowTheHead) {
   auto old = MakeMsg(K("FLAGS: DIR HLD\r") + "Hi\r");
   ASSERT_EQ(old->flagsArray()[0], 1);
@@ -331,6 +341,39 @@ TEST(StoreMsg, AnUnchangedEchomailKeepsItsBytes) {
       EXPECT_EQ(Written(*msg), Written(*old)) << "shown " << shown << " wrap " << wrap;
     }
   }
+}
+
+// An edited netmail, byte for byte as the packet gets it: new origin point,
+// new subject and attribute, a line typed, kludges hidden.
+TEST(StoreMsg, AnEditedNetmailByteForByte) {
+  packet::MsgFields f;
+  f.origNet = 5020;
+  f.origNode = 1;
+  f.destNet = 234;
+  f.destNode = 56;
+  f.date = "01 Jan 26  10:00:00";
+  f.fromName = "Ann";
+  f.toName = "Bob";
+  f.subject = "Old";
+  auto old = packet::BuildMsg(f, K("INTL 1:234/56 2:5020/1\r") + K("FMPT 5\r") +
+                                     K("MSGID: 2:5020/1.5 0badf00d\r") + K("PID: X\r") +
+                                     "Hi Bob\r" + K("Via 2:5020/1 @20260101\r"));
+  ASSERT_NE(old, nullptr);
+  TMsgHeaderData rec = editor::FillMsgHeaderData(*old);
+  ASSERT_EQ(rec.origAddr, "2:5020/1.5");
+  rec.origAddr = "2:5020/1.6";
+  rec.subject = "New";
+  const std::string text = EditorTextOf(*old, false, false) + "PS\r";
+  auto msg = BuildStoredMsg(*old, rec, 0x0001, text, false);
+  ASSERT_NE(msg, nullptr);
+  const std::string expected =
+      "\x02\x00"s
+      "\x01\x00\x38\x00\x9c\x13\xea\x00\x01\x00\x00\x00"s
+      "01 Jan 26  10:00:00\0"s
+      "Bob\0Ann\0New\0"s +
+      K("INTL 1:234/56 2:5020/1\r") + K("FMPT 6\r") + K("MSGID: 2:5020/1.6 0badf00d\r") +
+      K("PID: X\r") + "Hi Bob\rPS\r" + K("Via 2:5020/1 @20260101\r") + "\0"s;
+  EXPECT_EQ(Written(*msg), expected);
 }
 
 // ---- Append message -----------------------------------------------------------------
@@ -451,6 +494,87 @@ TEST(AppendThenStore, GeneratedLinesSurviveExactlyOnce) {
     auto reread = MakeMsg(std::string(current->head()) + std::string(current->body()) +
                           std::string(current->tail()));
     EXPECT_EQ(reread->tail(), "SEEN-BY: 5020/1\r" + K("PATH: 5020/1\r")) << shown;
+  }
+}
+
+// ---- no byte is lost, whatever the text -----------------------------------------------
+
+// The printing characters of a text, sorted: what must survive every walk
+// (only blanks, tabs, line ends and NULs may change, lines may move).
+std::string Ink(std::string_view text) {
+  std::string out;
+  for (char c : text)
+    if (c != ' ' && c != '\t' && c != '\r' && c != '\n' && c != '\0') out += c;
+  std::sort(out.begin(), out.end());
+  return out;
+}
+
+// Random texts of the pieces messages are made of (no INTL, FMPT or TOPT,
+// which are rebuilt, and MSGID/REPLY stay as they are under empty addresses).
+std::string RandomText(std::mt19937& rng) {
+  static const std::vector<std::string> pieces = {"a",
+                                                  "bc ",
+                                                  " ",
+                                                  "\r",
+                                                  "\n",
+                                                  "\r\n",
+                                                  "\t",
+                                                  "\0"s,
+                                                  "\x01",
+                                                  K("MSGID: 2:5/7 1\r"),
+                                                  K("PID: x\r"),
+                                                  "SEEN-BY: 1/1\r",
+                                                  K("PATH: 1/1\r"),
+                                                  "AREA:X\r",
+                                                  std::string(90, 'w'),
+                                                  "-- ",
+                                                  " * Origin: o\r",
+                                                  "\xff"};
+  std::string text;
+  const int n = static_cast<int>(rng() % 60);
+  for (int i = 0; i < n; ++i) text += pieces[rng() % pieces.size()];
+  return text;
+}
+
+TEST(NoByteLost, EditorTextStoreAndAppendKeepEveryCharacter) {
+  std::mt19937 rng(20261213);
+  for (int round = 0; round < 3000; ++round) {
+    const std::string oldText = RandomText(rng);
+    auto old = MakeMsg(oldText);
+    ASSERT_NE(old, nullptr);
+    const std::string oldParts =
+        std::string(old->head()) + std::string(old->body()) + std::string(old->tail());
+    for (bool wrap : {false, true}) {
+      EXPECT_EQ(Ink(EditorTextOf(*old, true, wrap)), Ink(oldParts)) << round;
+      const std::string rewrapped = EditorTextOf(*old, false, true);
+      if (wrap) {
+        EXPECT_EQ(rewrapped.find_first_of("\n\0"s), std::string::npos) << round;
+      }
+    }
+    const std::string text = RandomText(rng);
+    for (bool shown : {false, true}) {
+      auto msg = BuildStoredMsg(*old, Rec("", ""), 0, text, shown);
+      ASSERT_NE(msg, nullptr);
+      const std::string parts =
+          std::string(msg->head()) + std::string(msg->body()) + std::string(msg->tail());
+      EXPECT_EQ(parts.find('\0'), std::string::npos) << round;
+      // Hidden: the old head's control lines and the old tail stay.
+      std::string expected = text;
+      if (!shown) expected += std::string(old->head()) + std::string(old->tail());
+      EXPECT_EQ(Ink(parts), Ink(expected)) << round << " shown " << shown;
+      EXPECT_TRUE(msg->head().empty() || msg->head().back() == '\r' || msg->head().back() == '\n')
+          << round;
+      EXPECT_TRUE(msg->tail().empty() || msg->tail().back() == '\r' || msg->tail().back() == '\n')
+          << round;
+    }
+    auto appended = BuildAppendedMsg(Rec("", ""), 0, text, "13 Dec 26  15:00:00", "1");
+    ASSERT_NE(appended, nullptr);
+    const std::string generated = K("MSGID:  1\r") + kPid;
+    ASSERT_EQ(appended->head().substr(0, generated.size()), generated);
+    EXPECT_EQ(Ink(std::string(appended->head().substr(generated.size())) +
+                  std::string(appended->body()) + std::string(appended->tail())),
+              Ink(text))
+        << round;
   }
 }
 
