@@ -195,3 +195,32 @@ TEST_F(MsgEditorTerm, WriteANewNetmailFromTheTemplate) {
             "\r--- it iz good\r * Origin: QUAVERN Utility, Ver 01h/Win32 (2:5020/1.5)\r");
   EXPECT_EQ(m.tail(), "");
 }
+
+TEST_F(MsgEditorTerm, ClosingWithChangesAsksAndCancelKeepsTheText) {
+  const fs::path p = sample("netmail.pkt");
+  const auto before = testutil::readFile(p);
+  auto t = start("netmail.pkt");
+  ASSERT_TRUE(t->waitForText(" 1/3 ")) << t->screen();
+  t->key("F4");
+  ASSERT_TRUE(t->waitForText("Attributes")) << t->screen();
+  t->key("Enter");
+  ASSERT_TRUE(t->waitForText("Hello, Ivan!")) << t->screen();
+  t->key("M-k");  // column 0: a Ctrl+A alone
+  t->text("X");   // after the Ctrl+A
+  ASSERT_TRUE(t->waitForText("XHello, Ivan!")) << t->screen();
+  t->key("Escape");
+  ASSERT_TRUE(t->waitForText("Do you want save changes?")) << t->screen();
+  t->key("Escape");  // Cancel: the editor stays with its text
+  ASSERT_TRUE(t->waitForNoText("Do you want save changes?")) << t->screen();
+  EXPECT_TRUE(t->waitForText("XHello, Ivan!"));
+  EXPECT_EQ(t->screen().find("Header information"), std::string::npos);
+  t->key("Escape");
+  ASSERT_TRUE(t->waitForText("Do you want save changes?")) << t->screen();
+  t->key("n");  // No: closed, nothing stored
+  ASSERT_TRUE(t->waitForText("Header information")) << t->screen();
+  t->key("M-x");
+  ASSERT_TRUE(t->waitForNoText("Header information")) << t->screen();
+  t->key("M-x");
+  confirmExit(*t);  // no save question: nothing changed
+  EXPECT_EQ(testutil::readFile(p), before);
+}
