@@ -15,3 +15,9 @@ echo "== viewer_bench"
 build-release/bin/viewer_bench
 echo "== mossgate_bench.sh"
 bench/mossgate_bench.sh build-release/bin/mossgate
+cmake --build build-release -j"$(nproc)" --target msg_store_bench
+echo "== msg_store_bench"
+build-release/bin/msg_store_bench
+cmake --build build-release -j"$(nproc)" --target msg_editor_bench
+echo "== msg_editor_bench"
+build-release/bin/msg_editor_bench

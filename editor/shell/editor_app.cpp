@@ -13,10 +13,13 @@
 #include "exchange/write_out.h"
 #include "kit/command_set.h"
 #include "kit/desktop.h"
+#include "kit/editor.h"
 #include "kit/keys.h"
 #include "kit/menu.h"
 #include "kit/msgbox.h"
 #include "kit/static_text.h"
+#include "messages/edit_message.h"
+#include "messages/new_message.h"
 #include "messages/view_message.h"
 #include "session/app_state.h"
 #include "settings/printer.h"
@@ -104,6 +107,10 @@ bool TEditorApp::Init() {
   clock_ = new kit::TClockView(kit::TRect(size.x - 9, 0, size.x, 1));
   clock_->growMode = kit::gfGrowLoX | kit::gfGrowHiX;
   Insert(clock_);
+
+  // The kit's clipboard: the editor of an edit window over the desktop that
+  // is never shown. Cut, Copy and Paste in the message editor go through it.
+  clipWindow_ = kit::TEditWindow::MakeClipboard(kit::deskTop->getExtent());
 
   app.Config = TConfigRecord::startup();
   RetrieveConfiguration();
@@ -265,12 +272,17 @@ bool TEditorApp::Dispatch(std::uint16_t command) {
     case cmViewMsg:
       ViewMessage();
       break;
-    // Carried out by the viewer, the editor, new messages, the exchange
-    // commands.
     case cmEditMsg:
+      EditMessage();
+      break;
     case cmStoreMsg:
+      StoreMessageCommand();
+      break;
     case cmNewMsg:
+      NewMessage();
+      break;
     case cmAppendMsg:
+      AppendMessageCommand();
       break;
     case cmWriteText:
       WriteTextCommand();
@@ -370,6 +382,11 @@ void TEditorApp::Done() {
   if (app.PktStream) ClosePacket();
   SaveConfigurationNow();
   ClosePrinterDevice();
+  if (clipWindow_) {
+    if (kit::TEditor::clipboard == clipWindow_->editor) kit::TEditor::clipboard = nullptr;
+    kit::Destroy(clipWindow_);
+    clipWindow_ = nullptr;
+  }
   kit::TApplication::Done();
   if (console) {
     *console << ShutdownText(buildStamp);

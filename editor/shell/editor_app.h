@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "kit/clock_view.h"
+#include "kit/edit_window.h"
 #include "kit/heap_view.h"
 #include "kit/program.h"
 
@@ -48,6 +49,8 @@ class TEditorApp : public kit::TApplication {
 
   kit::TClockView* clockView() const { return clock_; }
   kit::THeapView* heapView() const { return heap_; }
+  // The never-shown edit window whose editor is the kit's clipboard.
+  kit::TEditWindow* clipboardWindow() const { return clipWindow_; }
 
  private:
   void Quit(kit::TEvent& event);
@@ -57,6 +60,7 @@ class TEditorApp : public kit::TApplication {
 
   kit::TClockView* clock_ = nullptr;
   kit::THeapView* heap_ = nullptr;
+  kit::TEditWindow* clipWindow_ = nullptr;
   mutable kit::TPalette palette_;
   bool done_ = false;
 };

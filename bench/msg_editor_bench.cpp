@@ -1,0 +1,159 @@
+// Times opening the message editor's window on a large message, headless:
+// building TMsgEditWindow with its buffer, putting the message's text into
+// it (EditorTextOf and LoadText), and showing it on the desktop; then F2
+// (Save, with Store message), and the view moving to the end of the text
+// and back. Prints figures; not run by the tests.
+//
+//   msg_editor_bench [kilobytes] [runs]     (60 KB, 100 runs)
+//
+// Each figure is the median and the slowest of the runs.
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "commands.h"
+#include "kit/desktop.h"
+#include "kit/headless_backend.h"
+#include "kit/keys.h"
+#include "kit/program.h"
+#include "messages/edit_message.h"
+#include "messages/msg_edit_window.h"
+#include "messages/msg_editor.h"
+#include "packet/msg_text.h"
+#include "packet/packet.h"
+#include "session/app_state.h"
+#include "session/msg_store.h"
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+std::string makeText(std::size_t bytes) {
+  std::string text = "\x01MSGID: 2:5020/1 1234abcd\r\x01PID: bench\r";
+  const char* lines[] = {
+      "An ordinary line of text as people write them in echomail.\r",
+      " AB> A quoted line from the message being answered, a little longer than most.\r",
+      "A long line that goes on and on without a line end for well over eighty columns, the "
+      "way some editors write whole paragraphs as one line.\r",
+      "\tA line with a tab\tand another.\r",
+      "\r",
+  };
+  for (std::size_t i = 0; text.size() < bytes; ++i) text += lines[i % std::size(lines)];
+  text += "--- bench\r * Origin: Somewhere (2:5020/1)\r";
+  text += "SEEN-BY: 5020/1 2 3 4 5 6 7 8 9 10\r\x01PATH: 5020/1\r";
+  return text;
+}
+
+struct Figures {
+  double median = 0, slowest = 0;
+};
+
+Figures time(int runs, const std::function<void()>& f) {
+  std::vector<double> ms;
+  for (int i = 0; i < runs; ++i) {
+    const auto t0 = Clock::now();
+    f();
+    ms.push_back(std::chrono::duration<double, std::milli>(Clock::now() - t0).count());
+  }
+  std::sort(ms.begin(), ms.end());
+  return {ms[ms.size() / 2], ms.back()};
+}
+
+void print(const char* what, const Figures& f) {
+  std::printf("  %-46s median %7.3f ms   slowest %7.3f ms\n", what, f.median, f.slowest);
+}
+
+// The application: stores what the window saves, as QUAVERN does.
+class BenchApp : public kit::TApplication {
+ public:
+  using kit::TApplication::TApplication;
+  void HandleEvent(kit::TEvent& event) override {
+    if (event.what == kit::evCommand && event.message.command == editor::cmStoreMsg) {
+      editor::StoreMessageCommand();
+      ClearEvent(event);
+      return;
+    }
+    kit::TApplication::HandleEvent(event);
+  }
+};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  const std::size_t kb = argc > 1 ? std::strtoul(argv[1], nullptr, 10) : 60;
+  const int runs = argc > 2 ? std::atoi(argv[2]) : 100;
+  packet::MsgFields f;
+  f.origNet = 5020;
+  f.origNode = 1;
+  f.destNet = 5020;
+  f.destNode = 2;
+  f.date = "13 Dec 26  15:00:00";
+  f.fromName = "Bench";
+  f.toName = "All";
+  f.subject = "A large message";
+  auto msg = packet::BuildMsg(f, makeText(kb * 1024));
+  if (!msg) return 1;
+  std::printf("message: %zu bytes (head %d, body %d, tail %d), %d runs\n",
+              static_cast<std::size_t>(msg->HeadLen() + msg->BodyLen() + msg->TailLen()),
+              msg->HeadLen(), msg->BodyLen(), msg->TailLen(), runs);
+
+  kit::HeadlessBackend backend(80, 25);
+  BenchApp program(backend);
+  program.Init();
+  program.RedrawAll();
+  editor::app.Packet = packet::TPacket::FromHeader(packet::TPktHeader{});
+  editor::app.Packet->Messages.push_back(std::move(msg));
+  editor::app.CurrentMsg = 0;
+  editor::app.MsgHeader = editor::FillMsgHeaderData(*editor::app.Packet->Messages[0]);
+  const packet::TPktMsg& m = *editor::app.Packet->Messages[0];
+
+  std::size_t sink = 0;
+  for (bool shown : {false, true}) {
+    for (bool wrap : {false, true}) {
+      const std::string label = std::string("open the editor, kludges ") +
+                                (shown ? "shown" : "hidden") + (wrap ? ", word wrap" : "");
+      print(label.c_str(), time(runs, [&] {
+              const std::string text = editor::EditorTextOf(m, shown, wrap);
+              auto* w = new editor::TMsgEditWindow(kit::TRect(-1, 6, 80, 24), "", 0,
+                                                   std::max(text.size(), m.body().size()) + 20479);
+              w->LoadText(text);
+              kit::deskTop->Insert(w);  // drawn here
+              program.FlushScreen();
+              sink += w->editor->BufLen();
+              kit::Destroy(w);
+            }));
+    }
+  }
+  {
+    const std::string text = editor::EditorTextOf(m, true, true);
+    auto* w = new editor::TMsgEditWindow(kit::TRect(-1, 6, 80, 24), "", 0, text.size() + 20479);
+    w->LoadText(text);
+    kit::deskTop->Insert(w);
+    editor::app.Config.options |= editor::cfShowKludges;
+    print("F2 (Save and Store message)", time(runs, [&] {
+            kit::TEvent e = kit::TEvent::key(kit::kbF2);
+            w->HandleEvent(e);
+            sink += editor::app.Packet->Messages[0]->body().size();
+          }));
+    print("to the end of the text and back, drawn", time(runs, [&] {
+            kit::TEvent e = kit::TEvent::key(kit::kbCtrlPgDn);
+            w->HandleEvent(e);
+            program.FlushScreen();
+            e = kit::TEvent::key(kit::kbCtrlPgUp);
+            w->HandleEvent(e);
+            program.FlushScreen();
+            sink += w->editor->model().cursor();
+          }));
+    kit::Destroy(w);
+  }
+  std::printf("(checksum %zu; F2 stored the message: %s)\n", sink,
+              editor::app.MsgsModified ? "yes" : "no");
+  editor::app.Packet.reset();
+  program.Done();
+  return 0;
+}

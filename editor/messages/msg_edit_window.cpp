@@ -1,0 +1,197 @@
+#include "messages/msg_edit_window.h"
+
+#include <algorithm>
+#include <cstdio>
+
+#include "commands.h"
+#include "exchange/insert_text.h"
+#include "kit/commands.h"
+#include "kit/indicator.h"
+#include "kit/keys.h"
+#include "kit/msgbox.h"
+#include "kit/program.h"
+#include "kit/scroll_bar.h"
+#include "messages/msg_editor.h"
+#include "packet/pkt_msg.h"
+#include "session/app_state.h"
+#include "session/msg_store.h"
+#include "windows/color_text.h"
+
+namespace editor {
+
+namespace {
+
+using kit::TRect;
+
+// Application palette entry of the character-code view.
+constexpr std::uint8_t kCharCodeEntry = 8;
+
+bool messageStored = false;
+
+}  // namespace
+
+void NoteMessageStored(bool stored) {
+  messageStored = stored;
+}
+
+std::string CharCodeText(std::uint8_t c) {
+  char buf[16];
+  std::snprintf(buf, sizeof buf, "[%-3u 0x%02X]", static_cast<unsigned>(c),
+                static_cast<unsigned>(c));
+  return buf;
+}
+
+TMsgEditWindow::TMsgEditWindow(const kit::TRect& bounds, std::string_view title, short number,
+                               std::size_t bufSize)
+    : TMsgWindow(bounds, title, number), kludgesShown((app.Config.options & cfShowKludges) != 0) {
+  vScrollBar = StandardScrollBar(kit::sbVertical | kit::sbHandleKeyboard);
+  hScrollBar = new kit::TScrollBar(TRect(60, 0, 80, 1));
+  Insert(hScrollBar);
+  indicator = new kit::TIndicator(TRect(6, 0, 25, 1));
+  Insert(indicator);
+  charCode = new TColorText(TRect(49, 0, 59, 1), CharCodeText(0), kCharCodeEntry);
+  Insert(charCode);
+  editor = new TMsgEditor(TRect(1, 1, 80, 17), hScrollBar, vScrollBar, indicator, bufSize);
+  Insert(editor);
+}
+
+bool TMsgEditWindow::LoadText(std::string_view text, std::size_t cursor) {
+  if (text.size() > editor->BufSize()) return false;
+  editor->model().selectAll();
+  editor->InsertBuffer(text, false, false);
+  editor->model().clearUndo();
+  editor->SetModified(false);
+  editor->ScrollTo(0, 0);
+  editor->SetCurPtr(std::min(cursor, editor->BufLen()), false);
+  UpdateCharCode();
+  return true;
+}
+
+bool TMsgEditWindow::reloadStored(std::string_view saved, std::size_t cursor, bool withKludges,
+                                  bool seenByMoved) {
+  if (!app.Packet || app.CurrentMsg < 0 ||
+      static_cast<std::size_t>(app.CurrentMsg) >= app.Packet->Messages.size())
+    return false;
+  const packet::TPktMsg& msg = *app.Packet->Messages[static_cast<std::size_t>(app.CurrentMsg)];
+  // Laid out as saved, not again by the word-wrap rule: the text came from
+  // this editor, and its long lines and tabs are the user's.
+  const std::string text = EditorTextOf(msg, withKludges, false);
+  const std::size_t head = withKludges ? msg.head().size() : 0;
+  const kit::TPoint scroll = editor->delta;
+  if (!LoadText(text, 0)) return false;
+  editor->ScrollTo(scroll.x, scroll.y);
+  editor->SetCurPtr(CursorAfterReload(saved, cursor, head, text.size(), seenByMoved), false);
+  UpdateCharCode();
+  return true;
+}
+
+bool HoldsControlLine(std::string_view text) {
+  if (!text.empty() && text[0] == '\x01') return true;
+  return text.find("\r\x01") != std::string_view::npos ||
+         text.find("\n\x01") != std::string_view::npos;
+}
+
+std::size_t CursorAfterReload(std::string_view saved, std::size_t cursor, std::size_t head,
+                              std::size_t newLength, bool seenByMoved) {
+  std::size_t at = std::min(cursor, saved.size());
+  std::size_t removed = 0;  // bytes of moved lines before `at`
+  for (std::size_t s = 0; s < saved.size() && s <= at;) {
+    std::size_t e = saved.find('\r', s);
+    e = e == std::string_view::npos ? saved.size() : e + 1;
+    if (e < saved.size() && saved[e] == '\n') ++e;
+    const std::string_view line = saved.substr(s, e - s);
+    if (line.starts_with('\x01') || (seenByMoved && line.starts_with("SEEN-BY: "))) {
+      at = std::max(at, e);  // a cursor on a moved line goes to the line after it
+      removed += e - s;
+    } else if (at < e) {
+      break;  // the cursor's own line
+    }
+    s = e;
+  }
+  return std::min(head + (at - removed), newLength);
+}
+
+void TMsgEditWindow::UpdateCharCode() {
+  charCode->Text = CharCodeText(editor->BufChar(editor->model().cursor()));
+  charCode->DrawView();
+}
+
+bool TMsgEditWindow::sendStore(std::uint16_t command) {
+  messageStored = false;
+  const std::uint32_t options = app.Config.options;
+  app.Config.options = kludgesShown ? (options | cfShowKludges) : (options & ~cfShowKludges);
+  kit::Message(kit::application, kit::evCommand, command, nullptr);
+  app.Config.options = (app.Config.options & ~cfShowKludges) | (options & cfShowKludges);
+  const bool stored = messageStored;
+  messageStored = false;
+  return stored;
+}
+
+bool TMsgEditWindow::Save() {
+  app.EditedText = editor->Text();
+  const std::string saved = app.EditedText;
+  const std::size_t cursor = editor->model().cursor();
+  if (!sendStore(cmStoreMsg)) return false;
+  app.MsgsModified = true;
+  // With kludges hidden, control lines typed into the text were stored in
+  // the message's hidden head or tail; left in the text as well, every
+  // later save would add them to the tail once more. So the text becomes
+  // the stored body, as it would show when the message is opened again.
+  if (!kludgesShown && HoldsControlLine(saved)) reloadStored(saved, cursor, false, false);
+  return true;
+}
+
+void TMsgEditWindow::HandleEvent(kit::TEvent& event) {
+  if (event.what == kit::evKeyDown) {
+    switch (event.keyDown.keyCode) {
+      case kit::kbAltBack:
+        kit::Message(kit::application, kit::evCommand, kit::cmUndo, this);
+        ClearEvent(event);
+        UpdateCharCode();
+        return;
+      case kit::kbF2:
+        // A text the packet did not take stays marked modified, so closing
+        // the window still asks.
+        if (Save()) {
+          editor->SetModified(false);
+          indicator->DrawView();
+        }
+        ClearEvent(event);
+        UpdateCharCode();
+        return;
+      case kit::kbAltR:
+        InsertIntoMessage(*editor);
+        ClearEvent(event);
+        UpdateCharCode();
+        return;
+      case kit::kbAltK: {
+        const bool lineStart = editor->model().column() <= 1;
+        editor->InsertText(lineStart ? "\x01" : "\r\x01", false);
+        ClearEvent(event);
+        UpdateCharCode();
+        return;
+      }
+      default:
+        TMsgWindow::HandleEvent(event);
+        UpdateCharCode();
+        return;
+    }
+  }
+  if (event.what == kit::evCommand && event.message.command == kit::cmClose &&
+      (event.message.infoPtr == nullptr || event.message.infoPtr == this) && editor->Modified()) {
+    const std::uint16_t answer =
+        kit::MessageBox(kSaveChangesText, kit::mfConfirmation | kit::mfYesNoCancel);
+    // Yes with a text the packet refused keeps the window, as Cancel does:
+    // closing would lose the text.
+    if (answer == kit::cmCancel || (answer == kit::cmYes && !Save())) {
+      app.CloseCascade = false;
+      ClearEvent(event);
+      return;
+    }
+  }
+  const bool mouse = event.what == kit::evMouseDown;
+  TMsgWindow::HandleEvent(event);
+  if (mouse && charCode) UpdateCharCode();
+}
+
+}  // namespace editor

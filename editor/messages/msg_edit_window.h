@@ -1,0 +1,95 @@
+// TMsgEditWindow: the message editor's window under the header box. The
+// text view (TMsgEditor) with both scroll bars, the line:column indicator
+// and a view of the code of the character at the cursor on the top frame
+// line. F2 saves the text into the packet, Alt+K starts a kludge line,
+// Alt+Backspace undoes, and closing with unsaved changes asks first.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "windows/msg_window.h"
+
+namespace kit {
+class TIndicator;
+class TScrollBar;
+}  // namespace kit
+
+namespace editor {
+
+class TColorText;
+class TMsgEditor;
+
+inline constexpr std::string_view kSaveChangesText =
+    "\x03"
+    "Do you want save changes?";
+
+class TMsgEditWindow : public TMsgWindow {
+ public:
+  TMsgEditWindow(const kit::TRect& bounds, std::string_view title, short number,
+                 std::size_t bufSize);
+
+  void HandleEvent(kit::TEvent& event) override;
+
+  // Hands the text to the application as app.EditedText and has it stored
+  // over message CurrentMsg (cmStoreMsg, carried out at once). Answers
+  // whether the packet took it; MsgsModified is set only then.
+  virtual bool Save();
+
+  // Puts the whole text in place of the editor's (no undo) and clears the
+  // modified mark; the cursor goes to `cursor`, the view to the top left.
+  // A text larger than the buffer changes nothing and answers false.
+  bool LoadText(std::string_view text, std::size_t cursor = 0);
+  // Shows the code of the character at the cursor in the code view.
+  void UpdateCharCode();
+
+  TMsgEditor* editor = nullptr;
+  kit::TScrollBar* hScrollBar = nullptr;
+  kit::TScrollBar* vScrollBar = nullptr;
+  kit::TIndicator* indicator = nullptr;
+  TColorText* charCode = nullptr;
+
+  // Whether the text holds the message's head and tail (the kludges were
+  // shown when the window was made). Saves go by this, not by the option
+  // as it is at the time: the option can be changed while the window is
+  // open, and a text without its control lines stored as if it held them
+  // would lose them.
+  bool kludgesShown = false;
+
+ protected:
+  // Sends `command` to the application and answers whether the message
+  // went into the packet (see NoteMessageStored).
+  bool sendStore(std::uint16_t command);
+  // After a save: the text becomes the stored message's text (its head and
+  // tail too when `withKludges`), laid out as it was saved, with the view
+  // and the cursor kept at the same place of the body. `saved` is the text
+  // that was saved, `cursor` where the cursor stood in it; `seenByMoved`
+  // says whether SEEN-BY lines of the body went to the tail too. Answers
+  // false, changing nothing, when the text does not fit.
+  bool reloadStored(std::string_view saved, std::size_t cursor, bool withKludges, bool seenByMoved);
+};
+
+// Whether the text holds a line beginning with Ctrl+A.
+bool HoldsControlLine(std::string_view text);
+
+// Where the cursor goes when a text whose cursor stood at `cursor` in
+// `saved` is replaced by the stored message's text with `head` bytes of
+// control lines in front (0 when they are not shown), of `newLength` bytes
+// in all: the same place in the body. Lines of the saved text that began
+// with Ctrl+A (and with "SEEN-BY: " when `seenByMoved`) went into the head
+// or the tail, so they are not counted; a cursor inside one goes to the
+// start of the line after it.
+std::size_t CursorAfterReload(std::string_view saved, std::size_t cursor, std::size_t head,
+                              std::size_t newLength, bool seenByMoved = false);
+
+// "[65  0x41]": the code in decimal left-aligned in three columns and in
+// hexadecimal.
+std::string CharCodeText(std::uint8_t c);
+
+// Store and Append message say here whether the message went into the
+// packet; the window that sent the command reads it.
+void NoteMessageStored(bool stored);
+
+}  // namespace editor

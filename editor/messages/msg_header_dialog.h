@@ -1,0 +1,44 @@
+// The header dialog of the message editor and of a new message: names,
+// addresses, subject and area in input lines, the attribute flags toggled
+// with Alt keys (Alt+P Private, Alt+C Crash ...) and their names shown in
+// the dialog; and the "Attributes" window below it that lists those keys.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "kit/dialog.h"
+
+namespace editor {
+
+class TColorText;
+class TTextWindow;
+
+class TMsgHeaderDialog : public kit::TDialog {
+ public:
+  // At (0,0)-(80,7), closing only, with every control (see the .cpp).
+  explicit TMsgHeaderDialog(std::string_view title);
+
+  // An attribute key flips its bit in app.EditAttr and shows the names
+  // anew, then goes on to the dialog; Down and Up move like Tab and
+  // Shift+Tab.
+  void HandleEvent(kit::TEvent& event) override;
+
+  // The attribute names of app.EditAttr.
+  TColorText* attrNames = nullptr;
+  // The input lines, for focusing: from, origAddr, to, destAddr, subject, area.
+  kit::TView* fromLine = nullptr;
+  kit::TView* toLine = nullptr;
+};
+
+// The attribute bit an Alt key toggles (0 for any other key).
+std::uint16_t AttrKeyBit(std::uint16_t keyCode);
+
+// The six 75-character lines of the key list, each ended by CR LF.
+std::string AttributeKeyListText();
+
+// The "Attributes" window at (0,8)-(80,23) listing the keys; not inserted.
+TTextWindow* MakeAttributeListWindow();
+
+}  // namespace editor
