@@ -47,6 +47,7 @@ struct Figures {
 
 Figures time(int runs, const std::function<void()>& f) {
   std::vector<double> ms;
+  f();  // warm-up: caches and the allocator's first blocks
   for (int i = 0; i < runs; ++i) {
     const auto t0 = Clock::now();
     f();

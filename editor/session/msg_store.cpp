@@ -228,6 +228,7 @@ void appendRewrapped(std::string& out, std::string_view body) {
 
 std::string EditorTextOf(const TPktMsg& msg, bool showKludges, bool crByWords) {
   std::string out;
+  out.reserve(msg.head().size() + msg.body().size() + msg.body().size() / 16 + msg.tail().size());
   if (showKludges) out += msg.head();
   if (crByWords) {
     appendRewrapped(out, msg.body());
