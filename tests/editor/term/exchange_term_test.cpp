@@ -88,8 +88,8 @@ TEST_F(QuavernTerm, WriteOutExportImportCopyAndInsert) {
   const fs::path msgFile = dir / "winter.msg";
   ASSERT_TRUE(Eventually([&] { return fs::exists(msgFile) && fs::file_size(msgFile) > 190; }));
   packet::TStoredMsg stored;
-  std::string storedText;
-  ASSERT_EQ(packet::ReadStoredMsgFile(msgFile.string(), stored, storedText), 0);
+  ASSERT_EQ(packet::ReadStoredMsgFile(msgFile.string(), stored), 0);
+  const std::string storedText(stored.messageText());
   EXPECT_TRUE(Has(storedText, "AREA:NET.CHAT\r")) << storedText;
   EXPECT_TRUE(Has(storedText, "Hello, Vasily!")) << storedText;
 
