@@ -91,8 +91,14 @@ void ParseKludge(TPktMsg& msg, std::string_view line) {
         const std::string_view s = line.substr(6);
         const long sl = static_cast<long>(s.size());
         const long b = posOf(s, ' ');
-        msg.setDest(ParseFtnAddr(copyOf(s, 1, b)));
-        msg.setOrig(ParseFtnAddr(copyOf(s, b + 1, sl - b - 1)));
+        // INTL names zone, net and node only: the points come from FMPT and TOPT,
+        // whichever order the lines stand in (crashwrite writes FMPT and TOPT first).
+        TFtnAddr dest = ParseFtnAddr(copyOf(s, 1, b));
+        TFtnAddr orig = ParseFtnAddr(copyOf(s, b + 1, sl - b - 1));
+        dest.Point = msg.dest().Point;
+        orig.Point = msg.orig().Point;
+        msg.setDest(dest);
+        msg.setOrig(orig);
       }
       break;
     case 'F':

@@ -60,6 +60,12 @@ TEST_F(CrashwriteEditTest, APeerPacketsMessageEditedAndStoredUnchanged) {
         "1:234/56", "SUBJECT", "Across zones"},
        "2:5020/100.5",
        "1:234/56"},
+      // crashwrite writes FMPT and TOPT before INTL: both points must survive the edit.
+      {"netmail from a point to a point in another zone",
+       {"FROMNAME", "Ivan Petrov", "FROMADDR", "2:5020/100.5", "TONAME", "Bob Smith", "TOADDR",
+        "1:234/56.7", "SUBJECT", "Point to point"},
+       "2:5020/100.5",
+       "1:234/56.7"},
       {"echomail with an origin line",
        {"FROMNAME", "Ivan Petrov", "FROMADDR", "2:5020/100", "TONAME", "All", "SUBJECT",
         "News of the week", "AREA", "NET.CHAT", "ORIGIN", "My station", "PKTTOADDR", "2:5020/1"},
@@ -92,11 +98,11 @@ TEST_F(CrashwriteEditTest, APeerPacketsMessageEditedAndStoredUnchanged) {
     snap();
     key(kit::kbEnter);
     this->run();
-    const std::string dialog = snapText(0);
+    const std::string dialog = snapText(backend.snapshots().size() - 1);
     EXPECT_TRUE(Contains(dialog, "Ivan Petrov"));
     EXPECT_TRUE(Contains(dialog, c.origText));
     if (*c.destText) {
-      EXPECT_TRUE(Contains(dialog, c.destText));
+      EXPECT_TRUE(Contains(dialog, c.destText)) << dialog;
     }
     EXPECT_EQ(app.MsgHeader.origAddr, c.origText);
     EXPECT_EQ(app.MsgHeader.destAddr, c.destText);
@@ -126,6 +132,7 @@ TEST_F(CrashwriteEditTest, APeerPacketsMessageEditedAndStoredUnchanged) {
                     "\x01"
                     "FMPT "))
         << head;
+    EXPECT_EQ(Count(head, "\x01TOPT "), Count(before.head(), "\x01TOPT ")) << head;
     program.reset();
     ResetProgramState();
     app.ProgramDir = dir.path().string() + "/";

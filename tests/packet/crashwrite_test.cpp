@@ -100,10 +100,9 @@ const Case kCases[] = {
      "Ivan Petrov",
      "Modem settings",
      "",
-     // crashwrite puts FMPT and TOPT before INTL; the INTL line sets both addresses whole,
-     // so the destination's point is 0 and the origin's comes back only from the MSGID.
+     // crashwrite puts FMPT and TOPT before INTL; the points stay.
      {2, 5020, 100, 5, ""},
-     {2, 5030, 200, 0, ""},
+     {2, 5030, 200, 7, ""},
      0x0001,
      "\x01"
      "FMPT 5\r\x01TOPT 7\r\x01INTL 2:5030/200 2:5020/100\r"
@@ -139,8 +138,8 @@ const Case kCases[] = {
      "CrashWrite",
      "Information",
      "",
-     // FMPT before INTL again: without a MSGID nothing gives the origin its point back.
-     {2, 5020, 100, 0, ""},
+     // FMPT before INTL again, and no MSGID: the point stays all the same.
+     {2, 5020, 100, 1, ""},
      {2, 5020, 100, 0, ""},
      0x0001,
      "\x01"

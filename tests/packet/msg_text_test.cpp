@@ -145,11 +145,11 @@ TEST(ParseKludge, HeadLinesSetAddressesAndFlags) {
        "FMPT 7\r",
        {1, 234, 5, 7, ""},
        {2, 5020, 100, 0, ""}},
-      {"FMPT before INTL is lost",
+      {"FMPT and TOPT before INTL keep their points",
        "\x01"
-       "FMPT 7\r\x01INTL 2:5020/100 1:234/5\r",
-       {1, 234, 5, 0, ""},
-       {2, 5020, 100, 0, ""}},
+       "FMPT 7\r\x01TOPT 3\r\x01INTL 2:5020/100 1:234/5\r",
+       {1, 234, 5, 7, ""},
+       {2, 5020, 100, 3, ""}},
       {"TOPT", "\x01TOPT 3\r", {0, 5020, 100, 0, ""}, {0, 5020, 200, 3, ""}},
       {"MSGID after INTL wins",
        "\x01INTL 2:5020/200 2:5020/100\r\x01"
