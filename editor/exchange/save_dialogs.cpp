@@ -2,6 +2,8 @@
 
 #include <array>
 #include <cstring>
+#include <initializer_list>
+#include <string>
 
 #include "kit/button.h"
 #include "kit/cluster.h"
@@ -65,37 +67,44 @@ std::uint16_t RunSaveNameDialog(bool withHeaderBox) {
   return result;
 }
 
-std::uint16_t AskTextFileExists() {
+namespace {
+
+struct WarningButton {
+  kit::TRect bounds;
+  const char* title;
+  std::uint16_t command;
+};
+
+// A "Warning" box, centred, closable, not movable: two centred lines and a
+// row of buttons; answers the command that ended it.
+std::uint16_t AskWarning(std::string_view line1, std::string_view line2,
+                         std::initializer_list<WarningButton> buttons) {
   auto* d = centred(kit::TRect(0, 0, 40, 10), "Warning");
   d->flags = kit::wfClose;
-  d->Insert(new kit::TStaticText(kit::TRect(3, 3, 39, 5),
-                                 "\x03"
-                                 "File already exists\n"
-                                 "\x03"
-                                 "Append/Overwrite/Cancel"));
-  d->Insert(new kit::TButton(kit::TRect(2, 6, 12, 8), "~A~ppend", kit::cmOK, kit::bfNormal));
-  d->Insert(new kit::TButton(kit::TRect(13, 6, 26, 8), "~O~verwrite", kit::cmNo, kit::bfNormal));
-  d->Insert(new kit::TButton(kit::TRect(27, 6, 37, 8), "~C~ancel", kit::cmCancel, kit::bfNormal));
+  const std::string text = "\x03" + std::string(line1) + "\n\x03" + std::string(line2);
+  d->Insert(new kit::TStaticText(kit::TRect(3, 3, 39, 5), text));
+  for (const WarningButton& b : buttons) {
+    d->Insert(new kit::TButton(b.bounds, b.title, b.command, kit::bfNormal));
+  }
   d->SelectNext(false);
   const std::uint16_t result = kit::deskTop->ExecView(d);
   delete d;
   return result;
 }
 
+}  // namespace
+
+std::uint16_t AskTextFileExists() {
+  return AskWarning("File already exists", "Append/Overwrite/Cancel",
+                    {{kit::TRect(2, 6, 12, 8), "~A~ppend", kit::cmOK},
+                     {kit::TRect(13, 6, 26, 8), "~O~verwrite", kit::cmNo},
+                     {kit::TRect(27, 6, 37, 8), "~C~ancel", kit::cmCancel}});
+}
+
 std::uint16_t AskMsgFileExists() {
-  auto* d = centred(kit::TRect(0, 0, 40, 10), "Warning");
-  d->flags = kit::wfClose;
-  d->Insert(new kit::TStaticText(kit::TRect(3, 3, 39, 5),
-                                 "\x03"
-                                 "MSG file already exists\n"
-                                 "\x03"
-                                 "Overwrite/Cancel"));
-  d->Insert(new kit::TButton(kit::TRect(4, 6, 17, 8), "~O~verwrite", kit::cmNo, kit::bfNormal));
-  d->Insert(new kit::TButton(kit::TRect(23, 6, 33, 8), "~C~ancel", kit::cmCancel, kit::bfNormal));
-  d->SelectNext(false);
-  const std::uint16_t result = kit::deskTop->ExecView(d);
-  delete d;
-  return result;
+  return AskWarning("MSG file already exists", "Overwrite/Cancel",
+                    {{kit::TRect(4, 6, 17, 8), "~O~verwrite", kit::cmNo},
+                     {kit::TRect(23, 6, 33, 8), "~C~ancel", kit::cmCancel}});
 }
 
 }  // namespace editor

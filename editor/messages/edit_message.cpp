@@ -102,10 +102,14 @@ void EditMessage() {
   box.area = app.MsgHeader.area;
   box.attrText = packet::AttrText(app.EditAttr);
   box.deleted = msg.deleted();
+  ShowEditorScene(MakeMsgHeaderBox(box), window);
+}
+
+void ShowEditorScene(kit::TDialog* box, kit::TWindow* window) {
   CloseWindowsForEditor();
   kit::DisableCommands({kit::cmNew, kit::cmOpen, kit::cmSave, kit::cmSaveAs, cmReloadPacket,
                         cmClosePacket, cmPacketInfo});
-  kit::deskTop->Insert(MakeMsgHeaderBox(box));
+  kit::deskTop->Insert(box);
   kit::deskTop->Insert(window);
   kit::deskTop->Unlock();
   app.Stepping = false;

@@ -6,6 +6,9 @@
 
 #include <string_view>
 
+#include "kit/dialog.h"
+#include "kit/window.h"
+
 namespace editor {
 
 inline constexpr std::string_view kNotStoredText =
@@ -24,5 +27,11 @@ void StoreMessageCommand();
 
 // Closes every window on the desktop (the views of the scene shown).
 void CloseWindowsForEditor();
+
+// Puts the header box `box` and the editor window `window` in place of
+// whatever the desktop shows, with the packet and file commands disabled
+// while they are open, and unlocks the desktop (locked by the caller while
+// it built them). Closing the window later reopens the packet window.
+void ShowEditorScene(kit::TDialog* box, kit::TWindow* window);
 
 }  // namespace editor

@@ -32,18 +32,11 @@ constexpr std::size_t kNewMsgBufSize = 20480;
 // The text of the new message: the template's lines and the signature
 // block, with where the cursor goes.
 NewMessageTemplate NewText() {
-  TemplateValues values;
-  values.fromName = app.MsgHeader.from;
-  values.toName = app.MsgHeader.to;
-  values.origAddr = app.MsgHeader.origAddr;
-  values.destAddr = app.MsgHeader.destAddr;
-  values.subject = app.MsgHeader.subject;
-  SetConfigValues(values, app.Config);
   const packet::TPktMsg* current = nullptr;
   if (app.Packet && app.CurrentMsg >= 0 &&
       static_cast<std::size_t>(app.CurrentMsg) < app.Packet->Messages.size())
     current = app.Packet->Messages[static_cast<std::size_t>(app.CurrentMsg)].get();
-  SetCurrentMsgValues(values, current);
+  const TemplateValues values = TemplateValuesOf(app.MsgHeader, app.Config, current);
   return NewMessageText(ReadTemplateFile(app.templatePath()), values, app.Config,
                         app.MsgHeader.origAddr);
 }
@@ -91,14 +84,7 @@ void NewMessage() {
   box.destAddr = app.MsgHeader.destAddr;
   box.subject = app.MsgHeader.subject;
   box.attrText = packet::AttrText(app.EditAttr);
-  CloseWindowsForEditor();
-  kit::deskTop->Insert(MakeMsgHeaderBox(box));
-  kit::DisableCommands({kit::cmNew, kit::cmOpen, kit::cmSave, kit::cmSaveAs, cmReloadPacket,
-                        cmClosePacket, cmPacketInfo});
-  kit::deskTop->Insert(window);
-  kit::deskTop->Unlock();
-  app.Stepping = false;
-  app.ReopenPacketWindow = true;
+  ShowEditorScene(MakeMsgHeaderBox(box), window);
 }
 
 void AppendMessageCommand() {

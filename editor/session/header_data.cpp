@@ -23,6 +23,18 @@ TPktHeaderData FillHeaderData(const packet::TPktHeader& h) {
   return d;
 }
 
+packet::TPktHeader NewOwnHeader(const packet::TFtnAddr& own) {
+  packet::NewHeaderArgs args;
+  args.orig = own;
+  args.when = packet::Now();
+  args.baud = 2400;
+  packet::TPktHeader h = packet::NewHeader(args);
+  h.setProductCode(packet::kOwnProductCode);
+  h.RevMajor = packet::kOwnRevMajor;
+  h.RevMinor = packet::kOwnRevMinor;
+  return h;
+}
+
 std::string PacketTypeText(const packet::TPktHeader& h) {
   std::string text = "Packet Type : ";
   switch (h.Type) {
@@ -77,40 +89,21 @@ bool ApplyHeaderData(packet::TPacket& pkt, const TPktHeaderData& data) {
 
 namespace editor {
 
-namespace {
-
-template <std::size_t N>
-std::size_t putField(HeaderDataBytes& out, std::size_t at, const std::string& text) {
-  ShortString<N> s(text);
-  const auto stored = s.stored();
-  std::copy(stored.begin(), stored.end(), out.begin() + static_cast<std::ptrdiff_t>(at));
-  return at + stored.size();
-}
-
-template <std::size_t N>
-std::size_t getField(const HeaderDataBytes& in, std::size_t at, std::string& text) {
-  const std::size_t len = std::min<std::size_t>(in[at], N);
-  text.assign(reinterpret_cast<const char*>(in.data() + at + 1), len);
-  return at + N + 1;
-}
-
-}  // namespace
-
 HeaderDataBytes ToBytes(const TPktHeaderData& d) {
   HeaderDataBytes out{};
-  std::size_t at = putField<kHeaderAddrMax>(out, 0, d.from);
-  at = putField<kHeaderAddrMax>(out, at, d.to);
-  at = putField<kHeaderPasswordMax>(out, at, d.password);
-  putField<kHeaderDateMax>(out, at, d.date);
+  std::size_t at = PutShortField<kHeaderAddrMax>(out, 0, d.from);
+  at = PutShortField<kHeaderAddrMax>(out, at, d.to);
+  at = PutShortField<kHeaderPasswordMax>(out, at, d.password);
+  PutShortField<kHeaderDateMax>(out, at, d.date);
   return out;
 }
 
 TPktHeaderData HeaderDataFromBytes(const HeaderDataBytes& bytes) {
   TPktHeaderData d;
-  std::size_t at = getField<kHeaderAddrMax>(bytes, 0, d.from);
-  at = getField<kHeaderAddrMax>(bytes, at, d.to);
-  at = getField<kHeaderPasswordMax>(bytes, at, d.password);
-  getField<kHeaderDateMax>(bytes, at, d.date);
+  std::size_t at = GetShortField<kHeaderAddrMax>(bytes, 0, d.from);
+  at = GetShortField<kHeaderAddrMax>(bytes, at, d.to);
+  at = GetShortField<kHeaderPasswordMax>(bytes, at, d.password);
+  GetShortField<kHeaderDateMax>(bytes, at, d.date);
   return d;
 }
 

@@ -30,6 +30,10 @@ packet::TFtnAddr HeaderDest(const packet::TPktHeader& h);
 
 TPktHeaderData FillHeaderData(const packet::TPktHeader& h);
 
+// The header of a packet QUAVERN makes anew: from our own address, dated
+// now, 2400 baud, with our product code and revision; no destination yet.
+packet::TPktHeader NewOwnHeader(const packet::TFtnAddr& own);
+
 // "Packet Type : 2.0", "... 2+" or "... 2.2".
 std::string PacketTypeText(const packet::TPktHeader& h);
 

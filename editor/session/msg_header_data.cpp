@@ -14,21 +14,6 @@ std::string headerText(std::string_view text, std::size_t max) {
   return std::string(text.substr(0, std::min(end, max)));
 }
 
-template <std::size_t N>
-std::size_t putField(MsgHeaderDataBytes& out, std::size_t at, const std::string& text) {
-  ShortString<N> s(text);
-  const auto stored = s.stored();
-  std::copy(stored.begin(), stored.end(), out.begin() + static_cast<std::ptrdiff_t>(at));
-  return at + stored.size();
-}
-
-template <std::size_t N>
-std::size_t getField(const MsgHeaderDataBytes& in, std::size_t at, std::string& text) {
-  const std::size_t len = std::min<std::size_t>(in[at], N);
-  text.assign(reinterpret_cast<const char*>(in.data() + at + 1), len);
-  return at + N + 1;
-}
-
 }  // namespace
 
 TMsgHeaderData FillMsgHeaderData(const packet::TPktMsg& msg, std::size_t subjectMax) {
@@ -46,23 +31,23 @@ TMsgHeaderData FillMsgHeaderData(const packet::TPktMsg& msg, std::size_t subject
 
 MsgHeaderDataBytes ToBytes(const TMsgHeaderData& d) {
   MsgHeaderDataBytes out{};
-  std::size_t at = putField<kMsgNameMax>(out, 0, d.from);
-  at = putField<kMsgAddrMax>(out, at, d.origAddr);
-  at = putField<kMsgNameMax>(out, at, d.to);
-  at = putField<kMsgAddrMax>(out, at, d.destAddr);
-  at = putField<kMsgSubjectMax>(out, at, d.subject);
-  putField<kMsgAreaMax>(out, at, d.area);
+  std::size_t at = PutShortField<kMsgNameMax>(out, 0, d.from);
+  at = PutShortField<kMsgAddrMax>(out, at, d.origAddr);
+  at = PutShortField<kMsgNameMax>(out, at, d.to);
+  at = PutShortField<kMsgAddrMax>(out, at, d.destAddr);
+  at = PutShortField<kMsgSubjectMax>(out, at, d.subject);
+  PutShortField<kMsgAreaMax>(out, at, d.area);
   return out;
 }
 
 TMsgHeaderData MsgHeaderDataFromBytes(const MsgHeaderDataBytes& bytes) {
   TMsgHeaderData d;
-  std::size_t at = getField<kMsgNameMax>(bytes, 0, d.from);
-  at = getField<kMsgAddrMax>(bytes, at, d.origAddr);
-  at = getField<kMsgNameMax>(bytes, at, d.to);
-  at = getField<kMsgAddrMax>(bytes, at, d.destAddr);
-  at = getField<kMsgSubjectMax>(bytes, at, d.subject);
-  getField<kMsgAreaMax>(bytes, at, d.area);
+  std::size_t at = GetShortField<kMsgNameMax>(bytes, 0, d.from);
+  at = GetShortField<kMsgAddrMax>(bytes, at, d.origAddr);
+  at = GetShortField<kMsgNameMax>(bytes, at, d.to);
+  at = GetShortField<kMsgAddrMax>(bytes, at, d.destAddr);
+  at = GetShortField<kMsgSubjectMax>(bytes, at, d.subject);
+  GetShortField<kMsgAreaMax>(bytes, at, d.area);
   return d;
 }
 

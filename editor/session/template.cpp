@@ -308,4 +308,17 @@ std::string ExpandSaveTemplate(const std::vector<std::string>& lines,
   return out;
 }
 
+TemplateValues TemplateValuesOf(const TMsgHeaderData& header, const TConfigRecord& config,
+                                const packet::TPktMsg* current) {
+  TemplateValues values;
+  values.fromName = header.from;
+  values.toName = header.to;
+  values.origAddr = header.origAddr;
+  values.destAddr = header.destAddr;
+  values.subject = header.subject;
+  SetConfigValues(values, config);
+  SetCurrentMsgValues(values, current);
+  return values;
+}
+
 }  // namespace editor

@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "packet/pkt_msg.h"
+#include "session/msg_header_data.h"
 #include "settings/config.h"
 
 namespace editor {
@@ -41,6 +42,11 @@ struct TemplateValues {
 // give nothing). The header-record fields are the caller's to set.
 void SetConfigValues(TemplateValues& values, const TConfigRecord& config);
 void SetCurrentMsgValues(TemplateValues& values, const packet::TPktMsg* current);
+
+// Every value at once: the names, addresses and subject from the message
+// header record, then the configuration's and the current message's.
+TemplateValues TemplateValuesOf(const TMsgHeaderData& header, const TConfigRecord& config,
+                                const packet::TPktMsg* current);
 
 // Expands one template line. `line` is the raw line, used only to tell a
 // comment; `result` holds the same raw line on entry and the expanded text

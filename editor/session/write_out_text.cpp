@@ -151,15 +151,7 @@ std::string BuiltInWriteOutHeader(const TMsgHeaderData& hdr, const packet::TPktM
 
 std::string WriteOutHeader(const WriteOutSource& src, WriteOutTarget target) {
   if (!src.hasTemplate) return BuiltInWriteOutHeader(src.header, *src.msg, target);
-  TemplateValues values;
-  values.fromName = src.header.from;
-  values.toName = src.header.to;
-  values.origAddr = src.header.origAddr;
-  values.destAddr = src.header.destAddr;
-  values.subject = src.header.subject;
-  SetConfigValues(values, src.config);
-  SetCurrentMsgValues(values, src.msg);
-  return ExpandSaveTemplate(src.templateLines, values);
+  return ExpandSaveTemplate(src.templateLines, TemplateValuesOf(src.header, src.config, src.msg));
 }
 
 std::string WriteOutBody(const packet::TPktMsg& msg, std::uint32_t options, WriteOutTarget target) {

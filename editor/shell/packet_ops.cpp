@@ -178,15 +178,7 @@ bool SavePacket() {
 
 void NewPacket() {
   ClosePacket();
-  packet::NewHeaderArgs args;
-  args.orig = app.Config.address;
-  args.when = packet::Now();
-  args.baud = 2400;
-  packet::TPktHeader h = packet::NewHeader(args);
-  h.setProductCode(packet::kOwnProductCode);
-  h.RevMajor = packet::kOwnRevMajor;
-  h.RevMinor = packet::kOwnRevMinor;
-  app.Packet = packet::TPacket::FromHeader(h);
+  app.Packet = packet::TPacket::FromHeader(NewOwnHeader(app.Config.address));
   app.HasMessages = false;
   EnablePacketCommands(true);
   app.PktFileName.clear();

@@ -47,15 +47,7 @@ void Configure(bool showKludges) {
 // New packet (the program's New command): our address, our product code;
 // then the destination typed into the header pane.
 void NewPacket() {
-  packet::NewHeaderArgs args;
-  args.orig = app.Config.address;
-  args.when = packet::Now();
-  args.baud = 2400;
-  packet::TPktHeader h = packet::NewHeader(args);
-  h.setProductCode(packet::kOwnProductCode);
-  h.RevMajor = packet::kOwnRevMajor;
-  h.RevMinor = packet::kOwnRevMinor;
-  app.Packet = packet::TPacket::FromHeader(h);
+  app.Packet = packet::TPacket::FromHeader(editor::NewOwnHeader(app.Config.address));
   app.HasMessages = false;
   editor::TPktHeaderData pane = editor::FillHeaderData(app.Packet->Header);
   pane.to = "2:5020/200";
