@@ -18,6 +18,7 @@
 #include "session/app_state.h"
 #include "session/msg_header_data.h"
 #include "session/msg_store.h"
+#include "windows/desktop_windows.h"
 #include "windows/dialog_data.h"
 #include "windows/packet_window.h"
 #include "windows/text_window.h"
@@ -30,21 +31,6 @@ namespace {
 constexpr std::size_t kEditRoom = 20479;
 
 }  // namespace
-
-void CloseWindowsForEditor() {
-  if (!kit::deskTop) return;
-  // The attribute key list, a text window, clears the close-cascade flag
-  // when it closes, as a window the user closes does; closed here, it must
-  // not keep the editor window from reopening the packet window later.
-  const bool cascade = app.CloseCascade;
-  kit::deskTop->Lock();
-  const std::vector<kit::TView*> views = kit::deskTop->views();
-  for (kit::TView* v : views) {
-    if (kit::deskTop->IndexOf(v) >= 0) kit::Message(v, kit::evCommand, kit::cmClose, v);
-  }
-  kit::deskTop->Unlock();
-  app.CloseCascade = cascade;
-}
 
 void EditMessage() {
   if (!kit::deskTop || !app.Packet || app.CurrentMsg < 0 ||
@@ -72,7 +58,7 @@ void EditMessage() {
   kit::deskTop->Insert(progress);
   window->LoadText(text);
 
-  CloseWindowsForEditor();
+  CloseDesktopWindows();
   kit::deskTop->Insert(MakeAttributeListWindow());
 
   const std::uint16_t attrBefore = app.EditAttr;
@@ -80,7 +66,7 @@ void EditMessage() {
   MsgHeaderDataBytes bytes = ToBytes(app.MsgHeader);
   const std::uint16_t answer = ExecDialog(dialog, bytes);
   if (answer != kit::cmOK) {
-    CloseWindowsForEditor();
+    CloseDesktopWindows();
     kit::Destroy(window);
     app.CloseCascade = true;
     OpenPacketWindow();
@@ -106,7 +92,7 @@ void EditMessage() {
 }
 
 void ShowEditorScene(kit::TDialog* box, kit::TWindow* window) {
-  CloseWindowsForEditor();
+  CloseDesktopWindows();
   kit::DisableCommands({kit::cmNew, kit::cmOpen, kit::cmSave, kit::cmSaveAs, cmReloadPacket,
                         cmClosePacket, cmPacketInfo});
   kit::deskTop->Insert(box);

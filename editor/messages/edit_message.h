@@ -25,9 +25,6 @@ void EditMessage();
 // outcome through NoteMessageStored.
 void StoreMessageCommand();
 
-// Closes every window on the desktop (the views of the scene shown).
-void CloseWindowsForEditor();
-
 // Puts the header box `box` and the editor window `window` in place of
 // whatever the desktop shows, with the packet and file commands disabled
 // while they are open, and unlocks the desktop (locked by the caller while

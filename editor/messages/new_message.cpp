@@ -19,6 +19,7 @@
 #include "session/msg_header_data.h"
 #include "session/msg_store.h"
 #include "session/template.h"
+#include "windows/desktop_windows.h"
 #include "windows/dialog_data.h"
 #include "windows/packet_window.h"
 #include "windows/text_window.h"
@@ -58,12 +59,12 @@ void NewMessage() {
     app.MsgHeader.origAddr = packet::FormatFtnAddr(a, kMsgAddrMax);
   }
   dialog->toLine->Select();
-  CloseWindowsForEditor();
+  CloseDesktopWindows();
   kit::deskTop->Insert(MakeAttributeListWindow());
 
   MsgHeaderDataBytes bytes = ToBytes(app.MsgHeader);
   if (ExecDialog(dialog, bytes) != kit::cmOK) {
-    CloseWindowsForEditor();
+    CloseDesktopWindows();
     app.CloseCascade = true;
     OpenPacketWindow();
     return;

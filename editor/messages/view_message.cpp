@@ -12,19 +12,9 @@
 #include "session/app_state.h"
 #include "session/msg_list_model.h"
 #include "session/viewer_text.h"
+#include "windows/desktop_windows.h"
 
 namespace editor {
-
-namespace {
-
-// Every window on the desktop gets the close command (the banner ignores it).
-void CloseDesktopWindows(kit::TDeskTop& desk) {
-  const std::vector<kit::TView*> views = desk.views();
-  for (kit::TView* v : views)
-    if (desk.IndexOf(v) >= 0) kit::Message(v, kit::evCommand, kit::cmClose, v);
-}
-
-}  // namespace
 
 MsgHeaderBoxValues ViewerHeaderBoxValues(const packet::TPktMsg& msg, int index, std::size_t count,
                                          const TMsgHeaderData& h) {
@@ -68,7 +58,7 @@ void ViewMessage() {
 
   desk->Lock();
   kit::DisableCommand(cmPacketInfo);
-  CloseDesktopWindows(*desk);
+  CloseDesktopWindows();
   desk->Insert(box);
   desk->Insert(viewer);
   desk->Unlock();

@@ -30,6 +30,7 @@
 #include "shell/packet_ops.h"
 #include "shell/screen_saver.h"
 #include "windows/color_text.h"
+#include "windows/desktop_windows.h"
 #include "windows/packet_window.h"
 
 namespace editor {
@@ -52,13 +53,7 @@ int WindowCount() {
 }
 
 void CloseAllWindows() {
-  if (!kit::deskTop) return;
-  kit::deskTop->Lock();
-  const std::vector<kit::TView*> views = kit::deskTop->views();
-  for (kit::TView* v : views) {
-    if (kit::deskTop->IndexOf(v) >= 0) kit::Message(v, kit::evCommand, kit::cmClose, v);
-  }
-  kit::deskTop->Unlock();
+  CloseDesktopWindows();
 }
 
 std::string ShutdownText(std::string_view buildStamp) {

@@ -509,3 +509,21 @@ TEST_F(ViewerTest, ShowsPacketsWrittenByCrashwrite) {
 }
 
 }  // namespace
+
+// The keys help window, closed with the rest when the viewer opens, must not
+// keep the viewer's close from bringing the packet window back.
+TEST_F(ViewerTest, ViewingWithTheKeysHelpOpenStillReturnsToThePacketWindow) {
+  openOn(ThreeMessages());
+  press(kit::kbF1);
+  ASSERT_TRUE(Contains(screenText(), "Keys"));
+  command(editor::cmViewMsg);
+  run();
+  ASSERT_NE(viewer(), nullptr);
+  EXPECT_TRUE(app.CloseCascade);
+  EXPECT_EQ(editor::WindowCount(), 3) << screenText();
+  press(kit::kbEsc);
+  EXPECT_EQ(viewer(), nullptr);
+  EXPECT_NE(editor::FindMsgPane(), nullptr);
+  EXPECT_NE(editor::FindHeaderPane(), nullptr);
+  EXPECT_EQ(editor::WindowCount(), 3);  // the banner and the two panes
+}
