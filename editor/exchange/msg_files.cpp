@@ -54,11 +54,8 @@ std::string MsgFileName(std::string name) {
 
 bool ExportMsgFile(const packet::TPktMsg& msg, const std::string& path, std::uint32_t packedStamp,
                    std::string* why) {
-  struct stat st {};
-  if (::stat(path.c_str(), &st) == 0 && !S_ISREG(st.st_mode)) {
-    if (why) *why = path + ": not a regular file";
-    return false;
-  }
+  // The file replacement behind WriteStoredMsgFile refuses a name held by
+  // anything but a regular file (a FIFO or device is never replaced).
   packet::TStoredMsg stored;
   try {
     stored = packet::StoredMsgFromPkt(msg, packedStamp);

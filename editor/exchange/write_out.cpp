@@ -90,11 +90,7 @@ bool appendToFile(const std::string& path, std::string_view bytes, std::string* 
 bool WriteOutToFile(const std::string& path, std::string_view bytes, TextFileMode mode,
                     std::string* why) {
   if (mode == TextFileMode::Append) return appendToFile(path, bytes, why);
-  struct stat st {};
-  if (::stat(path.c_str(), &st) == 0 && !S_ISREG(st.st_mode)) {
-    if (why) *why = "Not a regular file";
-    return false;
-  }
+  // The file replacement refuses a name held by anything but a regular file.
   const auto* data = reinterpret_cast<const std::uint8_t*>(bytes.data());
   // In a directory that takes no new file, a file that may be written is
   // written over in place, as before.
