@@ -56,11 +56,6 @@ bool isBlank(std::string_view text) {
   return text.find_first_not_of(' ') == std::string_view::npos;
 }
 
-// "zone:net/node", the form INTL names its addresses in.
-std::string zoneNetNode(const TFtnAddr& a) {
-  return std::to_string(a.Zone) + ':' + std::to_string(a.Net) + '/' + std::to_string(a.Node);
-}
-
 // The MSGID or REPLY line with its address replaced by `addr`, its serial
 // number (the rest after the first blank) and line end kept. The line stays
 // as it is when its id is no FTN address (the <id@host> of gated mail
@@ -94,12 +89,8 @@ void appendControlLine(std::string& head, std::string_view line, const TMsgHeade
 
 // INTL (both zones set), FMPT and TOPT (points set) for the two addresses.
 std::string addressLines(const TFtnAddr& orig, const TFtnAddr& dest) {
-  std::string out;
-  if (orig.Zone != 0 && dest.Zone != 0)
-    out += std::string(kIntl) + zoneNetNode(dest) + ' ' + zoneNetNode(orig) + '\r';
-  if (orig.Point != 0) out += std::string(kFmpt) + std::to_string(orig.Point) + '\r';
-  if (dest.Point != 0) out += std::string(kTopt) + std::to_string(dest.Point) + '\r';
-  return out;
+  const std::string intl = orig.Zone != 0 && dest.Zone != 0 ? packet::IntlLine(orig, dest) : "";
+  return intl + packet::PointLines(orig, dest);
 }
 
 // A message text cannot hold a NUL (it ends the text on disk): one typed or
@@ -316,11 +307,7 @@ std::unique_ptr<TPktMsg> BuildAppendedMsg(const TMsgHeaderData& rec, std::uint16
       return line.front() == kKludgeMark || line.starts_with(kSeenBy);
     });
     endLastLine(tail);
-    if (!rec.area.empty()) {
-      const std::string netNode = std::to_string(orig.Net) + '/' + std::to_string(orig.Node);
-      tail += std::string(kSeenBy) + netNode + '\r';
-      tail += "\x01PATH: " + netNode + '\r';
-    }
+    if (!rec.area.empty()) tail += packet::SeenByPathLines(orig);
     setParts(*msg, head, body, tail);
     return msg;
   } catch (const std::bad_alloc&) {

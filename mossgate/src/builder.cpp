@@ -8,20 +8,11 @@
 #include <cstring>
 #include <memory>
 
+#include "packet/msg_text.h"
 #include "packet/pkt_header.h"
 
 namespace mossgate {
 namespace {
-
-using packet::IntToStr;
-
-std::string netNode(const packet::TFtnAddr& a) {
-  return IntToStr(a.Net) + "/" + IntToStr(a.Node);
-}
-
-std::string zoneNetNode(const packet::TFtnAddr& a) {
-  return IntToStr(a.Zone) + ":" + netNode(a);
-}
 
 // The control lines that open a message's text.
 std::string headLines(const Settings& s) {
@@ -29,20 +20,7 @@ std::string headLines(const Settings& s) {
   if (s.echomail()) {
     text += "AREA:" + s.areaTag + "\r";
   } else {
-    text +=
-        "\x01"
-        "INTL " +
-        zoneNetNode(s.destAddr) + " " + zoneNetNode(s.origAddr) + "\r";
-    if (s.origAddr.Point != 0)
-      text +=
-          "\x01"
-          "FMPT " +
-          IntToStr(s.origAddr.Point) + "\r";
-    if (s.destAddr.Point != 0)
-      text +=
-          "\x01"
-          "TOPT " +
-          IntToStr(s.destAddr.Point) + "\r";
+    text += packet::IntlLine(s.origAddr, s.destAddr) + packet::PointLines(s.origAddr, s.destAddr);
   }
   text +=
       "\x01"
@@ -59,13 +37,7 @@ std::string headLines(const Settings& s) {
 std::string tailLines(const Settings& s) {
   std::string text = "\r--- " + std::string{kPid} + "\r";
   if (!s.originText.empty()) text += " * Origin: " + s.originText + " (" + s.origAddrText + ")\r";
-  if (s.echomail()) {
-    text += "SEEN-BY: " + netNode(s.origAddr) + "\r";
-    text +=
-        "\x01"
-        "PATH: " +
-        netNode(s.origAddr) + "\r";
-  }
+  if (s.echomail()) text += packet::SeenByPathLines(s.origAddr);
   text.push_back('\0');
   return text;
 }

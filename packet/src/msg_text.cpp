@@ -82,6 +82,34 @@ std::size_t CutLine(std::string& line, std::size_t maxLen, char delimiter, bool 
   return i;
 }
 
+namespace {
+
+std::string zoneNetNode(const TFtnAddr& a) {
+  return std::to_string(a.Zone) + ':' + std::to_string(a.Net) + '/' + std::to_string(a.Node);
+}
+
+}  // namespace
+
+std::string IntlLine(const TFtnAddr& orig, const TFtnAddr& dest) {
+  return "\x01INTL " + zoneNetNode(dest) + ' ' + zoneNetNode(orig) + '\r';
+}
+
+std::string PointLines(const TFtnAddr& orig, const TFtnAddr& dest) {
+  std::string out;
+  if (orig.Point != 0)
+    out +=
+        "\x01"
+        "FMPT " +
+        std::to_string(orig.Point) + '\r';
+  if (dest.Point != 0) out += "\x01TOPT " + std::to_string(dest.Point) + '\r';
+  return out;
+}
+
+std::string SeenByPathLines(const TFtnAddr& orig) {
+  const std::string netNode = std::to_string(orig.Net) + '/' + std::to_string(orig.Node);
+  return "SEEN-BY: " + netNode + "\r\x01PATH: " + netNode + '\r';
+}
+
 void ParseKludge(TPktMsg& msg, std::string_view line) {
   if (line.size() < 2 || line[0] != kKludgeMark) return;
   const long len = static_cast<long>(line.size());

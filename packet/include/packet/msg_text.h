@@ -42,6 +42,16 @@ void SplitText(TPktMsg& msg, std::string_view text, SplitMode mode);
 // the ids of gated mail (<id@host>) leave the origin as the header, INTL and FMPT gave it.
 void ParseKludge(TPktMsg& msg, std::string_view line);
 
+// The control lines that carry what a message's fixed header cannot, each ending in CR:
+// "^AINTL " + destination zone:net/node + " " + origin zone:net/node, and "^AFMPT " /
+// "^ATOPT " + the origin's / destination's point. PointLines gives only the lines whose
+// point is not 0.
+std::string IntlLine(const TFtnAddr& orig, const TFtnAddr& dest);
+std::string PointLines(const TFtnAddr& orig, const TFtnAddr& dest);
+// The two lines an echomail leaves its first system with: "SEEN-BY: " and "^APATH: ", each
+// with the origin's net/node and a CR.
+std::string SeenByPathLines(const TFtnAddr& orig);
+
 struct MsgFields {
   std::uint16_t origNode = 0;
   std::uint16_t destNode = 0;
