@@ -78,14 +78,8 @@ void EditMessage() {
     window->editor->SetModified(true);
 
   kit::deskTop->Lock();
-  MsgHeaderBoxValues box;
-  box.title = "Message #" + n + "/" + std::to_string(app.Packet->Messages.size());
-  box.from = app.MsgHeader.from;
-  box.origAddr = app.MsgHeader.origAddr;
-  box.to = app.MsgHeader.to;
-  box.destAddr = app.MsgHeader.destAddr;
-  box.subject = app.MsgHeader.subject;
-  box.area = app.MsgHeader.area;
+  MsgHeaderBoxValues box = HeaderBoxValuesOf(
+      app.MsgHeader, "Message #" + n + "/" + std::to_string(app.Packet->Messages.size()));
   box.attrText = packet::AttrText(app.EditAttr);
   box.deleted = msg.deleted();
   ShowEditorScene(MakeMsgHeaderBox(box), window);

@@ -13,6 +13,18 @@ constexpr std::uint8_t kInfoIndex = 13;
 
 }  // namespace
 
+MsgHeaderBoxValues HeaderBoxValuesOf(const TMsgHeaderData& h, std::string title) {
+  MsgHeaderBoxValues v;
+  v.title = std::move(title);
+  v.from = h.from;
+  v.origAddr = h.origAddr;
+  v.to = h.to;
+  v.destAddr = h.destAddr;
+  v.subject = h.subject;
+  v.area = h.area;
+  return v;
+}
+
 kit::TDialog* MakeMsgHeaderBox(const MsgHeaderBoxValues& v) {
   auto* d = new kit::TDialog(kit::TRect(0, 0, 80, 6), v.title);
   d->flags = kit::wfClose;

@@ -7,6 +7,7 @@
 
 #include "kit/dialog.h"
 #include "kit/window.h"
+#include "session/msg_header_data.h"
 
 namespace editor {
 
@@ -20,6 +21,10 @@ struct MsgHeaderBoxValues {
   std::optional<std::string> date;
   bool deleted = false;  // " *Deleted*" on the top frame line
 };
+
+// The values the message header record gives (names, addresses, subject,
+// area) under `title`; the attribute names, date and mark are the caller's.
+MsgHeaderBoxValues HeaderBoxValuesOf(const TMsgHeaderData& h, std::string title);
 
 // A dialog at (0,0)-(80,6) that only shows the values; not inserted.
 kit::TDialog* MakeMsgHeaderBox(const MsgHeaderBoxValues& v);

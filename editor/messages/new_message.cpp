@@ -77,13 +77,8 @@ void NewMessage() {
   const NewMessageTemplate text = NewText();
   window->LoadText(text.text, text.cursor.value_or(0));
 
-  MsgHeaderBoxValues box;
-  box.title = "New Message";
-  box.from = app.MsgHeader.from;
-  box.origAddr = app.MsgHeader.origAddr;
-  box.to = app.MsgHeader.to;
-  box.destAddr = app.MsgHeader.destAddr;
-  box.subject = app.MsgHeader.subject;
+  MsgHeaderBoxValues box = HeaderBoxValuesOf(app.MsgHeader, "New Message");
+  box.area.clear();  // the new message's box names no area
   box.attrText = packet::AttrText(app.EditAttr);
   ShowEditorScene(MakeMsgHeaderBox(box), window);
 }

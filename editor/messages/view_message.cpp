@@ -18,14 +18,8 @@ namespace editor {
 
 MsgHeaderBoxValues ViewerHeaderBoxValues(const packet::TPktMsg& msg, int index, std::size_t count,
                                          const TMsgHeaderData& h) {
-  MsgHeaderBoxValues v;
-  v.title = "Message #" + std::to_string(index + 1) + "/" + std::to_string(count);
-  v.from = h.from;
-  v.origAddr = h.origAddr;
-  v.to = h.to;
-  v.destAddr = h.destAddr;
-  v.subject = h.subject;
-  v.area = h.area;
+  MsgHeaderBoxValues v =
+      HeaderBoxValuesOf(h, "Message #" + std::to_string(index + 1) + "/" + std::to_string(count));
   v.attrText = packet::MsgAttrText(msg);
   v.date = msg.dateText().substr(0, packet::kDateField);
   v.deleted = msg.deleted();
