@@ -6,6 +6,14 @@
 
 namespace kit {
 
+std::optional<std::string> RunClipboardProgram(const std::vector<std::string>& argv,
+                                               std::string_view input, bool wantOutput,
+                                               int timeoutMs) {
+  ProgramRun run = RunProgram(argv, input, wantOutput, timeoutMs);
+  if (!run.ok()) return std::nullopt;
+  return std::move(run.output);
+}
+
 namespace {
 
 constexpr int kProgramTimeoutMs = 3000;

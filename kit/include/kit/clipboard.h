@@ -25,6 +25,7 @@
 #include <string_view>
 #include <vector>
 
+#include "kit/child_process.h"
 #include "kit/codepage.h"
 
 namespace kit {
@@ -41,14 +42,13 @@ class ClipboardBackend {
   virtual std::optional<std::string> get() = 0;
 };
 
-// Runs a program with `input` on its standard input and, when wanted, gives
-// back its standard output. Fails (nullopt) when it cannot be started, does
-// not end within timeoutMs (it is killed then) or ends with a non-zero status.
+// Runs a clipboard program (RunProgram) and, when wanted, gives back its
+// standard output. Fails (nullopt) when it cannot be started, does not take
+// its input, does not end within timeoutMs (it is killed then) or ends with
+// a non-zero status.
 std::optional<std::string> RunClipboardProgram(const std::vector<std::string>& argv,
                                                std::string_view input, bool wantOutput,
                                                int timeoutMs);
-// The full name of a program found on a PATH value, empty when not found.
-std::string FindOnPath(std::string_view program, std::string_view path);
 
 class SystemClipboard {
  public:
