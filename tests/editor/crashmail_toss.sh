@@ -5,10 +5,8 @@
 # Usage: crashmail_toss.sh path/to/quavern_write_probe   (exit 77: crashmail is not installed)
 set -euo pipefail
 probe=$1
-if ! command -v crashmail >/dev/null; then
-  echo "SKIP: crashmail is not installed (scripts/setup.sh installs it)"
-  exit 77
-fi
+source "$(dirname "$0")/../support/crashmail_common.sh"
+require_crashmail
 
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
@@ -18,20 +16,7 @@ fail() { echo "FAIL: $*"; [[ -f $toss/crashmail.log ]] && cat "$toss/crashmail.l
 # A fresh tosser for each toss: its own directories, dupe file and log.
 setup_tosser() {  # directory
   toss=$1
-  mkdir -p "$toss"/{in,out,tmp,pkt,msg}
-  cat > "$toss/crashmail.prefs" <<PREFS
-SYSOP "Test Sysop"
-LOGFILE "$toss/crashmail.log"
-LOGLEVEL 6
-DUPEFILE "$toss/dupes" 200
-DUPEMODE BAD
-DEFAULTZONE 2
-INBOUND "$toss/in"
-OUTBOUND "$toss/out"
-TEMPDIR "$toss/tmp"
-CREATEPKTDIR "$toss/tmp"
-PACKETDIR "$toss/pkt"
-STATSFILE "$toss/stats"
+  write_crashmail_prefs "$toss" <<PREFS
 NOROUTE
 IMPORTSEENBY
 AKA 2:5020/200

@@ -4,27 +4,13 @@
 # Usage: crashmail_toss.sh path/to/mossgate        (exit 77: crashmail is not installed)
 set -euo pipefail
 mossgate=$1
-if ! command -v crashmail >/dev/null; then
-  echo "SKIP: crashmail is not installed (scripts/setup.sh installs it)"
-  exit 77
-fi
+source "$(dirname "$0")/../support/crashmail_common.sh"
+require_crashmail
 
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
-mkdir -p "$work"/{in,out,tmp,pkt,msg,text}
-cat > "$work/crashmail.prefs" <<PREFS
-SYSOP "Test Sysop"
-LOGFILE "$work/crashmail.log"
-LOGLEVEL 6
-DUPEFILE "$work/dupes" 200
-DUPEMODE BAD
-DEFAULTZONE 2
-INBOUND "$work/in"
-OUTBOUND "$work/out"
-TEMPDIR "$work/tmp"
-CREATEPKTDIR "$work/tmp"
-PACKETDIR "$work/pkt"
-STATSFILE "$work/stats"
+mkdir -p "$work"/text
+write_crashmail_prefs "$work" <<PREFS
 NOROUTE
 IMPORTSEENBY
 AKA 2:5020/200
