@@ -16,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "bench_util.h"
 #include "commands.h"
 #include "kit/desktop.h"
 #include "kit/headless_backend.h"
@@ -30,43 +31,6 @@
 #include "session/msg_store.h"
 
 namespace {
-
-using Clock = std::chrono::steady_clock;
-
-std::string makeText(std::size_t bytes) {
-  std::string text = "\x01MSGID: 2:5020/1 1234abcd\r\x01PID: bench\r";
-  const char* lines[] = {
-      "An ordinary line of text as people write them in echomail.\r",
-      " AB> A quoted line from the message being answered, a little longer than most.\r",
-      "A long line that goes on and on without a line end for well over eighty columns, the "
-      "way some editors write whole paragraphs as one line.\r",
-      "\tA line with a tab\tand another.\r",
-      "\r",
-  };
-  for (std::size_t i = 0; text.size() < bytes; ++i) text += lines[i % std::size(lines)];
-  text += "--- bench\r * Origin: Somewhere (2:5020/1)\r";
-  text += "SEEN-BY: 5020/1 2 3 4 5 6 7 8 9 10\r\x01PATH: 5020/1\r";
-  return text;
-}
-
-struct Figures {
-  double median = 0, slowest = 0;
-};
-
-Figures time(int runs, const std::function<void()>& f) {
-  std::vector<double> ms;
-  for (int i = 0; i < runs; ++i) {
-    const auto t0 = Clock::now();
-    f();
-    ms.push_back(std::chrono::duration<double, std::milli>(Clock::now() - t0).count());
-  }
-  std::sort(ms.begin(), ms.end());
-  return {ms[ms.size() / 2], ms.back()};
-}
-
-void print(const char* what, const Figures& f) {
-  std::printf("  %-46s median %7.3f ms   slowest %7.3f ms\n", what, f.median, f.slowest);
-}
 
 // The application: stores what the window saves, as QUAVERN does.
 class BenchApp : public kit::TApplication {
@@ -96,7 +60,7 @@ int main(int argc, char** argv) {
   f.fromName = "Bench";
   f.toName = "All";
   f.subject = "A large message";
-  auto msg = packet::BuildMsg(f, makeText(kb * 1024));
+  auto msg = packet::BuildMsg(f, bench::MessageText(kb * 1024));
   if (!msg) return 1;
   std::printf("message: %zu bytes (head %d, body %d, tail %d), %d runs\n",
               static_cast<std::size_t>(msg->HeadLen() + msg->BodyLen() + msg->TailLen()),
@@ -117,16 +81,17 @@ int main(int argc, char** argv) {
     for (bool wrap : {false, true}) {
       const std::string label = std::string("open the editor, kludges ") +
                                 (shown ? "shown" : "hidden") + (wrap ? ", word wrap" : "");
-      print(label.c_str(), time(runs, [&] {
-              const std::string text = editor::EditorTextOf(m, shown, wrap);
-              auto* w = new editor::TMsgEditWindow(kit::TRect(-1, 6, 80, 24), "", 0,
-                                                   std::max(text.size(), m.body().size()) + 20479);
-              w->LoadText(text);
-              kit::deskTop->Insert(w);  // drawn here
-              program.FlushScreen();
-              sink += w->editor->BufLen();
-              kit::Destroy(w);
-            }));
+      bench::Print(label.c_str(), bench::Time(runs, [&] {
+                     const std::string text = editor::EditorTextOf(m, shown, wrap);
+                     auto* w =
+                         new editor::TMsgEditWindow(kit::TRect(-1, 6, 80, 24), "", 0,
+                                                    std::max(text.size(), m.body().size()) + 20479);
+                     w->LoadText(text);
+                     kit::deskTop->Insert(w);  // drawn here
+                     program.FlushScreen();
+                     sink += w->editor->BufLen();
+                     kit::Destroy(w);
+                   }));
     }
   }
   {
@@ -135,20 +100,20 @@ int main(int argc, char** argv) {
     w->LoadText(text);
     kit::deskTop->Insert(w);
     editor::app.Config.options |= editor::cfShowKludges;
-    print("F2 (Save and Store message)", time(runs, [&] {
-            kit::TEvent e = kit::TEvent::key(kit::kbF2);
-            w->HandleEvent(e);
-            sink += editor::app.Packet->Messages[0]->body().size();
-          }));
-    print("to the end of the text and back, drawn", time(runs, [&] {
-            kit::TEvent e = kit::TEvent::key(kit::kbCtrlPgDn);
-            w->HandleEvent(e);
-            program.FlushScreen();
-            e = kit::TEvent::key(kit::kbCtrlPgUp);
-            w->HandleEvent(e);
-            program.FlushScreen();
-            sink += w->editor->model().cursor();
-          }));
+    bench::Print("F2 (Save and Store message)", bench::Time(runs, [&] {
+                   kit::TEvent e = kit::TEvent::key(kit::kbF2);
+                   w->HandleEvent(e);
+                   sink += editor::app.Packet->Messages[0]->body().size();
+                 }));
+    bench::Print("to the end of the text and back, drawn", bench::Time(runs, [&] {
+                   kit::TEvent e = kit::TEvent::key(kit::kbCtrlPgDn);
+                   w->HandleEvent(e);
+                   program.FlushScreen();
+                   e = kit::TEvent::key(kit::kbCtrlPgUp);
+                   w->HandleEvent(e);
+                   program.FlushScreen();
+                   sink += w->editor->model().cursor();
+                 }));
     kit::Destroy(w);
   }
   std::printf("(checksum %zu; F2 stored the message: %s)\n", sink,

@@ -24,6 +24,7 @@
 #include <memory>
 #include <string>
 
+#include "bench_util.h"
 #include "kit/command_set.h"
 #include "kit/desktop.h"
 #include "kit/headless_backend.h"
@@ -36,14 +37,6 @@
 #include "windows/packet_window.h"
 
 namespace {
-
-using Clock = std::chrono::steady_clock;
-
-double millis(const std::function<void()>& f) {
-  const auto t0 = Clock::now();
-  f();
-  return std::chrono::duration<double, std::milli>(Clock::now() - t0).count();
-}
 
 std::vector<std::uint8_t> makePacketBytes(int count) {
   packet::NewHeaderArgs a;
@@ -130,11 +123,11 @@ int main(int argc, char** argv) {
   for (int run = 0; run < 3; ++run) {
     inChild([&] {
       std::unique_ptr<packet::TPacket> kept;  // freed after the timing, as the window's is
-      const double bare = millis([&] { kept = load(path); });
+      const double bare = bench::Millis([&] { kept = load(path); });
       std::printf("load         %9.2f ms  (first in a fresh process)\n", bare);
     });
     inChild([&] {
-      const double opened = millis(openWindow);
+      const double opened = bench::Millis(openWindow);
       std::printf("load + open  %9.2f ms  (first in a fresh process)\n", opened);
     });
   }
@@ -142,14 +135,14 @@ int main(int argc, char** argv) {
 
   constexpr int kKeys = 2000;
   for (int i = 0; i < kKeys; ++i) backend.pushKey(kit::kbDown);
-  const double down = millis([&] { program.RunPending(); });
+  const double down = bench::Millis([&] { program.RunPending(); });
   std::printf("key Down     %9.4f ms each\n", down / kKeys);
 
   backend.pushKey(kit::kbCtrlPgDn);
-  const double toEnd = millis([&] { program.RunPending(); });
+  const double toEnd = bench::Millis([&] { program.RunPending(); });
   const int atEnd = editor::app.CurrentMsg;
   backend.pushKey(kit::kbCtrlPgUp);
-  const double toStart = millis([&] { program.RunPending(); });
+  const double toStart = bench::Millis([&] { program.RunPending(); });
   std::printf("Ctrl+PgDn    %9.4f ms, Ctrl+PgUp %.4f ms\n", toEnd, toStart);
   std::printf("current message after Ctrl+PgDn: %d, after Ctrl+PgUp: %d (of %d)\n", atEnd,
               editor::app.CurrentMsg, count);

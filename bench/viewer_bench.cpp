@@ -18,6 +18,7 @@
 #include <string>
 #include <vector>
 
+#include "bench_util.h"
 #include "commands.h"
 #include "kit/headless_backend.h"
 #include "kit/keys.h"
@@ -28,14 +29,6 @@
 #include "shell/editor_app.h"
 
 namespace {
-
-using Clock = std::chrono::steady_clock;
-
-double millis(const std::function<void()>& f) {
-  const auto t0 = Clock::now();
-  f();
-  return std::chrono::duration<double, std::milli>(Clock::now() - t0).count();
-}
 
 // About 60 KB of text: kludges, quotes, normal lines, tear and origin lines.
 std::string longText() {
@@ -115,9 +108,9 @@ int main(int argc, char** argv) {
   };
   std::vector<double> open, altV;
   for (int i = 0; i < 20; ++i) {
-    open.push_back(millis([&] { view(0); }));
+    open.push_back(bench::Millis([&] { view(0); }));
     backend.pushKey(kit::kbAltV);
-    altV.push_back(millis([&] { program.RunPending(); }));
+    altV.push_back(bench::Millis([&] { program.RunPending(); }));
     backend.pushKey(kit::kbAltV);
     program.RunPending();
   }
@@ -129,7 +122,7 @@ int main(int argc, char** argv) {
   constexpr int kSteps = 1000;
   view(0);
   for (int i = 0; i < kSteps; ++i) backend.pushKey(kit::kbRight);
-  const double right = millis([&] { program.RunPending(); });
+  const double right = bench::Millis([&] { program.RunPending(); });
   std::printf("key Right    %8.4f ms each (%d steps, now on message %d of %d)\n", right / kSteps,
               kSteps, editor::app.CurrentMsg + 1, count);
 
@@ -138,7 +131,7 @@ int main(int argc, char** argv) {
     backend.pushKey(kit::kbLeft);
     backend.pushKey(kit::kbRight);
   }
-  const double across = millis([&] { program.RunPending(); });
+  const double across = bench::Millis([&] { program.RunPending(); });
   std::printf("Left/Right   %8.4f ms each (onto the 60 KB message and off it)\n", across / kSteps);
   return 0;
 }
