@@ -178,21 +178,9 @@ std::unique_ptr<TPktMsg> emptyMsg(const TMsgHeaderData& rec, std::uint16_t attr,
 
 // The body of a message laid out for the editor's width (see EditorTextOf).
 void appendRewrapped(std::string& out, std::string_view body) {
-  // Line feeds: one beside a CR belongs to that line end and goes; a lone
-  // one is the line's only end and becomes CR, so the lines stay apart.
-  std::string text;
-  text.reserve(body.size());
-  for (std::size_t i = 0; i < body.size(); ++i) {
-    const char c = body[i];
-    if (c == '\0') continue;
-    if (c == '\n') {
-      const bool besideCr =
-          (i > 0 && body[i - 1] == '\r') || (i + 1 < body.size() && body[i + 1] == '\r');
-      if (!besideCr) text += '\r';
-      continue;
-    }
-    text += c;
-  }
+  // An LF beside a CR belongs to that line end; a lone one is the line's
+  // only end and becomes CR, so the lines stay apart.
+  const std::string text = packet::WithCrLineEnds(body);
   std::size_t pos = 0;
   std::string line;
   while (pos < text.size()) {

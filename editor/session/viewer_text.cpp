@@ -6,20 +6,6 @@ namespace editor {
 
 namespace {
 
-// CR LF and lone LF line ends as CR: the block as the cutter should see it.
-std::string WithCrLineEnds(std::string_view block) {
-  std::string s;
-  s.reserve(block.size());
-  for (std::size_t i = 0; i < block.size(); ++i) {
-    const char c = block[i];
-    if (c != '\n')
-      s.push_back(c);
-    else if (i == 0 || block[i - 1] != '\r')
-      s.push_back('\r');
-  }
-  return s;
-}
-
 // Appends a line as display lines: a line that tabs made wider than the
 // view goes on in the lines below it, so none of its text is out of sight.
 void PushLine(std::string&& line, std::vector<std::string>& lines) {
@@ -33,7 +19,7 @@ void PushLine(std::string&& line, std::vector<std::string>& lines) {
 
 // Appends the display lines of one block.
 void WriteBlock(std::string_view raw, bool crByWords, std::vector<std::string>& lines) {
-  const std::string block = WithCrLineEnds(raw);
+  const std::string block = packet::WithCrLineEnds(raw);
   // One more byte than the longest line, so the byte after a full line is
   // seen (its CR, or the blank after it for the word wrap).
   constexpr std::size_t kBufferSize = kViewerLineMax + 1;

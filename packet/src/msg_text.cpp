@@ -90,6 +90,23 @@ std::string zoneNetNode(const TFtnAddr& a) {
 
 }  // namespace
 
+std::string WithCrLineEnds(std::string_view text) {
+  std::string out;
+  out.reserve(text.size());
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    const char c = text[i];
+    if (c == '\0') continue;
+    if (c == '\n') {
+      const bool besideCr =
+          (i > 0 && text[i - 1] == '\r') || (i + 1 < text.size() && text[i + 1] == '\r');
+      if (!besideCr) out += '\r';
+      continue;
+    }
+    out += c;
+  }
+  return out;
+}
+
 std::string IntlLine(const TFtnAddr& orig, const TFtnAddr& dest) {
   return "\x01INTL " + zoneNetNode(dest) + ' ' + zoneNetNode(orig) + '\r';
 }

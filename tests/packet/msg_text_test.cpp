@@ -257,5 +257,30 @@ TEST(BuildMsg, FillsTheFixedHeaderAndSplits) {
   EXPECT_EQ(empty->HeadLen() + empty->BodyLen() + empty->TailLen(), 0);
 }
 
+TEST(LinesWeWrite, AddressAndEchoControlLines) {
+  const TFtnAddr orig{2, 5020, 1, 5, ""};
+  const TFtnAddr dest{1, 234, 56, 7, ""};
+  EXPECT_EQ(IntlLine(orig, dest), "\x01INTL 1:234/56 2:5020/1\r");
+  EXPECT_EQ(PointLines(orig, dest),
+            "\x01"
+            "FMPT 5\r\x01TOPT 7\r");
+  EXPECT_EQ(PointLines({2, 5020, 1, 0, ""}, {1, 234, 56, 0, ""}), "");
+  EXPECT_EQ(SeenByPathLines(orig), "SEEN-BY: 5020/1\r\x01PATH: 5020/1\r");
+}
+
+TEST(LinesWeWrite, LineEndsAsCr) {
+  const struct {
+    std::string in, out;
+  } cases[] = {
+      {"a\r\nb\r\n", "a\rb\r"},
+      {"a\nb\n", "a\rb\r"},
+      {"a\n\rb", "a\rb"},
+      {"a\n\nb", "a\r\rb"},
+      {std::string("a\0b\r", 4), "ab\r"},
+      {"", ""},
+  };
+  for (const auto& c : cases) EXPECT_EQ(WithCrLineEnds(c.in), c.out) << c.in;
+}
+
 }  // namespace
 }  // namespace packet

@@ -42,6 +42,11 @@ void SplitText(TPktMsg& msg, std::string_view text, SplitMode mode);
 // the ids of gated mail (<id@host>) leave the origin as the header, INTL and FMPT gave it.
 void ParseKludge(TPktMsg& msg, std::string_view line);
 
+// The text with every line end a lone CR, as the editor and the viewer lay lines out: an LF
+// beside a CR (CR LF, LF CR) belongs to that line end and goes, a lone LF becomes CR, and NUL
+// characters (which cannot stand inside a message text) go.
+std::string WithCrLineEnds(std::string_view text);
+
 // The control lines that carry what a message's fixed header cannot, each ending in CR:
 // "^AINTL " + destination zone:net/node + " " + origin zone:net/node, and "^AFMPT " /
 // "^ATOPT " + the origin's / destination's point. PointLines gives only the lines whose
