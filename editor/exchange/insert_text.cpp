@@ -20,6 +20,7 @@
 #include "kit/program.h"
 #include "settings/regular_file.h"
 #include "windows/choice_dialog.h"
+#include "windows/error_box.h"
 
 namespace editor {
 
@@ -51,10 +52,6 @@ long readSome(int fd, char* dst, std::size_t n) {
 std::size_t freeRoom(const kit::TEditor& editor) {
   const kit::EditModel& m = editor.model();
   return m.buffer().room() + (m.selEnd() - m.selStart());
-}
-
-void errorBox(const char* text) {
-  kit::MessageBox(std::string("\x03") + text, kit::mfError | kit::mfOKButton);
 }
 
 // Locks the desktop for the time of an insertion (no redraw until the end).
@@ -180,8 +177,8 @@ void InsertIntoMessage(kit::TEditor& editor, kit::SystemClipboard& clipboard) {
       ScrollAfterInsert(editor);
     }
     // Told once the desktop shows again, so the box is seen.
-    if (result == InsertFileResult::CannotRead) errorBox(kInsertReadErrorText);
-    if (result == InsertFileResult::TooLarge) errorBox(kInsertTooLargeText);
+    if (result == InsertFileResult::CannotRead) ErrorBox(kInsertReadErrorText);
+    if (result == InsertFileResult::TooLarge) ErrorBox(kInsertTooLargeText);
   } else if (choice == kit::cmNo) {
     InsertClipboardResult result;
     {
@@ -189,7 +186,7 @@ void InsertIntoMessage(kit::TEditor& editor, kit::SystemClipboard& clipboard) {
       result = InsertClipboardInto(editor, clipboard);
       ScrollAfterInsert(editor);
     }
-    if (result == InsertClipboardResult::TooLarge) errorBox(kClipboardTooLargeText);
+    if (result == InsertClipboardResult::TooLarge) ErrorBox(kClipboardTooLargeText);
   }
 }
 

@@ -18,16 +18,13 @@
 #include "packet/stored_msg.h"
 #include "packet/stream.h"
 #include "session/app_state.h"
+#include "windows/error_box.h"
 #include "windows/msg_list_dialog.h"
 #include "windows/packet_window.h"
 
 namespace editor {
 
 namespace {
-
-void errorBox(const std::string& text) {
-  kit::MessageBox("\x03" + text, kit::mfError | kit::mfOKButton);
-}
 
 // Closes the "Messages" pane and builds it again from the packet, so that
 // it lists every message and focuses message CurrentMsg. The header pane
@@ -90,7 +87,7 @@ void ExportMsgCommand() {
   struct stat st {};
   if (::stat(rec.name.c_str(), &st) == 0 && AskMsgFileExists() != kit::cmNo) return;
   const packet::TPktMsg& msg = *app.Packet->Messages[static_cast<std::size_t>(app.CurrentMsg)];
-  if (!ExportMsgFile(msg, rec.name, packet::PackedNow())) errorBox(kExportErrorText);
+  if (!ExportMsgFile(msg, rec.name, packet::PackedNow())) ErrorBox(kExportErrorText);
 }
 
 void ImportMsgCommand() {
@@ -104,13 +101,13 @@ void ImportMsgCommand() {
   // message (a directory, a FIFO) then fails with the import error.
   struct stat st {};
   if (name.empty() || ::stat(name.c_str(), &st) != 0) {
-    errorBox(kImportNoFileText);
+    ErrorBox(kImportNoFileText);
     return;
   }
   std::unique_ptr<packet::TPktMsg> msg;
   const int status = ImportMsgFile(name, msg);
   if (status != packet::stOk) {
-    errorBox(ImportErrorText(status));
+    ErrorBox(ImportErrorText(status));
     return;
   }
   app.Packet->Messages.push_back(std::move(msg));

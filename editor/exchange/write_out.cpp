@@ -16,6 +16,7 @@
 #include "session/template.h"
 #include "session/write_out_text.h"
 #include "settings/printer.h"
+#include "windows/error_box.h"
 
 namespace editor {
 
@@ -42,10 +43,6 @@ WriteOutSource sourceFor(const packet::TPktMsg& msg) {
     src.templateLines = std::move(tpl.lines);
   }
   return src;
-}
-
-void errorBox(std::string_view text) {
-  kit::MessageBox(text, kit::mfError | kit::mfOKButton);
 }
 
 std::string reason(int err) {
@@ -111,7 +108,7 @@ void WriteTextCommand() {
   struct stat st {};
   if (::stat(path.c_str(), &st) == 0) {
     if (!S_ISREG(st.st_mode)) {
-      errorBox(kWriteFileErrorText);
+      ErrorBox(kWriteFileErrorText);
       return;
     }
     switch (AskTextFileExists()) {
@@ -126,7 +123,7 @@ void WriteTextCommand() {
     }
   }
   const std::string bytes = WriteOutText(sourceFor(*msg), WriteOutTarget::TextFile, rec.withHeader);
-  if (!WriteOutToFile(path, bytes, mode)) errorBox(kWriteFileErrorText);
+  if (!WriteOutToFile(path, bytes, mode)) ErrorBox(kWriteFileErrorText);
 }
 
 void PrintMsgCommand() {
@@ -135,7 +132,7 @@ void PrintMsgCommand() {
   // The Printer button is grey while no printer is open; the command may
   // still come by another road.
   if (!PrinterOpen() || !PrintText(WriteOutText(sourceFor(*msg), WriteOutTarget::Printer)))
-    errorBox(kPrintErrorText);
+    ErrorBox(kPrintErrorText);
 }
 
 void CopyClipboardCommand() {

@@ -20,13 +20,9 @@ void PrintMsgCommand();
 // The whole output framed by "===Clip begin===" and "===Clip end===".
 void CopyClipboardCommand();
 
-// Centred error texts.
-inline constexpr std::string_view kWriteFileErrorText =
-    "\x03"
-    "Error! can't open/read/write/etc...";
-inline constexpr std::string_view kPrintErrorText =
-    "\x03"
-    "Error! can not print.";
+// Error texts (shown centred).
+inline constexpr std::string_view kWriteFileErrorText = "Error! can't open/read/write/etc...";
+inline constexpr std::string_view kPrintErrorText = "Error! can not print.";
 
 enum class TextFileMode {
   Create,     // a new file

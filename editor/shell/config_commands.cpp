@@ -11,6 +11,7 @@
 #include "settings/printer.h"
 #include "shell/editor_app.h"
 #include "shell/packet_ops.h"
+#include "windows/error_box.h"
 
 namespace editor {
 
@@ -18,10 +19,6 @@ namespace {
 
 PaletteMode CurrentMode() {
   return static_cast<PaletteMode>(std::clamp(kit::TProgram::appPalette, 0, 2));
-}
-
-void ErrorBox(const std::string& text) {
-  kit::MessageBox("\x03" + text, kit::mfError | kit::mfOKButton);
 }
 
 }  // namespace
