@@ -166,7 +166,13 @@ class SaverTest : public ShellTest {
 TEST_F(SaverTest, F8RunsFramesUntilInputThenTheScreenComesBack) {
   editor::SetSaverConsole(&console);
   startOn("netmail.pkt");
-  const std::string before = screenText();
+  // Below the menu bar: the bar shows the free memory and the clock, which
+  // may change while the saver runs.
+  const auto belowMenuBar = [this] {
+    const std::string s = screenText();
+    return s.substr(s.find('\n') + 1);
+  };
+  const std::string before = belowMenuBar();
   key(kit::kbF8);
   run();
   EXPECT_EQ(backend.suspends(), 1);
@@ -178,7 +184,7 @@ TEST_F(SaverTest, F8RunsFramesUntilInputThenTheScreenComesBack) {
   EXPECT_EQ(console.waits, (std::vector<int>{31, 31, 31}));
   for (const auto& f : console.frames) EXPECT_EQ(f.size(), 41u);
   EXPECT_EQ(console.backgrounds[0], 0x0F);
-  EXPECT_EQ(screenText(), before);
+  EXPECT_EQ(belowMenuBar(), before);
 }
 
 TEST_F(SaverTest, FacesAreColouredOnlyWithColoredSmilesInColourMode) {
