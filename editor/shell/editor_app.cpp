@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cstdio>
 #include <iostream>
 
 #include "commands.h"
@@ -24,6 +25,7 @@
 #include "session/app_state.h"
 #include "settings/printer.h"
 #include "shell/config_commands.h"
+#include "shell/crash_report.h"
 #include "shell/file_commands.h"
 #include "shell/keys_help.h"
 #include "shell/menus.h"
@@ -54,6 +56,16 @@ int WindowCount() {
 
 void CloseAllWindows() {
   CloseDesktopWindows();
+}
+
+std::string BuildStampText() {
+  static const char* const kMonths[] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",
+                                        "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
+  char text[32];
+  const CrashTime& b = kBuildStamp;
+  std::snprintf(text, sizeof text, "%s %2d %04d %02d:%02d:%02d", kMonths[(b.month + 11) % 12],
+                b.day, b.year, b.hour, b.minute, b.second);
+  return text;
 }
 
 std::string ShutdownText(std::string_view buildStamp) {

@@ -20,6 +20,10 @@ namespace editor {
 inline constexpr std::string_view kBanner = "QUAVERN Utility, Ver 01h/Win32/fifteenth test edition";
 inline constexpr std::string_view kMemoryText = " Memory available:            kb";
 
+// The program's build stamp (kBuildStamp) as the shutdown prints it:
+// "Oct 21 2000 00:25:46".
+std::string BuildStampText();
+
 class TEditorApp : public kit::TApplication {
  public:
   // `params` are the command-line arguments without the program name; they
@@ -45,7 +49,7 @@ class TEditorApp : public kit::TApplication {
   // Where Done writes its console lines (standard output by default), and
   // the build stamp it prints.
   std::ostream* console;
-  std::string buildStamp;
+  std::string buildStamp = BuildStampText();
 
   kit::TClockView* clockView() const { return clock_; }
   kit::THeapView* heapView() const { return heap_; }

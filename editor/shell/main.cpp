@@ -45,7 +45,8 @@ int main(int argc, char** argv) {
     }
   }
   editor::app.ProgramDir = editor::FindProgramDir();
-  editor::InstallCrashHandler(argv[0], editor::app.ProgramDir, __DATE__, __TIME__);
+  const std::string logDir = editor::FindCrashLogDir();
+  editor::InstallCrashHandler(argv[0], logDir, logDir != editor::app.ProgramDir);
   std::srand(static_cast<unsigned>(std::time(nullptr)) ^ static_cast<unsigned>(::getpid()));
 
   const char* codePage = std::getenv("QUAVERN_CODEPAGE");
@@ -58,7 +59,6 @@ int main(int argc, char** argv) {
   editor::SetSaverConsole(&plainConsole);
 
   editor::TEditorApp quavern(backend, std::vector<std::string>(argv + 1, argv + argc));
-  quavern.buildStamp = __DATE__ " " __TIME__;
   // The event loop reports what escapes an event and goes on; these guards
   // do the same for the start and the end, so no exception ends the program
   // with the terminal left in raw mode.

@@ -5,6 +5,7 @@
 
 #include <set>
 #include <string>
+#include <vector>
 
 #include "test_util.h"
 
@@ -89,21 +90,83 @@ TEST(DataDir, ChosenInTheOrderLinuxUsersExpect) {
   }
 }
 
-TEST(DataDir, SharedDirectoryBesideTheBinDirectory) {
-  EXPECT_EQ(editor::SharedDataDirFor("/usr/bin/quavern"), "/usr/share/quavern/");
-  EXPECT_EQ(editor::SharedDataDirFor("/tmp/p/bin/quavern"), "/tmp/p/share/quavern/");
+// The crash log lies beside the data files, except that Linux keeps the logs
+// of a user's programs in the XDG state directory, not among their settings.
+TEST(DataDir, CrashLogGoesToTheStateDirectoryWithTheXdgDataDirectory) {
+  const FakeFs buildTree{{}, {"/src/build/bin/"}};
+  const FakeFs installed{{"/usr/share/quavern/"}, {}};
+  const FakeFs installedWithIni{{"/usr/share/quavern/", "/usr/bin/QUAVERN.INI"}, {}};
+  const struct {
+    const char* name;
+    const FakeFs& fs;
+    const char* exe;
+    const char* quavernHome;
+    const char* state;
+    const char* home;
+    const char* want;
+  } cases[] = {
+      {"home variable", installed, "/usr/bin/quavern", "/data/q", "/st", "/home/op", "/data/q/"},
+      {"build tree", buildTree, "/src/build/bin/quavern", nullptr, "/st", "/home/op",
+       "/src/build/bin/"},
+      {"INI beside the program", installedWithIni, "/usr/bin/quavern", nullptr, "/st", "/home/op",
+       "/usr/bin/"},
+      {"installed", installed, "/usr/bin/quavern", nullptr, nullptr, "/home/op",
+       "/home/op/.local/state/quavern/"},
+      {"installed, state set", installed, "/usr/bin/quavern", nullptr, "/st/", "/home/op",
+       "/st/quavern/"},
+      {"installed, state relative", installed, "/usr/bin/quavern", nullptr, "st", "/home/op",
+       "/home/op/.local/state/quavern/"},
+      {"no home at all", installed, "/usr/bin/quavern", nullptr, nullptr, nullptr, "/usr/bin/"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    editor::DataDirInputs in = Inputs(c.fs, c.exe);
+    in.quavernHome = c.quavernHome;
+    in.xdgStateHome = c.state;
+    in.home = c.home;
+    EXPECT_EQ(editor::CrashLogDirFrom(in), c.want);
+  }
 }
 
-TEST(DataDir, ShippedFilesFallBackToTheInstallation) {
-  testutil::TempDir data, shared;
-  editor::SetSharedDataDir(shared.path().string() + "/");
+TEST(DataDir, SharedDirectoriesAreTheInstallationsThenXdgDataDirs) {
+  EXPECT_EQ(editor::SharedDataDirFor("/usr/bin/quavern"), "/usr/share/quavern/");
+  EXPECT_EQ(editor::SharedDataDirFor("/tmp/p/bin/quavern"), "/tmp/p/share/quavern/");
+  const struct {
+    const char* exe;
+    const char* dataDirs;
+    std::vector<std::string> want;
+  } cases[] = {
+      {"/opt/q/bin/quavern",
+       nullptr,
+       {"/opt/q/share/quavern/", "/usr/local/share/quavern/", "/usr/share/quavern/"}},
+      {"/usr/bin/quavern", "", {"/usr/share/quavern/", "/usr/local/share/quavern/"}},
+      // Relative and empty entries are ignored; each directory comes once.
+      {"/usr/bin/quavern",
+       "/x/share:rel/share::/usr/share/:/x/share/",
+       {"/usr/share/quavern/", "/x/share/quavern/"}},
+      {"", "/x", {"/x/quavern/"}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.exe) + " " + (c.dataDirs ? c.dataDirs : "(unset)"));
+    editor::DataDirInputs in;
+    in.exePath = c.exe;
+    in.xdgDataDirs = c.dataDirs;
+    EXPECT_EQ(editor::SharedDataDirsFrom(in), c.want);
+  }
+}
+
+TEST(DataDir, ShippedFilesFallBackToTheSharedDirectoriesInTurn) {
+  testutil::TempDir data, shared, xdg;
+  editor::SetSharedDataDirs({shared.path().string() + "/", xdg.path().string() + "/"});
   const std::string dataDir = data.path().string() + "/";
   // Neither has it: the data directory's name (the error names that file).
   EXPECT_EQ(editor::DataFilePath(dataDir, "PRODCODE.DAT"), dataDir + "PRODCODE.DAT");
+  testutil::writeFile(xdg / "PRODCODE.DAT", testutil::bytesOf("x"));
+  EXPECT_EQ(editor::DataFilePath(dataDir, "PRODCODE.DAT"), (xdg / "PRODCODE.DAT").string());
   testutil::writeFile(shared / "PRODCODE.DAT", testutil::bytesOf("x"));
   EXPECT_EQ(editor::DataFilePath(dataDir, "PRODCODE.DAT"), (shared / "PRODCODE.DAT").string());
   testutil::writeFile(data / "PRODCODE.DAT", testutil::bytesOf("y"));
   EXPECT_EQ(editor::DataFilePath(dataDir, "PRODCODE.DAT"), dataDir + "PRODCODE.DAT");
-  editor::SetSharedDataDir("");
+  editor::SetSharedDataDirs({});
   EXPECT_EQ(editor::DataFilePath(dataDir, "QUAVERN.TPL"), dataDir + "QUAVERN.TPL");
 }

@@ -61,7 +61,7 @@ TEST_F(QuavernTerm, MarkAMessageSaveAndQuit) {
       [](const std::string& s) { return s.find("Header information") == std::string::npos; }));
   t->key("M-x");
   confirmExit(*t);
-  EXPECT_TRUE(t->waitForText("Compilled at"));
+  EXPECT_TRUE(t->waitForText("Compilled at Oct 21 2000 00:25:46"));
 
   const auto saved = LoadFile(p);
   ASSERT_NE(saved, nullptr);
