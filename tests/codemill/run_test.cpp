@@ -156,6 +156,17 @@ TEST_F(CodemillRun, AWriteProtectedDatabaseIsRefusedAndAnotherKeepsItsMode) {
 }
 
 // The real program, spawned in a directory of its own.
+TEST(CodemillProgram, AnswersVersionAndHelp) {
+  testrun::TempDir dir;
+  const auto version = testrun::run(CODEMILL_EXE, {"--version"}, dir.path());
+  EXPECT_EQ(version.exitCode, 0);
+  EXPECT_EQ(version.output, "codemill " FTN_VERSION "\n");
+  const auto help = testrun::run(CODEMILL_EXE, {"--help"}, dir.path());
+  EXPECT_EQ(help.exitCode, 0);
+  EXPECT_NE(help.output.find(" syntax:\n codemill.exe database.src\n"), std::string::npos);
+  EXPECT_TRUE(fs::is_empty(dir.path()));
+}
+
 TEST(CodemillProgram, WritesIntoTheCurrentDirectoryAndReportsByExitCode) {
   testrun::TempDir dir;
   writeFile(dir / "good.src", kGood);

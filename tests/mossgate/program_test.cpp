@@ -31,6 +31,8 @@ TEST(MossgateProgram, ExitCodesAndWhatIsLeftOnDisk) {
   } cases[] = {
       {"no arguments", {}, 0, 0, " usage : MOSSGATE _InFileMask [options]\r\n"},
       {"help", {"-H"}, 0, 0, " usage : MOSSGATE _InFileMask [options]\r\n"},
+      {"long help", {"--help"}, 0, 0, " usage : MOSSGATE _InFileMask [options]\r\n"},
+      {"version", {"--version", "-x"}, 0, 0, "mossgate " FTN_VERSION "\n"},
       {"unknown option", {"*.txt", "-q"}, 2, 0, " Error! unknown command. - \"-q\"\r\n"},
       {"no zone",
        {"*.txt", "-o", "5020/1", "-d", "2:5020/2"},
