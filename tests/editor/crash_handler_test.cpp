@@ -11,6 +11,7 @@
 #include "shell/crash_handler.h"
 #include "shell/crash_report.h"
 #include "test_util.h"
+#include "tmux_session.h"
 
 namespace fs = std::filesystem;
 using namespace editor;
@@ -145,17 +146,6 @@ struct ProbeRun {
 
 const std::string kProbe = std::string(FTN_BIN_DIR) + "/crash_probe";
 
-std::string Capture(const std::string& cmd) {
-  std::string out;
-  FILE* p = ::popen(cmd.c_str(), "r");
-  if (!p) return out;
-  std::array<char, 4096> buf{};
-  std::size_t n;
-  while ((n = std::fread(buf.data(), 1, buf.size(), p)) > 0) out.append(buf.data(), n);
-  ::pclose(p);
-  return out;
-}
-
 // Runs `program LOGDIR KIND [extra]`.
 ProbeRun RunProbe(const fs::path& dir, const std::string& kind, bool withErrors = false,
                   const std::string& program = kProbe, const std::string& extra = "") {
@@ -239,9 +229,9 @@ TEST(CrashHandler, SourcePositionComesFromTheBuildsDebugInformation) {
 // The Debian way: the program is stripped and its debug information lies in a
 // file named by its build ID under lib/debug of its installation.
 TEST(CrashHandler, AStrippedProgramFindsItsLinesInItsDebugFileByBuildId) {
-  const std::string id =
-      Capture("readelf -n '" + kProbe + "' 2>/dev/null | sed -n 's/.*Build ID: //p'");
-  if (Capture("command -v objcopy").empty() || id.size() < 4)
+  const std::string id = testsupport::runCapture("readelf -n '" + kProbe +
+                                                 "' 2>/dev/null | sed -n 's/.*Build ID: //p'");
+  if (testsupport::runCapture("command -v objcopy").empty() || id.size() < 4)
     GTEST_SKIP() << "objcopy or readelf is not installed";
   testutil::TempDir prefix;
   fs::create_directories(prefix / "bin");

@@ -48,6 +48,8 @@ editor::DataDirInputs Inputs(const FakeFs& fs, const char* exe) {
 
 }  // namespace
 
+// The crash log lies beside the data files, except that Linux keeps the logs
+// of a user's programs in the XDG state directory, not among their settings.
 TEST(DataDir, ChosenInTheOrderLinuxUsersExpect) {
   const FakeFs buildTree{{}, {"/src/build/bin/"}};
   const FakeFs portable{{"/home/op/ftn/QUAVERN.INI"}, {}};
@@ -59,72 +61,40 @@ TEST(DataDir, ChosenInTheOrderLinuxUsersExpect) {
     const FakeFs& fs;
     const char* exe;
     const char* quavernHome;
-    const char* xdg;
+    const char* xdg;    // $XDG_CONFIG_HOME
+    const char* state;  // $XDG_STATE_HOME
     const char* home;
     const char* want;
+    const char* wantLog;
   } cases[] = {
-      {"home variable", installed, "/usr/bin/quavern", "/data/q", "/x", "/home/op", "/data/q/"},
-      {"build tree", buildTree, "/src/build/bin/quavern", nullptr, nullptr, "/home/op",
-       "/src/build/bin/"},
-      {"portable copy with its INI", portable, "/home/op/ftn/quavern", nullptr, nullptr, "/home/op",
-       "/home/op/ftn/"},
-      {"installed", installed, "/usr/bin/quavern", nullptr, nullptr, "/home/op",
-       "/home/op/.config/quavern/"},
-      {"installed, XDG set", installed, "/usr/bin/quavern", nullptr, "/cfg", "/home/op",
-       "/cfg/quavern/"},
-      {"installed, XDG relative", installed, "/usr/bin/quavern", nullptr, "cfg", "/home/op",
-       "/home/op/.config/quavern/"},
+      {"home variable", installed, "/usr/bin/quavern", "/data/q", "/x", "/st", "/home/op",
+       "/data/q/", "/data/q/"},
+      {"build tree", buildTree, "/src/build/bin/quavern", nullptr, nullptr, "/st", "/home/op",
+       "/src/build/bin/", "/src/build/bin/"},
+      {"portable copy with its INI", portable, "/home/op/ftn/quavern", nullptr, nullptr, nullptr,
+       "/home/op", "/home/op/ftn/", "/home/op/ftn/"},
+      {"installed", installed, "/usr/bin/quavern", nullptr, nullptr, nullptr, "/home/op",
+       "/home/op/.config/quavern/", "/home/op/.local/state/quavern/"},
+      {"installed, XDG set", installed, "/usr/bin/quavern", nullptr, "/cfg", "/st/", "/home/op",
+       "/cfg/quavern/", "/st/quavern/"},
+      {"installed, XDG relative", installed, "/usr/bin/quavern", nullptr, "cfg", "st", "/home/op",
+       "/home/op/.config/quavern/", "/home/op/.local/state/quavern/"},
       {"installed with an INI beside it", installedWithIni, "/usr/bin/quavern", nullptr, nullptr,
-       "/home/op", "/usr/bin/"},
-      {"read-only directory", readOnly, "/opt/q/quavern", nullptr, "", "/home/op/",
-       "/home/op/.config/quavern/"},
-      {"no home at all", readOnly, "/opt/q/quavern", nullptr, nullptr, nullptr, "/opt/q/"},
+       "/st", "/home/op", "/usr/bin/", "/usr/bin/"},
+      {"read-only directory", readOnly, "/opt/q/quavern", nullptr, "", "", "/home/op/",
+       "/home/op/.config/quavern/", "/home/op/.local/state/quavern/"},
+      {"no home at all", readOnly, "/opt/q/quavern", nullptr, nullptr, nullptr, nullptr, "/opt/q/",
+       "/opt/q/"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     editor::DataDirInputs in = Inputs(c.fs, c.exe);
     in.quavernHome = c.quavernHome;
     in.xdgConfigHome = c.xdg;
-    in.home = c.home;
-    EXPECT_EQ(editor::DataDirFrom(in), c.want);
-  }
-}
-
-// The crash log lies beside the data files, except that Linux keeps the logs
-// of a user's programs in the XDG state directory, not among their settings.
-TEST(DataDir, CrashLogGoesToTheStateDirectoryWithTheXdgDataDirectory) {
-  const FakeFs buildTree{{}, {"/src/build/bin/"}};
-  const FakeFs installed{{"/usr/share/quavern/"}, {}};
-  const FakeFs installedWithIni{{"/usr/share/quavern/", "/usr/bin/QUAVERN.INI"}, {}};
-  const struct {
-    const char* name;
-    const FakeFs& fs;
-    const char* exe;
-    const char* quavernHome;
-    const char* state;
-    const char* home;
-    const char* want;
-  } cases[] = {
-      {"home variable", installed, "/usr/bin/quavern", "/data/q", "/st", "/home/op", "/data/q/"},
-      {"build tree", buildTree, "/src/build/bin/quavern", nullptr, "/st", "/home/op",
-       "/src/build/bin/"},
-      {"INI beside the program", installedWithIni, "/usr/bin/quavern", nullptr, "/st", "/home/op",
-       "/usr/bin/"},
-      {"installed", installed, "/usr/bin/quavern", nullptr, nullptr, "/home/op",
-       "/home/op/.local/state/quavern/"},
-      {"installed, state set", installed, "/usr/bin/quavern", nullptr, "/st/", "/home/op",
-       "/st/quavern/"},
-      {"installed, state relative", installed, "/usr/bin/quavern", nullptr, "st", "/home/op",
-       "/home/op/.local/state/quavern/"},
-      {"no home at all", installed, "/usr/bin/quavern", nullptr, nullptr, nullptr, "/usr/bin/"},
-  };
-  for (const auto& c : cases) {
-    SCOPED_TRACE(c.name);
-    editor::DataDirInputs in = Inputs(c.fs, c.exe);
-    in.quavernHome = c.quavernHome;
     in.xdgStateHome = c.state;
     in.home = c.home;
-    EXPECT_EQ(editor::CrashLogDirFrom(in), c.want);
+    EXPECT_EQ(editor::DataDirFrom(in), c.want);
+    EXPECT_EQ(editor::CrashLogDirFrom(in), c.wantLog);
   }
 }
 
