@@ -226,9 +226,10 @@ TEST(CrashHandler, SourcePositionComesFromTheBuildsDebugInformation) {
   EXPECT_NE(a.out.find(" filename { can't calculate }\r\n"), std::string::npos) << a.out;
 }
 
-// The Debian way: the program is stripped and its debug information lies in a
-// file named by its build ID under lib/debug of its installation.
-TEST(CrashHandler, AStrippedProgramFindsItsLinesInItsDebugFileByBuildId) {
+// A stripped program: as the package strips it (line tables kept), stripped of
+// everything, and so with its debug information in a file named by its build
+// ID under lib/debug of its installation (the Debian way).
+TEST(CrashHandler, AStrippedProgramFindsItsLinesInItsTablesOrItsDebugFile) {
   const std::string id = testsupport::runCapture("readelf -n '" + kProbe +
                                                  "' 2>/dev/null | sed -n 's/.*Build ID: //p'");
   if (testsupport::runCapture("command -v objcopy").empty() || id.size() < 4)
@@ -236,7 +237,15 @@ TEST(CrashHandler, AStrippedProgramFindsItsLinesInItsDebugFileByBuildId) {
   testutil::TempDir prefix;
   fs::create_directories(prefix / "bin");
   const std::string stripped = (prefix / "bin/crash_probe").string();
-  ASSERT_EQ(std::system(("objcopy --strip-all '" + kProbe + "' '" + stripped + "'").c_str()), 0);
+  const auto strip = [&](const std::string& keep) {
+    return std::system(
+        ("objcopy --strip-all " + keep + " '" + kProbe + "' '" + stripped + "'").c_str());
+  };
+  ASSERT_EQ(strip("--keep-section=.debug_line --keep-section=.debug_line_str"), 0);
+  const ProbeRun packaged = RunProbe(prefix.path(), "segv", false, stripped);
+  EXPECT_NE(packaged.out.find(" filename crash_probe.cpp#"), std::string::npos) << packaged.out;
+
+  ASSERT_EQ(strip(""), 0);
   const ProbeRun bare = RunProbe(prefix.path(), "segv", false, stripped);
   EXPECT_NE(bare.out.find(" filename { can't calculate }\r\n"), std::string::npos) << bare.out;
 
