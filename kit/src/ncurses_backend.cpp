@@ -328,6 +328,11 @@ bool NcursesBackend::start() {
   impl_->utf8 =
       codeset && (std::strcmp(codeset, "UTF-8") == 0 || std::strcmp(codeset, "utf8") == 0);
   if (!canPlaceCursor()) return false;
+  // Keys typed before the terminal is ours went through the line discipline
+  // as it was set for the shell: its ICRNL made Enter a line feed.
+  struct termios shellModes {};
+  const bool enterWasLineFeed = tcgetattr(STDIN_FILENO, &shellModes) == 0 &&
+                                (shellModes.c_iflag & ICRNL) && !(shellModes.c_iflag & IGNCR);
   if (!newterm(nullptr, stdout, stdin)) return false;
   impl_->started = true;
   gActive = true;
@@ -337,6 +342,15 @@ bool NcursesBackend::start() {
   keypad(stdscr, FALSE);  // the kit decodes the bytes itself
   intrflush(stdscr, FALSE);
   typeahead(-1);  // input is read by the kit; never cut a screen update short for it
+  // Those keys are the first events, with Enter as Enter (not Ctrl+Enter).
+  int typed = 0;
+  if (ioctl(STDIN_FILENO, FIONREAD, &typed) == 0 && typed > 0) {
+    std::string bytes(static_cast<std::size_t>(typed), '\0');
+    const ssize_t n = ::read(STDIN_FILENO, bytes.data(), bytes.size());
+    bytes.resize(n > 0 ? static_cast<std::size_t>(n) : 0);
+    if (enterWasLineFeed) std::replace(bytes.begin(), bytes.end(), '\n', '\r');
+    impl_->input.feed(bytes);
+  }
   if (has_colors()) {
     start_color();
     impl_->wideColors = COLORS >= 16 && COLOR_PAIRS >= 257;

@@ -92,6 +92,7 @@ class TProgram : public TGroup {
   Backend& backend_;
   Screen ownScreen_;
   std::deque<TEvent> pending_;
+  bool idleDone_ = false;  // an idle pass ran since the backend was last read
   bool done_ = false;
 };
 
