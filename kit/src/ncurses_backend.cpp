@@ -241,9 +241,7 @@ struct NcursesBackend::Impl {
   bool wideColors = false;  // 16 colours and 256 pairs
   bool utf8 = true;         // the locale writes any character
   std::vector<bool> pairReady;
-  Screen last;                   // what the terminal shows
-  std::uint8_t heldButtons = 0;  // mouse buttons down, for evMouseAuto
-  TPoint mouseWhere;
+  Screen last;  // what the terminal shows
   bool fullRedraw = true;
   std::chrono::steady_clock::time_point lastTick = std::chrono::steady_clock::now();
   std::chrono::steady_clock::time_point lastInput = lastTick;  // bytes last read
@@ -419,10 +417,7 @@ bool NcursesBackend::getEvent(TEvent& event, int timeoutMs) {
   const auto deadline = clock::now() + std::chrono::milliseconds(std::max(timeoutMs, 0));
   for (;;) {
     if (m.input.getEvent(event)) {
-      if (event.what & evMouse) {
-        m.heldButtons = event.mouse.buttons;
-        m.mouseWhere = event.mouse.where;
-      }
+      if ((event.what & evMouse) && !m.mouseShown) continue;
       return true;
     }
     if (gResized) return false;  // the program asks takeResize first
@@ -454,20 +449,12 @@ bool NcursesBackend::getEvent(TEvent& event, int timeoutMs) {
       }
     }
     if (m.input.getEvent(event)) {
-      if (event.what & evMouse) {
-        if (!m.mouseShown) continue;
-        m.heldButtons = event.mouse.buttons;
-        m.mouseWhere = event.mouse.where;
-      }
+      if ((event.what & evMouse) && !m.mouseShown) continue;
       return true;
     }
     if (now >= deadline && !m.input.waiting()) {
-      if (m.heldButtons && m.mouseShown) {
-        // A button held without news: repeat, as scroll arrows expect.
-        event = TEvent::mouseEvent(evMouseAuto, m.mouseWhere, m.heldButtons);
-        return true;
-      }
-      return false;
+      // A button held without news repeats, as scroll arrows expect.
+      return m.mouseShown && m.input.autoRepeat(event);
     }
   }
 }
