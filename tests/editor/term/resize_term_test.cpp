@@ -39,15 +39,8 @@ void WritePacket(const fs::path& path) {
   std::string body = kLongLine + "\r";
   for (int i = 1; i < 80; ++i) body += NumberedLine(i) + "\r";
   for (int m = 0; m < 2; ++m) {
-    packet::MsgFields f;
-    f.origNet = 5020;
-    f.origNode = 100;
-    f.destNet = 5030;
-    f.destNode = 200;
-    f.date = "21 Oct 00  00:25:46";
-    f.fromName = "Ivan Petrov";
-    f.toName = "Vasily Pupkin";
-    f.subject = subjects[m];
+    packet::MsgFields f{
+        .toName = "Vasily Pupkin", .fromName = "Ivan Petrov", .subject = subjects[m]};
     pkt->Messages.push_back(packet::BuildMsg(f, m == 0 ? body : std::string("Short text\r")));
   }
   packet::MemoryStream out;
