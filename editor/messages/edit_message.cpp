@@ -21,6 +21,7 @@
 #include "windows/desktop_windows.h"
 #include "windows/dialog_data.h"
 #include "windows/packet_window.h"
+#include "windows/scene_layout.h"
 #include "windows/text_window.h"
 
 namespace editor {
@@ -89,6 +90,8 @@ void ShowEditorScene(kit::TDialog* box, kit::TWindow* window) {
   CloseDesktopWindows();
   kit::DisableCommands({kit::cmNew, kit::cmOpen, kit::cmSave, kit::cmSaveAs, cmReloadPacket,
                         cmClosePacket, cmPacketInfo});
+  PlaceInScene(*box, ScenePart::HeaderBox, kit::deskTop->size);
+  PlaceInScene(*window, ScenePart::MessageText, kit::deskTop->size);
   kit::deskTop->Insert(box);
   kit::deskTop->Insert(window);
   kit::deskTop->Unlock();

@@ -37,21 +37,16 @@ bool StepTo(int index) {
 
 }  // namespace
 
-int MsgTextRows(const kit::TView* desk) {
-  // The rows from below the top frame to the bottom frame row, which the
-  // text covers; fewer when the desktop ends above the window's bottom.
-  constexpr int kTop = 6, kBottom = 24;
-  int rows = kBottom - kTop - 1;
-  if (desk) rows = std::min(rows, desk->size.y - kTop - 1);
-  return std::max(rows, 1);
-}
-
 TMsgViewWindow::TMsgViewWindow(std::string_view text)
     : TMsgWindow(kit::TRect(-1, 6, 80, 24), "Viewing text", 0) {
   flags = kit::wfClose;
   vScrollBar = StandardScrollBar(kit::sbVertical | kit::sbHandleKeyboard);
-  terminal = new TMsgTerminal(kit::TRect(1, 1, 80, 1 + MsgTextRows(kit::deskTop)), vScrollBar,
-                              MsgTerminalBufSize(text.size()));
+  // The text fills the window inside its frame: the scene places the
+  // window so that its bottom frame row lies below the desktop's last row,
+  // and the text shows whole.
+  kit::TRect inside = getExtent();
+  inside.grow(-1, -1);
+  terminal = new TMsgTerminal(inside, vScrollBar, MsgTerminalBufSize(text.size()));
   terminal->HideCursor();
   Insert(terminal);
   terminal->write(text);

@@ -14,24 +14,16 @@
 
 namespace kit {
 class TScrollBar;
-class TView;
 }  // namespace kit
 
 namespace editor {
 
 class TMsgTerminal;
 
-// The rows of the text view: the window's rows below its top frame, its
-// bottom frame row included (17), cut to what the desktop shows (16 on a
-// 25-row screen, whose desktop ends on the row above the window's bottom
-// frame). A text view no taller than what shows pages by what is seen
-// (PgDn skips no line) and End brings the last line into sight.
-int MsgTextRows(const kit::TView* desk);
-
 class TMsgViewWindow : public TMsgWindow {
  public:
-  // At (-1,6)-(80,24), closing only, the text view (from (1,1), MsgTextRows
-  // high) sized for `text` (lines joined by LF) and scrolled to its top.
+  // At (-1,6)-(80,24), closing only, the text view inside the frame, its
+  // buffer sized for `text` (lines joined by LF), scrolled to its top.
   explicit TMsgViewWindow(std::string_view text);
 
   void HandleEvent(kit::TEvent& event) override;

@@ -13,6 +13,7 @@
 #include "session/msg_list_model.h"
 #include "session/viewer_text.h"
 #include "windows/desktop_windows.h"
+#include "windows/scene_layout.h"
 
 namespace editor {
 
@@ -53,6 +54,8 @@ void ViewMessage() {
   desk->Lock();
   kit::DisableCommand(cmPacketInfo);
   CloseDesktopWindows();
+  PlaceInScene(*box, ScenePart::HeaderBox, desk->size);
+  PlaceInScene(*viewer, ScenePart::MessageText, desk->size);
   desk->Insert(box);
   desk->Insert(viewer);
   desk->Unlock();

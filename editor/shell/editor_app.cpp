@@ -173,7 +173,13 @@ void TEditorApp::GetEvent(kit::TEvent& event) {
 void TEditorApp::Idle() {
   kit::TApplication::Idle();
   if (clock_) clock_->Update();
-  if (heap_) heap_->Update();
+  // An idle pass comes before every key: the memory figure, which takes a
+  // read of /proc/meminfo, is read again at most once a second.
+  const auto now = std::chrono::steady_clock::now();
+  if (heap_ && now - heapRead_ >= std::chrono::seconds(1)) {
+    heap_->Update();
+    heapRead_ = now;
+  }
   if (kit::deskTop) {
     const std::uint16_t h = kit::deskTop->helpCtx;
     if (h == kit::hcNoContext || h == hcAltHeld || h == hcShiftHeld || h == hcCtrlHeld) {

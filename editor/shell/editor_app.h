@@ -4,6 +4,7 @@
 // modifier contexts fresh while idle, and shuts down with the console lines.
 #pragma once
 
+#include <chrono>
 #include <functional>
 #include <iosfwd>
 #include <string>
@@ -64,6 +65,7 @@ class TEditorApp : public kit::TApplication {
 
   kit::TClockView* clock_ = nullptr;
   kit::THeapView* heap_ = nullptr;
+  std::chrono::steady_clock::time_point heapRead_{};  // when the memory figure was last read
   kit::TEditWindow* clipWindow_ = nullptr;
   mutable kit::TPalette palette_;
   bool done_ = false;

@@ -37,6 +37,13 @@ void TMsgListBox::HandleEvent(kit::TEvent& event) {
     ClearEvent(event);
     return;
   }
+  if (event.what == kit::evMouseDown && (event.mouse.eventFlags & kit::meDoubleClick)) {
+    // A double click on an entry views it, as Enter does.
+    const int at = itemAt(MakeLocal(event.mouse.where));
+    kit::TListBox::HandleEvent(event);  // focuses the entry, follows the button up
+    if (app.HasMessages && at >= 0 && at < range) postForFocused(cmViewMsg);
+    return;
+  }
   if (event.what == kit::evKeyDown) {
     switch (event.keyDown.keyCode) {
       case kit::kbEnter:

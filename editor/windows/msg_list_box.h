@@ -1,7 +1,7 @@
 // TMsgListBox: the message list of the packet window. Its items are the
 // packet's messages (it does not own them); each line is made only when the
 // row is drawn. Enter, F4, Del, Ins and Alt+Ins ask the application to view,
-// edit, mark, write or import a message.
+// edit, mark, write or import a message; a double click on an entry views it.
 #pragma once
 
 #include "kit/list_viewer.h"

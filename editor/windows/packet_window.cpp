@@ -17,6 +17,7 @@
 #include "windows/msg_list_box.h"
 #include "windows/msg_list_dialog.h"
 #include "windows/pkt_header_dialog.h"
+#include "windows/scene_layout.h"
 
 namespace editor {
 
@@ -68,6 +69,7 @@ TMsgListDialog* buildMsgPane(const packet::TPacket& pkt) {
   auto* bar = new kit::TScrollBar(TRect(78, 1, 79, 10));
   d->Insert(bar);
   auto* list = new TMsgListBox(TRect(1, 1, 78, 10), bar);
+  list->growMode = kit::gfGrowHiX | kit::gfGrowHiY;
   d->Insert(list);
   list->SetPacket(&pkt);
   list->FocusItemNum(app.CurrentMsg);
@@ -102,6 +104,10 @@ TMsgListDialog* buildMsgPane(const packet::TPacket& pkt) {
                       "~Enter~ - View\xB3 ~F4~ - Edit\xB3~Ins~ - New\xB3~Del~ - Del/UnDel\xB3 "
                       "~Alt~+~Ins~ - Import MSG file",
                       nullptr));
+  // The list takes the room of a taller pane; the lines below it keep to
+  // the pane's bottom.
+  for (kit::TView* v : d->views())
+    if (v->origin.y >= 10) v->growMode = kit::gfGrowLoY | kit::gfGrowHiY;
   list->Select();
   return d;
 }
@@ -114,10 +120,16 @@ void OpenPacketWindow() {
   kit::TDeskTop* desk = kit::deskTop;
   if (!desk || !app.Packet) return;
   desk->Lock();
-  if (!kit::Message(desk, kit::evBroadcast, cmHeaderPaneOpen, nullptr))
-    desk->Insert(buildHeaderPane(app.Packet->Header));
-  if (!kit::Message(desk, kit::evBroadcast, cmMsgPaneOpen, nullptr))
-    desk->Insert(buildMsgPane(*app.Packet));
+  if (!kit::Message(desk, kit::evBroadcast, cmHeaderPaneOpen, nullptr)) {
+    TPktHeaderDialog* pane = buildHeaderPane(app.Packet->Header);
+    PlaceInScene(*pane, ScenePart::HeaderPane, desk->size);
+    desk->Insert(pane);
+  }
+  if (!kit::Message(desk, kit::evBroadcast, cmMsgPaneOpen, nullptr)) {
+    TMsgListDialog* pane = buildMsgPane(*app.Packet);
+    PlaceInScene(*pane, ScenePart::MessagesPane, desk->size);
+    desk->Insert(pane);
+  }
   desk->Unlock();
 }
 
