@@ -4,6 +4,8 @@
 
 #include <cctype>
 
+#include "packet/console_text.h"
+
 namespace mossgate {
 namespace {
 
@@ -143,7 +145,7 @@ std::string helpText() {
 
 std::string creatingText(const Settings& s) {
   std::string out{kCrLf};
-  out += " Creating packet " + s.packetName;
+  out += " Creating packet " + packet::ConsoleText(s.packetName);
   out += kCrLf;
   out += " From - " + s.origAddrText + ", To - " + s.destAddrText;
   out += kCrLf;
