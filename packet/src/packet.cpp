@@ -104,14 +104,40 @@ std::unique_ptr<TPacket> TPacket::FromHeader(const TPktHeader& header) {
   return pkt;
 }
 
+namespace {
+
+// Asks each distinct packet bytes (normally one) of the messages whether they are still
+// the bytes loaded; `writtenOnly` looks only at the messages Store writes, and only at
+// those with a part still in the bytes.
+bool bytesUnchanged(const TMsgCollection& messages, bool writtenOnly) {
+  PacketBytes* asked = nullptr;
+  for (const auto& msg : messages) {
+    if (writtenOnly && msg->deleted()) continue;
+    PacketBytes* bytes = writtenOnly ? msg->sharedBytes() : msg->bytes();
+    if (bytes == nullptr || bytes == asked) continue;
+    if (!bytes->Unchanged()) return false;
+    asked = bytes;
+  }
+  return true;
+}
+
+}  // namespace
+
+bool TPacket::SourceChanged() const {
+  return !bytesUnchanged(Messages, false);
+}
+
+bool TPacket::Whole() const {
+  return bytesUnchanged(Messages, true);
+}
+
 bool TPacket::Store(Stream& s) {
-  // Bytes of the packet file that vanished under the program read as zeros: such a
-  // packet is not written at all rather than written damaged.
-  for (const auto& msg : Messages) {
-    if (!msg->deleted() && msg->bytes() != nullptr && msg->bytes()->lost()) {
-      MsgErrorCode = msgReadFailed;
-      return false;
-    }
+  // Bytes of the packet file that changed under the program (written in place, or cut
+  // and read as zeros) are never written: such a packet is not written at all rather
+  // than written damaged.
+  if (!Whole()) {
+    MsgErrorCode = msgReadFailed;
+    return false;
   }
   bool ok = WriteHeader(Header, s);
   for (const auto& msg : Messages) {

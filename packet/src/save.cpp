@@ -239,6 +239,9 @@ bool ReplaceFileBytes(const std::string& path, std::span<const std::uint8_t> byt
 
 bool SavePacketSafely(TPacket& packet, const std::string& path, FileStream& stream,
                       const SaveHooks& hooks, std::string* why) {
+  // Refused before any file is made: the reason is about the packet, not a new file.
+  if (!packet.Whole())
+    return failed(why, "Cannot save " + path + ": messages changed in the file after loading", 0);
   const std::size_t buffer = stream.isOpen() ? stream.bufferSize() : kFileBufferSize;
   FileStream saved;
   const bool ok = ReplaceFile(

@@ -26,7 +26,8 @@ struct SaveHooks {
 // time), and true is answered.
 // On any failure the temporary file is removed, the file at path and stream are left as
 // they were, and false is answered; HdrErrorCode / MsgErrorCode tell about a failed
-// write, and *why (when given) names the failing step and the system's reason.
+// write, and *why (when given) names the failing step and the system's reason. A packet
+// that is not Whole (its file changed under it) is refused before anything is written.
 // A symbolic link at path is followed: its target is replaced, the link kept (in a sticky
 // directory that anyone may write, only a link of this user's or the directory owner's,
 // as the kernel's protected_symlinks rule has it). A write-protected file is refused
