@@ -39,7 +39,7 @@ class TProgram : public TGroup {
   // loop themselves.
   void RunPending();
   // Restores the terminal; called by the destructor if not before.
-  virtual void Done();
+  void Done() override;
 
   void GetEvent(TEvent& event) override;
   void PutEvent(const TEvent& event) override;
