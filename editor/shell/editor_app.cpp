@@ -160,6 +160,8 @@ void TEditorApp::GetEvent(kit::TEvent& event) {
 
 void TEditorApp::Idle() {
   kit::TApplication::Idle();
+  // A packet file changed while QUAVERN could not answer (stopped) is told at once.
+  WatchPacketFile();
   if (clock_) clock_->Update();
   if (heap_) heap_->Update();
   if (kit::deskTop) {

@@ -65,6 +65,7 @@ PacketLoad TPacket::Load(Stream& s) {
   try {
     auto pkt = std::make_unique<TPacket>();
     pkt->Header = *header;
+    pkt->source_ = bytes;
     for (;;) {
       auto msg = std::make_unique<TPktMsg>();
       bool realigned = false;
@@ -104,31 +105,22 @@ std::unique_ptr<TPacket> TPacket::FromHeader(const TPktHeader& header) {
   return pkt;
 }
 
-namespace {
+bool TPacket::SourceChanged() const {
+  return source_ && !source_->Unchanged();
+}
 
-// Asks each distinct packet bytes (normally one) of the messages whether they are still
-// the bytes loaded; `writtenOnly` looks only at the messages Store writes, and only at
-// those with a part still in the bytes.
-bool bytesUnchanged(const TMsgCollection& messages, bool writtenOnly) {
+bool TPacket::Whole() const {
+  // Each distinct packet bytes (normally one) a message to be written still points into
+  // is asked once.
   PacketBytes* asked = nullptr;
-  for (const auto& msg : messages) {
-    if (writtenOnly && msg->deleted()) continue;
-    PacketBytes* bytes = writtenOnly ? msg->sharedBytes() : msg->bytes();
+  for (const auto& msg : Messages) {
+    if (msg->deleted()) continue;
+    PacketBytes* bytes = msg->sharedBytes();
     if (bytes == nullptr || bytes == asked) continue;
     if (!bytes->Unchanged()) return false;
     asked = bytes;
   }
   return true;
-}
-
-}  // namespace
-
-bool TPacket::SourceChanged() const {
-  return !bytesUnchanged(Messages, false);
-}
-
-bool TPacket::Whole() const {
-  return bytesUnchanged(Messages, true);
 }
 
 bool TPacket::Store(Stream& s) {
