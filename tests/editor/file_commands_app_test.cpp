@@ -43,6 +43,16 @@ testutil::Bytes Stored(packet::TPktMsg& m) {
 class FileCommandsTest : public ShellTest {
  protected:
   void typeName(const fs::path& p) { backend.pushText(p.string()); }
+  // Marks the current message deleted and saves, answering Yes; the box that follows
+  // is taken as a snapshot.
+  void deleteAndSave() {
+    command(cmDelUndel);
+    command(kit::cmSave);
+    backend.pushText("y");
+    snap();
+    key(kit::kbEnter);
+    run();
+  }
   // The header pane's input lines, front to back: date, password, to, from.
   std::vector<kit::TInputLine*> headerLines() {
     std::vector<kit::TInputLine*> lines;
@@ -258,12 +268,7 @@ TEST_F(FileCommandsTest, AFileChangedUnderThePacketIsToldAndNeverSavedOver) {
                                                    "another program; reload it", "netmail.pkt"}));
   EXPECT_EQ(app.PktChangedFile, p.string());
 
-  command(cmDelUndel);
-  command(kit::cmSave);
-  backend.pushText("y");
-  snap();
-  key(kit::kbEnter);
-  run();
+  deleteAndSave();
   ASSERT_EQ(backend.snapshots().size(), 2u);
   EXPECT_TRUE(Contains(snapText(1), "Error saving packet!")) << snapText(1);
   EXPECT_TRUE(Contains(snapText(1), "another program; reload it")) << snapText(1);
@@ -523,12 +528,7 @@ TEST_F(ReadOnlyPacketTest, IsShownAndSavingOverItFailsWithTheReason) {
   EXPECT_FALSE(Contains(screenText(), "File Access denied"));
   EXPECT_EQ(app.Packet->Messages.size(), 3u);
 
-  command(cmDelUndel);
-  command(kit::cmSave);
-  backend.pushText("y");
-  snap();
-  key(kit::kbEnter);
-  run();
+  deleteAndSave();
   ASSERT_EQ(backend.snapshots().size(), 1u);
   EXPECT_EQ(boxLines(0), (std::vector<std::string>{"Error saving packet!",
                                                    "The file is write-protected", "netmail.pkt"}));

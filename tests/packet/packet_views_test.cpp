@@ -79,6 +79,23 @@ bool leasesWork(const std::string& path) {
   return ok;
 }
 
+// The packet file at path opened and loaded as QUAVERN does, its bytes mapped under the
+// lease; null where the file system gives no lease (the packet would be read instead).
+struct OpenPacket {
+  FileStream stream;
+  std::unique_ptr<TPacket> packet;
+};
+std::unique_ptr<OpenPacket> openMapped(const std::string& path) {
+  if (!leasesWork(path)) return nullptr;
+  auto open = std::make_unique<OpenPacket>();
+  open->stream.open(path, OpenMode::OpenReadWrite, kPacketBufferSize);
+  open->packet = TPacket::Load(open->stream).packet;
+  const bool mapped = open->packet && !open->packet->Messages.empty() &&
+                      open->packet->Messages[0]->bytes() != nullptr &&
+                      open->packet->Messages[0]->bytes()->mapped();
+  return mapped ? std::move(open) : nullptr;
+}
+
 void expectAllViews(const TPktMsg& m) {
   ASSERT_NE(m.bytes(), nullptr);
   for (const MsgPart part : kAllParts) {
@@ -297,13 +314,11 @@ TEST(MessageViews, BytesWrittenInPlaceUnderALostLeaseAreKnownAndNeverSaved) {
   const std::string path = (dir / "A.PKT").string();
   const Bytes bytes = threeEchoes();
   testutil::writeFile(path, bytes);
-  if (!leasesWork(path)) GTEST_SKIP() << "no read lease on this file system: not mapped";
-  FileStream stream(path, OpenMode::OpenReadWrite, kPacketBufferSize);
-  auto load = TPacket::Load(stream);
-  ASSERT_TRUE(load.packet);
-  TPacket& pkt = *load.packet;
+  auto open = openMapped(path);
+  if (!open) GTEST_SKIP() << "no read lease on this file system: not mapped";
+  TPacket& pkt = *open->packet;
+  FileStream& stream = open->stream;
   PacketBytes* held = pkt.Messages[0]->bytes();
-  ASSERT_TRUE(held->mapped());
   EXPECT_TRUE(held->Unchanged());  // the lease is held: nobody can have written
   EXPECT_FALSE(pkt.SourceChanged());
 
@@ -382,13 +397,11 @@ TEST(MessageViews, BytesLostFromUnderThePacketAreNeverSaved) {
     bytes = store(*pkt);
   }
   testutil::writeFile(path, bytes);
-  if (!leasesWork(path)) GTEST_SKIP() << "no read lease on this file system: not mapped";
-  FileStream stream(path, OpenMode::OpenReadWrite, kPacketBufferSize);
-  auto load = TPacket::Load(stream);
-  ASSERT_TRUE(load.packet);
-  TPacket& pkt = *load.packet;
+  auto open = openMapped(path);
+  if (!open) GTEST_SKIP() << "no read lease on this file system: not mapped";
+  TPacket& pkt = *open->packet;
+  FileStream& stream = open->stream;
   PacketBytes* held = pkt.Messages[2]->bytes();
-  ASSERT_TRUE(held->mapped());
   held->LetLeaseGo();
   ASSERT_EQ(::truncate(path.c_str(), 100), 0);
 
@@ -396,6 +409,7 @@ TEST(MessageViews, BytesLostFromUnderThePacketAreNeverSaved) {
   ASSERT_EQ(body.size(), fill + 1);
   EXPECT_EQ(body[fill - 1], '\0');  // read as zero, not a bus error
   EXPECT_TRUE(held->lost());
+  EXPECT_TRUE(pkt.SourceChanged());
 
   MsgErrorCode = msgOk;
   MemoryStream out;
@@ -404,7 +418,10 @@ TEST(MessageViews, BytesLostFromUnderThePacketAreNeverSaved) {
   EXPECT_TRUE(out.data().empty());
   MsgErrorCode = msgOk;
   const Bytes cut = testutil::readFile(path);
-  EXPECT_FALSE(SavePacketSafely(pkt, path, stream));
+  // The reason names the packet, not a temporary file that was never made.
+  std::string why;
+  EXPECT_FALSE(SavePacketSafely(pkt, path, stream, {}, &why));
+  EXPECT_EQ(why, "Cannot save " + path + ": messages changed in the file after loading");
   EXPECT_EQ(testutil::readFile(path), cut);
   MsgErrorCode = msgOk;
   HdrErrorCode = hdrOk;
