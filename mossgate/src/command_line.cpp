@@ -147,7 +147,7 @@ std::string creatingText(const Settings& s) {
   std::string out{kCrLf};
   out += " Creating packet " + packet::ConsoleText(s.packetName);
   out += kCrLf;
-  out += " From - " + s.origAddrText + ", To - " + s.destAddrText;
+  out += packet::ConsoleText(" From - " + s.origAddrText + ", To - " + s.destAddrText);
   out += kCrLf;
   out += kCrLf;
   return out;

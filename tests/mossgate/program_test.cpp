@@ -111,6 +111,9 @@ TEST(MossgateProgram, ControlBytesOfNamesNeverReachTheConsole) {
        "no file matches \\e[2J*.none"},
       {"an unknown option", {"*.txt", "-\x07"}, "unknown command. - \"-\\x07\""},
       {"an address warning", {"*.txt", "-o", "2:5020\r", "-d", "2:5020/2"}, "-o \"2:5020\\x0d\""},
+      {"a domain in the lines shown first",
+       {"*.txt", "-o", "2:5020/1@\x1b]0;X\a", "-d", "2:5020/2"},
+       " From - 2:5020/1@\\e]0;X\\x07, To - 2:5020/2"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
