@@ -106,6 +106,10 @@ void ImportMsgCommand() {
   }
   std::unique_ptr<packet::TPktMsg> msg;
   const int status = ImportMsgFile(name, msg);
+  if (status == packet::kStoredMsgTooLarge) {
+    ErrorBox(kImportTooLargeText);
+    return;
+  }
   if (status != packet::stOk) {
     ErrorBox(ImportErrorText(status));
     return;

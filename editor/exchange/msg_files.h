@@ -13,6 +13,9 @@ namespace editor {
 
 inline constexpr const char* kExportErrorText = "Error! can't open/read/write message";
 inline constexpr const char* kImportNoFileText = "Can't find file";
+// A file whose text is longer than packet::kMaxStoredMsgText: refused at once.
+inline constexpr const char* kImportTooLargeText =
+    "The MSG file is too large: a message may hold at most 64 MB";
 
 // "Error were ocurred while importing MSG file (#" + status + ")".
 std::string ImportErrorText(int status);
@@ -33,7 +36,8 @@ bool ExportMsgFile(const packet::TPktMsg& msg, const std::string& path, std::uin
 // an edited message is built (area name, head, body, tail; zones and points
 // from the head's control lines). Answers the stream status: 0 with `out`
 // set, else the failing status (-2 cannot open, also for anything but a
-// regular file; -3 shorter than the 190-byte header) and `out` untouched.
+// regular file; -3 shorter than the 190-byte header; -9 larger than any
+// message may be, packet::kStoredMsgTooLarge) and `out` untouched.
 int ImportMsgFile(const std::string& path, std::unique_ptr<packet::TPktMsg>& out);
 
 // cmExportMsg: "FileName to save", the "MSG file already exists" warning,

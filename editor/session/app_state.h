@@ -38,6 +38,11 @@ struct AppState {
   // PktStream was opened read-only: the user may read the file but not
   // write it. Saving over it is refused; Save As writes elsewhere.
   bool PktReadOnly = false;
+  // The packet's file as it was opened, once the bytes read from it were
+  // found changed under the packet (another program wrote or cut it while
+  // QUAVERN could not answer): the packet is not safe to save over that
+  // file any more. Empty while nothing changed.
+  std::string PktChangedFile;
 
   // The header pane's record; Save header reads it too.
   TPktHeaderData HeaderData;

@@ -172,6 +172,8 @@ void TEditorApp::GetEvent(kit::TEvent& event) {
 
 void TEditorApp::Idle() {
   kit::TApplication::Idle();
+  // A packet file changed while QUAVERN could not answer (stopped) is told at once.
+  WatchPacketFile();
   if (clock_) clock_->Update();
   // An idle pass comes before every key: the memory figure, which takes a
   // read of /proc/meminfo, is read again at most once a second.

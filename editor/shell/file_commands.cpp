@@ -118,7 +118,8 @@ std::uint16_t AskSaveHeader() {
   packet::SetPacketDate(*app.Packet, app.HeaderData.date);
   if (StreamOnPacketFile()) {
     std::string why = kWriteProtectedText;
-    if (app.PktReadOnly || !WriteHeaderInPlace(&why)) {
+    if (RefusedForChangedFile(app.PktFileName)) why = kPacketChangedText;
+    if (app.PktReadOnly || why == kPacketChangedText || !WriteHeaderInPlace(&why)) {
       kit::MessageBox(SaveErrorText(why, app.PktFileName), kit::mfError | kit::mfOKButton);
       return kit::cmCancel;
     }

@@ -29,6 +29,14 @@ PacketOpenHooks& OpenHooks() {
   return hooks;
 }
 
+// Both names are one file: the same name, or the same file on the disk.
+bool SameFile(const std::string& a, const std::string& b) {
+  if (a.empty() || b.empty()) return false;
+  if (a == b) return true;
+  std::error_code ec;
+  return std::filesystem::equivalent(a, b, ec);
+}
+
 bool IsRegularFile(const std::string& name) {
   std::error_code ec;
   return std::filesystem::is_regular_file(name, ec);
@@ -67,10 +75,24 @@ void SetPacketOpenHooks(PacketOpenHooks hooks) {
 }
 
 bool WritesOverReadOnlyPacket(const std::string& name) {
-  if (!app.PktReadOnly || !app.PktStream || !app.PktStream->isOpen() || name.empty()) return false;
-  if (name == app.PktStream->name()) return true;
-  std::error_code ec;
-  return std::filesystem::equivalent(name, app.PktStream->name(), ec);
+  if (!app.PktReadOnly || !app.PktStream || !app.PktStream->isOpen()) return false;
+  return SameFile(name, app.PktStream->name());
+}
+
+void WatchPacketFile() {
+  if (!app.Packet || !app.PktChangedFile.empty() || !app.Packet->SourceChanged()) return;
+  app.PktChangedFile =
+      app.PktStream && app.PktStream->isOpen() ? app.PktStream->name() : app.PktFileName;
+  const auto slash = app.PktChangedFile.find_last_of('/');
+  kit::MessageBox("\x03" + std::string(kPacketChangedText) + "\r\x03" +
+                      app.PktChangedFile.substr(slash == std::string::npos ? 0 : slash + 1),
+                  kit::mfWarning | kit::mfOKButton);
+}
+
+bool RefusedForChangedFile(const std::string& name) {
+  if (!app.Packet) return false;
+  WatchPacketFile();
+  return SameFile(name, app.PktChangedFile) || !app.Packet->Whole();
 }
 
 std::string SaveErrorText(const std::string& why, const std::string& fileName) {
@@ -160,6 +182,8 @@ bool SavePacket() {
   bool ok = false;
   if (WritesOverReadOnlyPacket(name)) {
     why = kWriteProtectedText;
+  } else if (RefusedForChangedFile(name)) {
+    why = kPacketChangedText;
   } else if (!name.empty()) {
     ok = packet::SavePacketSafely(*app.Packet, name, *app.PktStream, Hooks(), &why);
     if (ok) app.PktReadOnly = false;  // the stream is now on the saved file, read-write
@@ -189,6 +213,7 @@ void ClosePacket() {
   CloseAllWindows();
   app.PktStream.reset();
   app.PktReadOnly = false;
+  app.PktChangedFile.clear();
   app.Packet.reset();
   app.MsgsModified = false;
   app.ReopenPacketWindow = false;

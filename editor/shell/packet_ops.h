@@ -17,6 +17,8 @@ inline constexpr const char* kLoadingText = "Loading packet. Please wait...";
 inline constexpr const char* kSavingText = "Saving. Please wait...";
 inline constexpr const char* kSaveErrorText = "Error saving packet!";
 inline constexpr const char* kWriteProtectedText = "The file is write-protected";
+inline constexpr const char* kPacketChangedText =
+    "The packet file was changed by another program; reload it";
 inline constexpr const char* kRepairNotice =
     "Your packet was possible damaged, and was fixed. To apply fixing just save the packet.";
 
@@ -44,6 +46,21 @@ void SetPacketOpenHooks(PacketOpenHooks hooks);
 // True when saving to `name` would write over the file PktStream holds
 // read-only; the save is then refused as write-protected.
 bool WritesOverReadOnlyPacket(const std::string& name);
+
+// Finds out whether the bytes the packet was read from changed under it
+// (packet::TPacket::SourceChanged: another program wrote or cut the file
+// while QUAVERN was stopped past the system's lease-break time). The first
+// time it finds so it marks the packet (app.PktChangedFile) and says so in a
+// warning box: kPacketChangedText and the file name. Cheap: the application
+// asks at every idle moment, so the box comes as soon as QUAVERN runs again,
+// and every save asks first.
+void WatchPacketFile();
+
+// True when a save to `name` may not be made because the packet changed
+// under it: `name` is the file that changed (app.PktChangedFile), or a
+// message to be written still has text in the changed bytes (the packet is
+// not whole). Save As of a whole packet to another file stays possible.
+bool RefusedForChangedFile(const std::string& name);
 
 // Writes the current packet into PktFileName through a file beside it that
 // replaces the old one only when complete: a failed save shows

@@ -65,6 +65,7 @@ PacketLoad TPacket::Load(Stream& s) {
   try {
     auto pkt = std::make_unique<TPacket>();
     pkt->Header = *header;
+    pkt->source_ = bytes;
     for (;;) {
       auto msg = std::make_unique<TPktMsg>();
       bool realigned = false;
@@ -104,14 +105,31 @@ std::unique_ptr<TPacket> TPacket::FromHeader(const TPktHeader& header) {
   return pkt;
 }
 
-bool TPacket::Store(Stream& s) {
-  // Bytes of the packet file that vanished under the program read as zeros: such a
-  // packet is not written at all rather than written damaged.
+bool TPacket::SourceChanged() const {
+  return source_ && !source_->Unchanged();
+}
+
+bool TPacket::Whole() const {
+  // Each distinct packet bytes (normally one) a message to be written still points into
+  // is asked once.
+  PacketBytes* asked = nullptr;
   for (const auto& msg : Messages) {
-    if (!msg->deleted() && msg->bytes() != nullptr && msg->bytes()->lost()) {
-      MsgErrorCode = msgReadFailed;
-      return false;
-    }
+    if (msg->deleted()) continue;
+    PacketBytes* bytes = msg->sharedBytes();
+    if (bytes == nullptr || bytes == asked) continue;
+    if (!bytes->Unchanged()) return false;
+    asked = bytes;
+  }
+  return true;
+}
+
+bool TPacket::Store(Stream& s) {
+  // Bytes of the packet file that changed under the program (written in place, or cut
+  // and read as zeros) are never written: such a packet is not written at all rather
+  // than written damaged.
+  if (!Whole()) {
+    MsgErrorCode = msgReadFailed;
+    return false;
   }
   bool ok = WriteHeader(Header, s);
   for (const auto& msg : Messages) {

@@ -126,7 +126,19 @@ TEST(CrashReport, CalendarFromSeconds) {
   }
 }
 
+#if defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define FTN_ASAN 1
+#endif
+#endif
+#if defined(__SANITIZE_ADDRESS__)
+#define FTN_ASAN 1
+#endif
+
 TEST(CrashReport, HeapCountersFollowTheAllocator) {
+#ifdef FTN_ASAN
+  GTEST_SKIP() << "AddressSanitizer's allocator replaces malloc and keeps no mallinfo counters";
+#endif
   std::uint32_t before[10], after[10];
   ReadHeapCounters(before);
   void* volatile p = std::malloc(50000);

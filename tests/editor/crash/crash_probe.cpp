@@ -51,6 +51,12 @@ void FaultWithKnownRegisters() {
 #endif
 }
 
+// The processor's own fault on a division by zero: a build with the undefined-behaviour
+// sanitizer would otherwise stop it first, with an abort of its own.
+__attribute__((no_sanitize("undefined"))) int DivideByZero() {
+  return 7 / gZero;
+}
+
 [[noreturn]] void Throw() {
   throw std::runtime_error("nobody catches this");
 }
@@ -59,7 +65,7 @@ int Crash(const std::string& kind) {
   if (kind == "segv") return *gNull;
   if (kind == "regs") FaultWithKnownRegisters();
   if (kind == "stack") return Recurse(0);
-  if (kind == "fpe") return 7 / gZero;
+  if (kind == "fpe") return DivideByZero();
   if (kind == "ill") __builtin_trap();
   if (kind == "bus") std::raise(SIGBUS);
   if (kind == "abort") std::abort();
