@@ -15,6 +15,8 @@ TEditor* TEditor::clipboard = nullptr;
 std::function<void(int)> TEditor::editorDialog = [](int dialog) {
   if (dialog == edOutOfMemory)
     MessageBox("Not enough memory for this operation.", mfError | mfOKButton);
+  else if (dialog == edSearchFailed)
+    MessageBox("\x03Search string not found.", mfInformation | mfOKButton);
 };
 
 TEditor::TEditor(const TRect& bounds, TScrollBar* aHScrollBar, TScrollBar* aVScrollBar,
@@ -207,6 +209,7 @@ void TEditor::updateCommands() {
     for (std::uint16_t c : {cmCut, cmCopy, cmClear}) sel ? EnableCommand(c) : DisableCommand(c);
     const bool paste = clipboard && clipboard->HasSelection();
     paste ? EnableCommand(cmPaste) : DisableCommand(cmPaste);
+    EnableCommands({cmFind, cmReplace, cmSearchAgain});
   }
 }
 
@@ -220,7 +223,7 @@ void TEditor::SetState(std::uint16_t aState, bool enable) {
     if (show)
       updateCommands();
     else if (aState & sfActive)
-      DisableCommands({cmCut, cmCopy, cmPaste, cmClear, cmUndo});
+      DisableCommands({cmCut, cmCopy, cmPaste, cmClear, cmUndo, cmFind, cmReplace, cmSearchAgain});
   }
 }
 

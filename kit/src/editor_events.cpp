@@ -8,7 +8,8 @@
 // WordStar keys: Ctrl+S/D/E/X, Ctrl+A/F words, Ctrl+R/C pages, Ctrl+G Del,
 // Ctrl+V Ins, Ctrl+U undo, Ctrl+O auto-indent; Ctrl+K B start a block, K end
 // it, H hide it, Y cut, C paste; Ctrl+Q S/D line start/end, R/C text
-// start/end, Y delete to the line end, H delete to the line start.
+// start/end, Y delete to the line end, H delete to the line start, F find,
+// A replace; Ctrl+L search again.
 #include <algorithm>
 
 #include "kit/editor.h"
@@ -52,6 +53,9 @@ enum class Act {
   startBlock,
   endBlock,
   hideBlock,
+  find,
+  replace,
+  searchAgain,
 };
 
 Act namedKey(std::uint16_t code) {
@@ -123,6 +127,8 @@ Act ctrlLetter(char c) {
       return Act::delChar;
     case 'H':
       return Act::backSpace;
+    case 'L':
+      return Act::searchAgain;
     case 'M':
       return Act::newLine;
     case 'O':
@@ -177,6 +183,10 @@ Act quickKey(char c) {
       return Act::delEnd;
     case 'H':
       return Act::delStart;
+    case 'F':
+      return Act::find;
+    case 'A':
+      return Act::replace;
     default:
       return Act::none;
   }
@@ -335,6 +345,12 @@ bool TEditor::handleKey(TEvent& event) {
       model_.hideSelection();
       update(false);
       return true;
+    case Act::find:
+      return handleCommand(cmFind);
+    case Act::replace:
+      return handleCommand(cmReplace);
+    case Act::searchAgain:
+      return handleCommand(cmSearchAgain);
     default:
       return handleCommand(act == Act::undo    ? cmUndo
                            : act == Act::cut   ? cmCut
@@ -367,6 +383,20 @@ bool TEditor::handleCommand(std::uint16_t command) {
     case cmClear:
       blockMode_ = false;
       DeleteSelect();
+      break;
+    case cmFind:
+    case cmReplace:
+    case cmSearchAgain:
+      // The clipboard is never searched: it is not shown.
+      if (IsClipboard()) return false;
+      blockMode_ = false;
+      goalCol_ = -1;
+      if (command == cmFind)
+        Find();
+      else if (command == cmReplace)
+        Replace();
+      else
+        SearchAgain();
       break;
     default:
       return false;

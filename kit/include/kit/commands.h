@@ -46,6 +46,11 @@ enum : std::uint16_t {
   cmDosShell = 36,
   cmCloseAll = 37,
 
+  // The editor's searching (see TEditor::Find).
+  cmFind = 82,
+  cmReplace = 83,
+  cmSearchAgain = 84,
+
   // Broadcasts.
   cmReceivedFocus = 50,
   cmReleasedFocus = 51,

@@ -1,7 +1,8 @@
 // TEditor: a text editor view over an EditModel (a gap buffer of fixed size).
 // Keys and mouse as the classic kit's editor has them, selection with Shift
 // and the mouse, one level of undo (cmUndo), Cut/Copy/Paste through the
-// kit's clipboard editor, and an optional line:column indicator.
+// kit's clipboard editor, Find, Replace and Search again (cmFind, cmReplace,
+// cmSearchAgain), and an optional line:column indicator.
 //
 // Drawing goes through two virtual operations so that a derived view can
 // colour each line: DrawLines puts lines on screen, FormatLine lays one line
@@ -15,6 +16,7 @@
 #include <string_view>
 
 #include "kit/edit_model.h"
+#include "kit/text_search.h"
 #include "kit/view.h"
 
 namespace kit {
@@ -24,7 +26,8 @@ class TIndicator;
 
 // Reasons the editor talks to the user (TEditor::editorDialog).
 enum : int {
-  edOutOfMemory = 0,  // an insertion did not fit in the buffer
+  edOutOfMemory = 0,   // an insertion did not fit in the buffer
+  edSearchFailed = 1,  // Find, Replace or Search again found nothing
 };
 
 class TEditor : public TView {
@@ -62,6 +65,25 @@ class TEditor : public TView {
   void ClipPaste();
   void Undo();
   bool IsClipboard() const { return clipboard == this; }
+
+  // Find (Ctrl+Q F), Replace (Ctrl+Q A) and Search again (Ctrl+L). Find and
+  // Replace ask in their dialogs first (find_dialogs.h); Search again repeats
+  // the last of the two, and asks like Find when nothing was asked yet. The
+  // search runs from the cursor to the end of the text; a match is selected
+  // with the cursor after it. Replace replaces the match (after asking, with
+  // promptOnReplace) and, with replaceAll, every later one: without the
+  // prompt all of them in one change, which one Undo takes back.
+  void Find();
+  void Replace();
+  void SearchAgain();
+  // Runs the search that `Search()` holds without a dialog; true when it found
+  // something. Nothing found is told through editorDialog(edSearchFailed).
+  bool DoSearch();
+  // What the last Find or Replace asked for. Each editor has its own unless
+  // ShareSearch gives it one that outlives it (a program's editors then
+  // search again for what another one was asked); nullptr goes back to its own.
+  EditSearch& Search() { return search_ ? *search_ : ownSearch_; }
+  void ShareSearch(EditSearch* search) { search_ = search; }
 
   bool Modified() const { return model_.modified; }
   void SetModified(bool on);
@@ -105,7 +127,8 @@ class TEditor : public TView {
   // The kit's clipboard: an editor (normally of a never-shown edit window)
   // that Cut and Copy fill and Paste reads. Null: no clipboard.
   static TEditor* clipboard;
-  // Tells the user something (edOutOfMemory); the default shows an error box.
+  // Tells the user something (edOutOfMemory, edSearchFailed); the default
+  // shows a box.
   static std::function<void(int dialog)> editorDialog;
   // Widest line the view scrolls to.
   static constexpr int maxLineLength = 256;
@@ -121,8 +144,13 @@ class TEditor : public TView {
   void handleMouse(TEvent& event);
   void move(std::size_t pos, bool extend);
   void scrollBarsChanged();
+  // Selects [from, to) and brings it into view, in the middle when it was out of it.
+  void showMatch(std::size_t from, std::size_t to);
+  bool replaceAllAtOnce(const EditSearch& s);
 
   EditModel model_;
+  EditSearch ownSearch_;
+  EditSearch* search_ = nullptr;
   // Remembered start of the top line, so scrolling does not walk the text.
   long drawLine_ = 0;
   std::size_t drawPtr_ = 0;
