@@ -12,6 +12,7 @@
 #include "kit/program.h"
 #include "kit/scroll_bar.h"
 #include "messages/msg_editor.h"
+#include "packet/line_kind.h"
 #include "packet/pkt_msg.h"
 #include "session/app_state.h"
 #include "session/msg_store.h"
@@ -86,9 +87,14 @@ bool TMsgEditWindow::reloadStored(std::string_view saved, std::size_t cursor, bo
 }
 
 bool HoldsControlLine(std::string_view text) {
-  if (!text.empty() && text[0] == '\x01') return true;
-  return text.find("\r\x01") != std::string_view::npos ||
-         text.find("\n\x01") != std::string_view::npos;
+  // A line begins at the text's start and after every CR and LF.
+  for (std::size_t at = 0; at < text.size();) {
+    if (packet::IsKludge(packet::ClassifyLine(text.substr(at)))) return true;
+    const std::size_t end = text.find_first_of("\r\n", at);
+    if (end == std::string_view::npos) break;
+    at = end + 1;
+  }
+  return false;
 }
 
 std::size_t CursorAfterReload(std::string_view saved, std::size_t cursor, std::size_t head,
@@ -100,7 +106,8 @@ std::size_t CursorAfterReload(std::string_view saved, std::size_t cursor, std::s
     e = e == std::string_view::npos ? saved.size() : e + 1;
     if (e < saved.size() && saved[e] == '\n') ++e;
     const std::string_view line = saved.substr(s, e - s);
-    if (line.starts_with('\x01') || (seenByMoved && line.starts_with("SEEN-BY: "))) {
+    const packet::LineKind kind = packet::ClassifyLine(line);
+    if (packet::IsKludge(kind) || (seenByMoved && kind == packet::LineKind::SeenBy)) {
       at = std::max(at, e);  // a cursor on a moved line goes to the line after it
       removed += e - s;
     } else if (at < e) {

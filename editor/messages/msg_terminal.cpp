@@ -4,27 +4,24 @@
 #include <string>
 
 #include "kit/draw_buffer.h"
-#include "session/line_kind.h"
+#include "packet/line_kind.h"
 #include "windows/msg_window.h"
 
 namespace editor {
 
 namespace {
 
-std::uint8_t KindColor(LineKind kind) {
+std::uint8_t KindColor(packet::LineKind kind) {
   switch (kind) {
-    case LineKind::Quote:
+    case packet::LineKind::Quote:
       return mcQuote;
-    case LineKind::TearLine:
+    case packet::LineKind::Tear:
       return mcTearLine;
-    case LineKind::Origin:
+    case packet::LineKind::Origin:
       return mcOrigin;
-    case LineKind::Kludge:
-      return mcKludge;
-    case LineKind::Normal:
-      break;
+    default:
+      return packet::IsControlLine(kind) ? mcKludge : mcNormal;
   }
-  return mcNormal;
 }
 
 }  // namespace
@@ -54,9 +51,9 @@ void TMsgTerminal::Draw() {
           static_cast<int>(line.size()) > delta.x
               ? std::string_view(line).substr(static_cast<std::size_t>(delta.x))
               : std::string_view();
-      const LineKind kind = ClassifyLine(shown);
+      const packet::LineKind kind = packet::ShownLineKind(shown);
       const std::uint8_t color = MapColor(KindColor(kind));
-      if (kind == LineKind::Kludge) b.moveChar(0, ' ', color, size.x);
+      if (packet::IsControlLine(kind)) b.moveChar(0, ' ', color, size.x);
       b.moveStr(0, shown, color);
     }
     WriteLine(0, y, size.x, 1, b);
