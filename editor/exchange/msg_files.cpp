@@ -68,10 +68,7 @@ int ImportMsgFile(const std::string& path, std::unique_ptr<packet::TPktMsg>& out
   const int status = packet::ReadStoredMsgFile(path, stored);
   if (status != packet::stOk) return status;
   std::unique_ptr<packet::TPktMsg> msg = packet::PktMsgFromStored(stored);
-  if (!msg) {
-    packet::MsgErrorCode = packet::msgOk;
-    return packet::kStoredMsgNoMemory;
-  }
+  if (!msg) return packet::kStoredMsgNoMemory;
   out = std::move(msg);
   return packet::stOk;
 }

@@ -267,7 +267,6 @@ std::unique_ptr<TPktMsg> BuildStoredMsg(const TPktMsg& old, const TMsgHeaderData
     setParts(*msg, head, body, tail);
     return msg;
   } catch (const std::bad_alloc&) {
-    packet::MsgErrorCode = packet::msgNoMemory;
     return nullptr;
   }
 }
@@ -299,7 +298,6 @@ std::unique_ptr<TPktMsg> BuildAppendedMsg(const TMsgHeaderData& rec, std::uint16
     setParts(*msg, head, body, tail);
     return msg;
   } catch (const std::bad_alloc&) {
-    packet::MsgErrorCode = packet::msgNoMemory;
     return nullptr;
   }
 }
@@ -329,7 +327,6 @@ bool AppendMessage() {
     messages.push_back(std::move(msg));
     app.CurrentMsg = static_cast<int>(messages.size() - 1);
   } catch (const std::bad_alloc&) {
-    packet::MsgErrorCode = packet::msgNoMemory;
     return false;
   }
   app.NewOrig = packet::ParseFtnAddr(app.MsgHeader.origAddr);

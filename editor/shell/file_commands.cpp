@@ -38,7 +38,6 @@ bool WriteHeaderInPlace(std::string* why) {
   if (!ok) {
     const int err = s.systemError();
     *why = err != 0 ? std::strerror(err) : "Cannot write the header";
-    packet::HdrErrorCode = 0;
     s.resetStatus();
     s.seek(pos);
   }

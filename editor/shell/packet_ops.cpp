@@ -12,6 +12,7 @@
 #include "packet/error_codes.h"
 #include "packet/save.h"
 #include "session/app_state.h"
+#include "session/packet_errors.h"
 #include "shell/editor_app.h"
 #include "windows/packet_window.h"
 
@@ -115,13 +116,11 @@ void EnablePacketCommands(bool on) {
 }
 
 void ReportPacketError(const std::string& name, int code) {
-  kit::MessageBox(packet::PacketErrorText(code, name), kit::mfError | kit::mfOKButton);
-  packet::HdrErrorCode = 0;
+  kit::MessageBox(PacketErrorText(code, name), kit::mfError | kit::mfOKButton);
 }
 
 void ReportMessageError(const std::string& name, int code) {
-  kit::MessageBox(packet::MessageErrorText(code, name), kit::mfError | kit::mfOKButton);
-  packet::MsgErrorCode = 0;
+  kit::MessageBox(MessageErrorText(code, name), kit::mfError | kit::mfOKButton);
 }
 
 void LoadPacket(const std::string& name) {
@@ -135,14 +134,14 @@ void LoadPacket(const std::string& name) {
   app.Packet = std::move(load.packet);
   app.PktRepaired = load.repaired;
   if (load.modified) app.MsgsModified = true;
-  if (packet::HdrErrorCode == packet::hdrOk && app.Packet) {
+  if (load.hdrError == packet::hdrOk && app.Packet) {
     EnablePacketCommands(true);
     app.HasMessages = app.Packet->HasMessages();
     OpenPacketWindow();
   } else {
-    ReportPacketError(name, packet::HdrErrorCode);
+    ReportPacketError(name, load.hdrError);
   }
-  if (packet::MsgErrorCode != packet::msgOk) ReportMessageError(name, packet::MsgErrorCode);
+  if (load.msgError != packet::msgOk) ReportMessageError(name, load.msgError);
   if (app.PktRepaired) {
     kit::MessageBox(kRepairNotice, kit::mfWarning | kit::mfOKButton);
     app.PktRepaired = false;
@@ -152,16 +151,20 @@ void LoadPacket(const std::string& name) {
 
 bool SavePacket() {
   if (!app.Packet) return false;
-  packet::MsgErrorCode = packet::msgOk;
   kit::TWindow* status = OpenStatusWindow(kSavingText);
   if (!app.PktStream) app.PktStream = std::make_unique<packet::FileStream>();
   const std::string name = app.PktFileName;
   std::string why = "No file name";
   bool ok = false;
+  packet::PacketWrite written;
   if (WritesOverReadOnlyPacket(name)) {
     why = kWriteProtectedText;
   } else if (!name.empty()) {
-    ok = packet::SavePacketSafely(*app.Packet, name, *app.PktStream, Hooks(), &why);
+    const packet::SaveResult saved =
+        packet::SavePacketSafely(*app.Packet, name, *app.PktStream, Hooks());
+    ok = saved.saved;
+    why = saved.reason;
+    written = saved.write;
     if (ok) app.PktReadOnly = false;  // the stream is now on the saved file, read-write
   }
   if (!ok) {
@@ -170,8 +173,8 @@ bool SavePacket() {
     app.PktFileName = app.PktStream->isOpen() ? app.PktStream->name() : std::string();
     kit::MessageBox(SaveErrorText(why, name), kit::mfError | kit::mfOKButton);
   }
-  if (packet::HdrErrorCode != packet::hdrOk) ReportPacketError(name, packet::HdrErrorCode);
-  if (packet::MsgErrorCode != packet::msgOk) ReportMessageError(name, packet::MsgErrorCode);
+  if (written.hdrError != packet::hdrOk) ReportPacketError(name, written.hdrError);
+  if (written.msgError != packet::msgOk) ReportMessageError(name, written.msgError);
   CloseStatusWindow(status);
   return ok;
 }
@@ -193,8 +196,6 @@ void ClosePacket() {
   app.MsgsModified = false;
   app.ReopenPacketWindow = false;
   app.CurrentMsg = 0;
-  packet::HdrErrorCode = 0;
-  packet::MsgErrorCode = 0;
   EnablePacketCommands(false);
   app.PktFileName.clear();
 }

@@ -71,8 +71,7 @@ void ClosePacket();
 // Flips the deleted mark of message CurrentMsg and sets MsgsModified.
 void ToggleDeleted();
 
-// Error boxes with centred lines and the file name without its directory;
-// they clear HdrErrorCode and MsgErrorCode.
+// Error boxes with centred lines and the file name without its directory.
 void ReportPacketError(const std::string& name, int code);
 void ReportMessageError(const std::string& name, int code);
 

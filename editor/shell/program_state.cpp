@@ -6,7 +6,6 @@
 #include "kit/command_set.h"
 #include "kit/history.h"
 #include "kit/program.h"
-#include "packet/error_codes.h"
 #include "session/app_state.h"
 #include "settings/palettes.h"
 #include "settings/printer.h"
@@ -23,8 +22,6 @@ void ResetProgramState() {
   FileNameBuffer().clear();
   SetPacketSaveHooks({});
   SetPacketOpenHooks({});
-  packet::HdrErrorCode = 0;
-  packet::MsgErrorCode = 0;
   kit::SetCommands(kit::InitialCommands());
   kit::TakeCommandSetChanged();
   kit::TProgram::appPalette = kit::apColor;

@@ -285,7 +285,6 @@ std::unique_ptr<TPktMsg> BuildMsg(const MsgFields& fields, std::string_view text
     SplitText(*msg, text, SplitMode::Building);
     return msg;
   } catch (const std::bad_alloc&) {
-    MsgErrorCode = msgNoMemory;
     return nullptr;
   }
 }

@@ -149,19 +149,25 @@ bool ReplaceFileBytes(const std::string& path, std::span<const std::uint8_t> byt
       nullptr, why, inPlace);
 }
 
-bool SavePacketSafely(TPacket& packet, const std::string& path, FileStream& stream,
-                      const SaveHooks& hooks, std::string* why) {
+SaveResult SavePacketSafely(TPacket& packet, const std::string& path, FileStream& stream,
+                            const SaveHooks& hooks) {
   const std::size_t buffer = stream.isOpen() ? stream.bufferSize() : kFileBufferSize;
   FileStream saved;
-  const bool ok = ReplaceFile(
+  SaveResult result;
+  result.saved = ReplaceFile(
       path,
       [&](FileStream& out) {
         if (hooks.beforeWrite) hooks.beforeWrite(out);
-        return packet.Store(out);
+        result.write = packet.Store(out);
+        return result.write.ok();
       },
-      buffer, &saved, why);
-  if (ok) stream = std::move(saved);
-  return ok;
+      buffer, &saved, &result.reason);
+  if (result.saved) {
+    stream = std::move(saved);
+    packet.Header = HeaderAsWritten(packet.Header);
+    result.reason.clear();
+  }
+  return result;
 }
 
 }  // namespace packet

@@ -105,7 +105,9 @@ bool SaveAgain(const std::string& added) {
 
 bool Save(const std::string& path, std::string& why) {
   if (!app.PktStream) app.PktStream = std::make_unique<packet::FileStream>();
-  return packet::SavePacketSafely(*app.Packet, path, *app.PktStream, {}, &why);
+  const packet::SaveResult saved = packet::SavePacketSafely(*app.Packet, path, *app.PktStream);
+  why = saved.reason;
+  return saved.saved;
 }
 
 int New(const std::string& path) {

@@ -130,7 +130,6 @@ TEST_F(ShellTest, TwentyByteFileIsNoPacket) {
   EXPECT_EQ(shot.text(22).substr(2, 30), "Loading packet. Please wait...");
   EXPECT_EQ(app.Packet, nullptr);
   EXPECT_FALSE(kit::CommandEnabled(kit::cmSave));
-  EXPECT_EQ(packet::HdrErrorCode, 0);
 }
 
 TEST_F(ShellTest, DamagedPacketShowsTheRepairNoticeAndQuitAsksToSave) {

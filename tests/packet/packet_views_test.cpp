@@ -198,14 +198,14 @@ TEST(MessageViews, SavesAfterEditsAndAgainAfterTheFileWasReplaced) {
   pkt.Messages[2]->setSubject("Three, edited");
   pkt.ToggleDeleted(1);
   const Bytes want1 = store(pkt);
-  ASSERT_TRUE(SavePacketSafely(pkt, path, stream));
+  ASSERT_TRUE(SavePacketSafely(pkt, path, stream).saved);
   EXPECT_EQ(testutil::readFile(path), want1);
   EXPECT_EQ(pkt.Messages[1]->body(), "Second text\r--- \r * Origin: here (2:5020/100)\r");
 
   pkt.ToggleDeleted(1);
   pkt.Messages[1]->setTail("SEEN-BY: 5020/300\r");
   const Bytes want2 = store(pkt);
-  ASSERT_TRUE(SavePacketSafely(pkt, path, stream));
+  ASSERT_TRUE(SavePacketSafely(pkt, path, stream).saved);
   EXPECT_EQ(testutil::readFile(path), want2);
 
   // The saved file loads with the edits.
@@ -276,7 +276,7 @@ TEST(MessageViews, AFileCutAndRewrittenUnderAnOpenPacketChangesNothing) {
     ASSERT_EQ(pkt.Messages.size(), 3u);
     for (std::size_t i = 0; i < 3; ++i) EXPECT_EQ(*pkt.Messages[i], *reference->Messages[i]);
     EXPECT_EQ(store(pkt), bytes);
-    ASSERT_TRUE(SavePacketSafely(pkt, path, stream));
+    ASSERT_TRUE(SavePacketSafely(pkt, path, stream).saved);
     EXPECT_EQ(testutil::readFile(path), bytes);
   }
 }
@@ -310,17 +310,12 @@ TEST(MessageViews, BytesLostFromUnderThePacketAreNeverSaved) {
   EXPECT_EQ(body[fill - 1], '\0');  // read as zero, not a bus error
   EXPECT_TRUE(held->lost());
 
-  MsgErrorCode = msgOk;
   MemoryStream out;
-  EXPECT_FALSE(pkt.Store(out));
-  EXPECT_EQ(MsgErrorCode, msgReadFailed);
+  EXPECT_EQ(pkt.Store(out).msgError, msgReadFailed);
   EXPECT_TRUE(out.data().empty());
-  MsgErrorCode = msgOk;
   const Bytes cut = testutil::readFile(path);
-  EXPECT_FALSE(SavePacketSafely(pkt, path, stream));
+  EXPECT_FALSE(SavePacketSafely(pkt, path, stream).saved);
   EXPECT_EQ(testutil::readFile(path), cut);
-  MsgErrorCode = msgOk;
-  HdrErrorCode = hdrOk;
 }
 
 }  // namespace
