@@ -8,7 +8,6 @@
 #include "kit/msgbox.h"
 #include "kit/program.h"
 #include "kit/static_text.h"
-#include "session/app_state.h"
 #include "settings/printer.h"
 #include "windows/dialog_data.h"
 #include "windows/field_validator.h"
@@ -109,16 +108,17 @@ kit::TDialog* MakeConfigDialog() {
   return d;
 }
 
-void ConfigurationDialog() {
+void ConfigurationDialog(Settings& settings) {
   if (!kit::application) return;
-  auto bytes = ConfigDataFrom(app.Config).toBytes();
+  TConfigRecord& config = settings.config;
+  auto bytes = ConfigDataFrom(config).toBytes();
   if (ExecDialog(MakeConfigDialog(), bytes) == kit::cmCancel) return;
-  ApplyConfigData(TConfigData::fromBytes(bytes), app.Config);
-  ClosePrinterDevice();
-  if (!app.Config.printer.empty() && (app.Config.options & cfPrinter)) {
+  ApplyConfigData(TConfigData::fromBytes(bytes), config);
+  settings.printer.close();
+  if (!config.printer.empty() && (config.options & cfPrinter)) {
     std::string why;
-    if (!OpenPrinterDevice(app.Config.printer.str(), &why))
-      kit::MessageBox(PrinterOpenErrorText(app.Config.printer.str(), why),
+    if (!settings.printer.open(config.printer.str(), &why))
+      kit::MessageBox(PrinterOpenErrorText(config.printer.str(), why),
                       kit::mfError | kit::mfOKButton);
   }
 }

@@ -7,6 +7,7 @@
 
 #include "kit/dialog.h"
 #include "settings/config.h"
+#include "settings/settings.h"
 #include "settings/short_string.h"
 
 namespace editor {
@@ -32,10 +33,10 @@ void ApplyConfigData(const TConfigData& data, TConfigRecord& rec);
 
 kit::TDialog* MakeConfigDialog();
 
-// Runs the dialog on app.Config; on any result but Cancel the record takes
-// the new values and the printer device is closed and, when it is named
-// and cfPrinter is set, opened again (a failure is shown with its reason).
-// Nothing is written to the file.
-void ConfigurationDialog();
+// Runs the dialog on the configuration record; on any result but Cancel the
+// record takes the new values and the printer device is closed and, when it
+// is named and cfPrinter is set, opened again (a failure is shown with its
+// reason). Nothing is written to the file.
+void ConfigurationDialog(Settings& settings);
 
 }  // namespace editor

@@ -14,11 +14,6 @@ namespace editor {
 
 using kit::TRect;
 
-std::string& FileNameBuffer() {
-  static std::string buffer;
-  return buffer;
-}
-
 TEditorFileDialog::TEditorFileDialog(std::string_view wildcard, std::string_view title,
                                      std::string_view inputLabel, std::uint16_t options,
                                      std::uint8_t historyId)
@@ -42,19 +37,18 @@ void TEditorFileDialog::Done() {
   kit::TFileDialog::Done();
 }
 
-std::uint16_t ExecFileDialog(std::string_view wildcard, std::string_view title,
+std::uint16_t ExecFileDialog(std::string& name, std::string_view wildcard, std::string_view title,
                              std::string_view inputLabel, std::uint16_t options,
                              std::uint8_t historyId) {
   if (!kit::application) return kit::cmCancel;
   // The dialog's data: the name with a length byte in front.
   std::array<std::uint8_t, 256> rec{};
-  const std::string& name = FileNameBuffer();
   const std::size_t n = std::min<std::size_t>(name.size(), 255);
   rec[0] = static_cast<std::uint8_t>(n);
   std::copy_n(name.begin(), n, rec.begin() + 1);
   const std::uint16_t result =
       ExecDialog(new TEditorFileDialog(wildcard, title, inputLabel, options, historyId), rec);
-  if (result != kit::cmCancel) FileNameBuffer().assign(rec.begin() + 1, rec.begin() + 1 + rec[0]);
+  if (result != kit::cmCancel) name.assign(rec.begin() + 1, rec.begin() + 1 + rec[0]);
   return result;
 }
 

@@ -12,7 +12,8 @@
 #include "kit/program.h"
 #include "kit/scroll_bar.h"
 #include "kit/static_text.h"
-#include "session/app_state.h"
+#include "session/packet_session.h"
+#include "session/program_dir.h"
 #include "settings/short_string.h"
 #include "windows/color_text.h"
 #include "windows/dialog_data.h"
@@ -22,10 +23,10 @@ namespace editor {
 
 using kit::TRect;
 
-void LoadProductCodes() {
-  ProductLoadResult r = LoadProductCodes(app.productCodesPath());
+void LoadProductCodes(Settings& settings) {
+  ProductLoadResult r = LoadProductCodes(DataFilePath(settings.programDir, kProductCodeFileName));
   if (r.status == ProductLoadStatus::Loaded) {
-    app.Products = std::move(r.items);
+    settings.products = std::move(r.items);
     kit::EnableCommand(cmProductCodes);
     return;
   }
@@ -53,14 +54,15 @@ std::string VersionText(std::uint8_t major, std::uint8_t minor) {
   return std::to_string(major) + "." + std::to_string(minor);
 }
 
-TProductCodesDialog::TProductCodesDialog() : kit::TDialog(TRect(0, 0, 40, 24), "Product Codes") {
+TProductCodesDialog::TProductCodesDialog(const Settings& settings)
+    : kit::TDialog(TRect(0, 0, 40, 24), "Product Codes"), settings_(settings) {
   options |= kit::ofCentered;
   flags = kit::wfClose;
   auto* bar = new kit::TScrollBar(TRect(38, 2, 39, 19));
   Insert(bar);
   list = new TProductList(TRect(1, 2, 38, 19), bar);
   Insert(list);
-  list->SetItems(app.Products ? &*app.Products : nullptr);
+  list->SetItems(settings_.products ? &*settings_.products : nullptr);
   Insert(new kit::TStaticText(TRect(2, 1, 14, 2), "Item number:"));
   itemNumber = new TColorText(TRect(15, 1, 38, 2), "", 2);
   Insert(itemNumber);
@@ -70,13 +72,13 @@ TProductCodesDialog::TProductCodesDialog() : kit::TDialog(TRect(0, 0, 40, 24), "
   Insert(new kit::TButton(TRect(5, 21, 15, 23), "O~K~", kit::cmOK, kit::bfDefault));
   Insert(new kit::TButton(TRect(23, 21, 33, 23), "~C~ancel", kit::cmCancel, kit::bfNormal));
   RefreshValues();
-  if (list->range > 0) list->FocusItemNum(app.LastProductIndex);
+  if (list->range > 0) list->FocusItemNum(settings_.lastProductIndex);
   list->Select();
   RefreshValues();  // the value lines name the record the list starts on
 }
 
 void TProductCodesDialog::RefreshValues() {
-  const ProductList* items = app.Products ? &*app.Products : nullptr;
+  const ProductList* items = settings_.products ? &*settings_.products : nullptr;
   const int i = list ? list->focused : 0;
   if (items && i >= 0 && static_cast<std::size_t>(i) < items->size()) {
     const TProductItem& it = (*items)[static_cast<std::size_t>(i)];
@@ -113,28 +115,28 @@ kit::TDialog* MakeVersionDialog() {
   return d;
 }
 
-void ProductCodesDialog() {
-  if (!app.Packet || !kit::application) return;
-  auto* first = new TProductCodesDialog();
+void ProductCodesDialog(PacketSession& session, Settings& settings) {
+  if (!session.hasPacket() || !kit::application) return;
+  auto* first = new TProductCodesDialog(settings);
   int chosen = -1;
   kit::TView* p = kit::application->ValidView(first);
   if (!p) return;
   const std::uint16_t result =
       kit::deskTop ? kit::deskTop->ExecView(p) : kit::application->ExecView(p);
-  if (result == kit::cmOK && app.Products &&
-      first->list->focused < static_cast<int>(app.Products->size()))
+  const std::optional<ProductList>& products = settings.products;
+  if (result == kit::cmOK && products && first->list->focused < static_cast<int>(products->size()))
     chosen = first->list->range > 0 ? first->list->focused : -1;
   kit::Destroy(p);
   if (chosen < 0) return;
 
-  packet::TPktHeader& h = app.Packet->Header;
+  packet::TPktHeader& h = session.packet()->Header;
   ShortString<7> version(VersionText(h.RevMajor, h.RevMinor));
   if (ExecDialog(MakeVersionDialog(), version.stored()) != kit::cmOK) return;
   const Revision rev = ParseVersionText(version.str());
-  const TProductItem& item = (*app.Products)[static_cast<std::size_t>(chosen)];
+  const TProductItem& item = (*products)[static_cast<std::size_t>(chosen)];
   h.RevMajor = rev.major;
   h.RevMinor = rev.minor;
-  app.HeaderModified = true;
+  session.headerModified = true;
   h.ProductHi = item.codeHi;
   h.ProductLo = item.codeLo;
   // The header pane shows the new name when it is open.

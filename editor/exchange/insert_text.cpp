@@ -64,16 +64,12 @@ struct DesktopLock {
   }
 };
 
-// The file to insert, chosen in "Read File". Empty when cancelled. The
-// packet commands' name buffer is kept as it was.
+// The file to insert, chosen in "Read File". Empty when cancelled.
 std::string chooseFile() {
-  std::string& buffer = FileNameBuffer();
-  const std::string kept = buffer;
-  buffer = "*.*";
-  const std::uint16_t result = ExecFileDialog("*.*", "Read File", "~F~ile", kit::fdOpenButton, 0);
-  std::string chosen = result == kit::cmFileOpen ? buffer : std::string();
-  buffer = kept;
-  return chosen;
+  std::string name = "*.*";
+  const std::uint16_t result =
+      ExecFileDialog(name, "*.*", "Read File", "~F~ile", kit::fdOpenButton, 0);
+  return result == kit::cmFileOpen ? name : std::string();
 }
 
 }  // namespace

@@ -29,16 +29,11 @@ kit::TDialog* centred(const kit::TRect& r, std::string_view title) {
 
 }  // namespace
 
-TSaveNameRecord& SaveNameRecord() {
-  static TSaveNameRecord record;
-  return record;
-}
-
 bool UsableSaveName(std::string_view name) {
   return !name.empty() && name.find_first_of("*?") == std::string_view::npos;
 }
 
-std::uint16_t RunSaveNameDialog(bool withHeaderBox) {
+std::uint16_t RunSaveNameDialog(TSaveNameRecord& rec, bool withHeaderBox) {
   auto* d = centred(kit::TRect(0, 0, 60, 6), "FileName to save");
   auto* input = new kit::TInputLine(kit::TRect(8, 1, 58, 2), kNameMax);
   d->Insert(input);
@@ -52,7 +47,6 @@ std::uint16_t RunSaveNameDialog(bool withHeaderBox) {
 
   // The record as the controls take it: the name (length byte and 255
   // characters), then, for the text file, the check boxes' 32-bit value.
-  TSaveNameRecord& rec = SaveNameRecord();
   std::array<std::uint8_t, kNameMax + 1 + 4> bytes{};
   const std::size_t len = std::min<std::size_t>(rec.name.size(), kNameMax);
   bytes[0] = static_cast<std::uint8_t>(len);

@@ -14,7 +14,6 @@
 #include "messages/msg_editor.h"
 #include "packet/line_kind.h"
 #include "packet/pkt_msg.h"
-#include "session/app_state.h"
 #include "session/msg_store.h"
 #include "windows/color_text.h"
 
@@ -27,13 +26,7 @@ using kit::TRect;
 // Application palette entry of the character-code view.
 constexpr std::uint8_t kCharCodeEntry = 8;
 
-bool messageStored = false;
-
 }  // namespace
-
-void NoteMessageStored(bool stored) {
-  messageStored = stored;
-}
 
 std::string CharCodeText(std::uint8_t c) {
   char buf[16];
@@ -43,8 +36,13 @@ std::string CharCodeText(std::uint8_t c) {
 }
 
 TMsgEditWindow::TMsgEditWindow(const kit::TRect& bounds, std::string_view title, short number,
-                               std::size_t bufSize)
-    : TMsgWindow(bounds, title, number), kludgesShown((app.Config.options & cfShowKludges) != 0) {
+                               std::size_t bufSize, PacketSession& session, SceneFlags& scene,
+                               MessageEdit draft, int index)
+    : TMsgWindow(bounds, title, number),
+      session_(session),
+      scene_(scene),
+      draft_(std::move(draft)),
+      index_(index) {
   vScrollBar = StandardScrollBar(kit::sbVertical | kit::sbHandleKeyboard);
   hScrollBar = new kit::TScrollBar(TRect(60, 0, 80, 1));
   Insert(hScrollBar);
@@ -70,10 +68,9 @@ bool TMsgEditWindow::LoadText(std::string_view text, std::size_t cursor) {
 
 bool TMsgEditWindow::reloadStored(std::string_view saved, std::size_t cursor, bool withKludges,
                                   bool seenByMoved) {
-  if (!app.Packet || app.CurrentMsg < 0 ||
-      static_cast<std::size_t>(app.CurrentMsg) >= app.Packet->Messages.size())
-    return false;
-  const packet::TPktMsg& msg = *app.Packet->Messages[static_cast<std::size_t>(app.CurrentMsg)];
+  const packet::TPktMsg* stored = session_.message(index_);
+  if (!stored) return false;
+  const packet::TPktMsg& msg = *stored;
   // Laid out as saved, not again by the word-wrap rule: the text came from
   // this editor, and its long lines and tabs are the user's.
   const std::string text = EditorTextOf(msg, withKludges, false);
@@ -123,28 +120,28 @@ void TMsgEditWindow::UpdateCharCode() {
   charCode->DrawView();
 }
 
-bool TMsgEditWindow::sendStore(std::uint16_t command) {
-  messageStored = false;
-  const std::uint32_t options = app.Config.options;
-  app.Config.options = kludgesShown ? (options | cfShowKludges) : (options & ~cfShowKludges);
-  kit::Message(kit::application, kit::evCommand, command, nullptr);
-  app.Config.options = (app.Config.options & ~cfShowKludges) | (options & cfShowKludges);
-  const bool stored = messageStored;
-  messageStored = false;
-  return stored;
+MessageEdit TMsgEditWindow::edited() const {
+  MessageEdit edit = draft_;
+  edit.text = editor->Text();
+  return edit;
+}
+
+void TMsgEditWindow::reportNotStored() {
+  kit::MessageBox(kNotStoredText, kit::mfError | kit::mfOKButton);
 }
 
 bool TMsgEditWindow::Save() {
-  app.EditedText = editor->Text();
-  const std::string saved = app.EditedText;
+  const MessageEdit edit = edited();
   const std::size_t cursor = editor->model().cursor();
-  if (!sendStore(cmStoreMsg)) return false;
-  app.MsgsModified = true;
+  if (!session_.storeMessage(index_, edit).stored()) {
+    reportNotStored();
+    return false;
+  }
   // With kludges hidden, control lines typed into the text were stored in
   // the message's hidden head or tail; left in the text as well, every
   // later save would add them to the tail once more. So the text becomes
   // the stored body, as it would show when the message is opened again.
-  if (!kludgesShown && HoldsControlLine(saved)) reloadStored(saved, cursor, false, false);
+  if (!kludgesShown() && HoldsControlLine(edit.text)) reloadStored(edit.text, cursor, false, false);
   return true;
 }
 
@@ -191,7 +188,7 @@ void TMsgEditWindow::HandleEvent(kit::TEvent& event) {
     // Yes with a text the packet refused keeps the window, as Cancel does:
     // closing would lose the text.
     if (answer == kit::cmCancel || (answer == kit::cmYes && !Save())) {
-      app.CloseCascade = false;
+      scene_.closeCascade = false;
       ClearEvent(event);
       return;
     }

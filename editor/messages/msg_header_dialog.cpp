@@ -9,7 +9,6 @@
 #include "kit/keys.h"
 #include "kit/static_text.h"
 #include "packet/ftn.h"
-#include "session/app_state.h"
 #include "session/msg_header_data.h"
 #include "windows/color_text.h"
 #include "windows/field_validator.h"
@@ -68,8 +67,8 @@ std::uint16_t AttrKeyBit(std::uint16_t keyCode) {
   return 0;
 }
 
-TMsgHeaderDialog::TMsgHeaderDialog(std::string_view title)
-    : kit::TDialog(TRect(0, 0, 80, 7), title) {
+TMsgHeaderDialog::TMsgHeaderDialog(std::string_view title, std::uint16_t& attribute)
+    : kit::TDialog(TRect(0, 0, 80, 7), title), attribute_(attribute) {
   flags = kit::wfClose;
   auto* from = new kit::TInputLine(TRect(12, 1, 40, 2), static_cast<int>(kMsgNameMax));
   Insert(from);
@@ -92,7 +91,7 @@ TMsgHeaderDialog::TMsgHeaderDialog(std::string_view title)
   Insert(area);
   Insert(new kit::TLabel(TRect(2, 4, 11, 5), "AREA   :", area));
   Insert(new kit::TButton(TRect(69, 4, 79, 6), "OK", kit::cmOK, kit::bfDefault));
-  attrNames = new TColorText(TRect(2, 5, 68, 6), packet::AttrText(app.EditAttr), kAttrNamesEntry);
+  attrNames = new TColorText(TRect(2, 5, 68, 6), packet::AttrText(attribute_), kAttrNamesEntry);
   Insert(attrNames);
   fromLine = from;
   toLine = to;
@@ -101,9 +100,9 @@ TMsgHeaderDialog::TMsgHeaderDialog(std::string_view title)
 void TMsgHeaderDialog::HandleEvent(kit::TEvent& event) {
   if (event.what == kit::evKeyDown) {
     if (const std::uint16_t bit = AttrKeyBit(event.keyDown.keyCode)) {
-      app.EditAttr ^= bit;
+      attribute_ ^= bit;
       if (attrNames) {
-        attrNames->Text = packet::AttrText(app.EditAttr);
+        attrNames->Text = packet::AttrText(attribute_);
         attrNames->DrawView();
       }
     } else if (event.keyDown.keyCode == kit::kbDown) {
@@ -137,9 +136,9 @@ std::string AttributeKeyListText() {
   return text;
 }
 
-TTextWindow* MakeAttributeListWindow() {
+TTextWindow* MakeAttributeListWindow(SceneFlags& scene) {
   TTextWindow* w = MakeTextWindow(TRect(0, 8, 80, 23), "Attributes", kit::wfClose,
-                                  TRect(1, 1, 78, 14), 2000, AttributeKeyListText());
+                                  TRect(1, 1, 78, 14), 2000, AttributeKeyListText(), scene);
   w->palette = kit::wpGrayWindow;
   return w;
 }

@@ -10,32 +10,25 @@
 #include "kit/program.h"
 #include "kit/scroll_bar.h"
 #include "messages/msg_terminal.h"
-#include "session/app_state.h"
+#include "session/packet_session.h"
 
 namespace editor {
 
-namespace {
-
-void Bell() {
-  if ((app.Config.options & cfSound) && kit::application) kit::application->backend().beep();
+void TMsgViewWindow::bell() {
+  if (settings_.option(cfSound) && kit::application) kit::application->backend().beep();
 }
 
-// Shows message CurrentMsg again in a new viewer (after the step).
-void Review() {
-  app.Stepping = true;
+void TMsgViewWindow::review() {
+  scene_.stepping = true;
   if (kit::application) kit::application->PutEvent(kit::TEvent::command(cmViewMsg));
 }
 
-bool StepTo(int index) {
-  if (!app.Packet || index < 0 || index > app.LastMsgIndex ||
-      static_cast<std::size_t>(index) >= app.Packet->Messages.size())
-    return false;
-  app.CurrentMsg = index;
-  Review();
+bool TMsgViewWindow::stepTo(int index) {
+  if (index < 0 || index > session_.lastMsgIndex() || !session_.message(index)) return false;
+  session_.currentMsg = index;
+  review();
   return true;
 }
-
-}  // namespace
 
 int MsgTextRows(const kit::TView* desk) {
   // The rows from below the top frame to the bottom frame row, which the
@@ -46,8 +39,12 @@ int MsgTextRows(const kit::TView* desk) {
   return std::max(rows, 1);
 }
 
-TMsgViewWindow::TMsgViewWindow(std::string_view text)
-    : TMsgWindow(kit::TRect(-1, 6, 80, 24), "Viewing text", 0) {
+TMsgViewWindow::TMsgViewWindow(std::string_view text, PacketSession& session, Settings& settings,
+                               SceneFlags& scene)
+    : TMsgWindow(kit::TRect(-1, 6, 80, 24), "Viewing text", 0),
+      session_(session),
+      settings_(settings),
+      scene_(scene) {
   flags = kit::wfClose;
   vScrollBar = StandardScrollBar(kit::sbVertical | kit::sbHandleKeyboard);
   terminal = new TMsgTerminal(kit::TRect(1, 1, 80, 1 + MsgTextRows(kit::deskTop)), vScrollBar,
@@ -62,23 +59,25 @@ void TMsgViewWindow::HandleEvent(kit::TEvent& event) {
   if (event.what == kit::evKeyDown) {
     switch (event.keyDown.keyCode) {
       case kit::kbRight:
-        if (StepTo(app.CurrentMsg + 1)) {
+        if (stepTo(session_.currentMsg + 1)) {
           ClearEvent(event);
           return;
         }
-        Bell();
+        bell();
         break;
       case kit::kbLeft:
-        if (StepTo(app.CurrentMsg - 1)) {
+        if (stepTo(session_.currentMsg - 1)) {
           ClearEvent(event);
           return;
         }
-        Bell();
+        bell();
         break;
       case kit::kbAltW:
       case kit::kbF7:
         ClearEvent(event);
-        RunWriteTargetDialog();
+        if (const std::uint16_t command =
+                WriteOutCommand(RunWriteTargetDialog(settings_.printer.isOpen())))
+          kit::application->PutEvent(kit::TEvent::command(command));
         return;
       case kit::kbDel:
         ClearEvent(event);
@@ -86,14 +85,14 @@ void TMsgViewWindow::HandleEvent(kit::TEvent& event) {
                             "Are you sure want to del/undel it?",
                             kit::mfConfirmation | kit::mfYesButton | kit::mfNoButton) ==
             kit::cmYes) {
-          kit::Message(kit::application, kit::evCommand, cmDelUndel, nullptr);
-          StepTo(app.CurrentMsg + 1);
+          session_.toggleDeleted(session_.currentMsg);
+          stepTo(session_.currentMsg + 1);
         }
         return;
       case kit::kbAltV:
         ClearEvent(event);
-        app.Config.options ^= cfShowKludges;
-        Review();
+        settings_.config.options ^= cfShowKludges;
+        review();
         return;
       case kit::kbHome:
         event = kit::TEvent::key(kit::kbCtrlPgUp, event.keyDown.controlKeyState);

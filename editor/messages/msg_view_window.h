@@ -11,6 +11,7 @@
 #include <string_view>
 
 #include "windows/msg_window.h"
+#include "windows/scene.h"
 
 namespace kit {
 class TScrollBar;
@@ -19,6 +20,8 @@ class TView;
 
 namespace editor {
 
+class PacketSession;
+struct Settings;
 class TMsgTerminal;
 
 // The rows of the text view: the window's rows below its top frame, its
@@ -32,12 +35,24 @@ class TMsgViewWindow : public TMsgWindow {
  public:
   // At (-1,6)-(80,24), closing only, the text view (from (1,1), MsgTextRows
   // high) sized for `text` (lines joined by LF) and scrolled to its top.
-  explicit TMsgViewWindow(std::string_view text);
+  // It shows the session's current message.
+  TMsgViewWindow(std::string_view text, PacketSession& session, Settings& settings,
+                 SceneFlags& scene);
 
   void HandleEvent(kit::TEvent& event) override;
 
   TMsgTerminal* terminal = nullptr;
   kit::TScrollBar* vScrollBar = nullptr;
+
+ private:
+  void bell();
+  // Shows the current message again in a new viewer (after a step).
+  void review();
+  bool stepTo(int index);
+
+  PacketSession& session_;
+  Settings& settings_;
+  SceneFlags& scene_;
 };
 
 }  // namespace editor

@@ -9,8 +9,8 @@
 #include "kit/desktop.h"
 #include "kit/program.h"
 #include "messages/msg_view_window.h"
-#include "session/app_state.h"
 #include "session/msg_list_model.h"
+#include "session/packet_session.h"
 #include "session/viewer_text.h"
 #include "windows/desktop_windows.h"
 
@@ -26,39 +26,38 @@ MsgHeaderBoxValues ViewerHeaderBoxValues(const packet::TPktMsg& msg, int index, 
   return v;
 }
 
-void ViewMessage() {
+void ViewMessage(PacketSession& session, Settings& settings, SceneFlags& scene) {
   kit::TDeskTop* desk = kit::deskTop;
-  const int index = app.CurrentMsg;
-  if (!desk || !kit::application || !app.Packet || index < 0 ||
-      static_cast<std::size_t>(index) >= app.Packet->Messages.size()) {
-    app.Stepping = false;
+  const int index = session.currentMsg;
+  const packet::TPktMsg* found = session.message(index);
+  if (!desk || !kit::application || !found) {
+    scene.stepping = false;
     return;
   }
-  const packet::TPktMsg& msg = *app.Packet->Messages[static_cast<std::size_t>(index)];
-  const std::size_t count = app.Packet->Messages.size();
-  app.LastMsgIndex = LastMsgIndexFor(count);
-  app.MsgHeader = TMsgHeaderData{};
+  const packet::TPktMsg& msg = *found;
+  const std::size_t count = session.messageCount();
 
   kit::TWindow* progress = MakeProgressWindow();
   desk->Insert(progress);
   kit::application->FlushScreen();
 
-  const bool kludges = (app.Config.options & cfShowKludges) != 0;
-  const bool byWords = (app.Config.options & cfCrByWords) != 0;
-  auto* viewer = new TMsgViewWindow(JoinViewerLines(ViewerLines(msg, kludges, byWords)));
+  const bool kludges = settings.option(cfShowKludges);
+  const bool byWords = settings.option(cfCrByWords);
+  auto* viewer = new TMsgViewWindow(JoinViewerLines(ViewerLines(msg, kludges, byWords)), session,
+                                    settings, scene);
 
-  app.MsgHeader = FillMsgHeaderData(msg, kMsgSubjectMax);
-  kit::TDialog* box = MakeMsgHeaderBox(ViewerHeaderBoxValues(msg, index, count, app.MsgHeader));
+  const TMsgHeaderData header = FillMsgHeaderData(msg, kMsgSubjectMax);
+  kit::TDialog* box = MakeMsgHeaderBox(ViewerHeaderBoxValues(msg, index, count, header));
 
   desk->Lock();
   kit::DisableCommand(cmPacketInfo);
-  CloseDesktopWindows();
+  CloseDesktopWindows(scene);
   desk->Insert(box);
   desk->Insert(viewer);
   desk->Unlock();
 
-  app.Stepping = false;
-  app.ReopenPacketWindow = true;
+  scene.stepping = false;
+  scene.reopenPacketWindow = true;
 }
 
 }  // namespace editor

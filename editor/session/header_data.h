@@ -39,7 +39,7 @@ std::string PacketTypeText(const packet::TPktHeader& h);
 
 // Compares the record with the header's current values and stores what
 // differs: password, then date, then origin, then destination. Answers
-// whether anything changed (the caller sets HeaderModified).
+// whether anything changed (the session then marks the header modified).
 bool ApplyHeaderData(packet::TPacket& pkt, const TPktHeaderData& data);
 
 // Stores an address into the header's origin or destination fields. The

@@ -7,7 +7,6 @@
 #include "packet/ftn.h"
 #include "packet/line_kind.h"
 #include "packet/msg_text.h"
-#include "session/app_state.h"
 
 namespace editor {
 
@@ -300,42 +299,6 @@ std::unique_ptr<TPktMsg> BuildAppendedMsg(const TMsgHeaderData& rec, std::uint16
   } catch (const std::bad_alloc&) {
     return nullptr;
   }
-}
-
-bool StoreMessage() {
-  if (!app.Packet || app.CurrentMsg < 0) return false;
-  auto& messages = app.Packet->Messages;
-  const auto index = static_cast<std::size_t>(app.CurrentMsg);
-  if (index >= messages.size() || !messages[index]) return false;
-  const bool showKludges = (app.Config.options & cfShowKludges) != 0;
-  auto msg =
-      BuildStoredMsg(*messages[index], app.MsgHeader, app.EditAttr, app.EditedText, showKludges);
-  if (!msg) return false;
-  messages[index] = std::move(msg);
-  app.EditedText.clear();
-  app.MsgsModified = true;
-  return true;
-}
-
-bool AppendMessage() {
-  if (!app.Packet) return false;
-  try {
-    auto msg = BuildAppendedMsg(app.MsgHeader, app.EditAttr, app.EditedText, packet::FtnDateText(),
-                                packet::NewMsgSerial());
-    if (!msg) return false;
-    auto& messages = app.Packet->Messages;
-    messages.push_back(std::move(msg));
-    app.CurrentMsg = static_cast<int>(messages.size() - 1);
-  } catch (const std::bad_alloc&) {
-    return false;
-  }
-  app.NewOrig = packet::ParseFtnAddr(app.MsgHeader.origAddr);
-  app.NewDest = packet::ParseFtnAddr(app.MsgHeader.destAddr);
-  app.HasMessages = true;
-  app.MsgsModified = true;
-  app.Appended = true;
-  app.EditedText.clear();
-  return true;
 }
 
 NewMessageTemplate NewMessageText(const TemplateFile& tpl, const TemplateValues& values,

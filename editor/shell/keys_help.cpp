@@ -3,7 +3,6 @@
 #include "commands.h"
 #include "kit/desktop.h"
 #include "kit/program.h"
-#include "session/app_state.h"
 #include "windows/text_window.h"
 
 namespace editor {
@@ -32,12 +31,12 @@ std::string KeysHelpText() {
          " Alt+K - Insert Kludge line\r\n";
 }
 
-void KeysHelp() {
+void KeysHelp(SceneFlags& scene) {
   if (!kit::application || !kit::deskTop) return;
   if (kit::Message(kit::deskTop, kit::evBroadcast, cmKeysHelpOpen, nullptr)) return;
-  app.CloseCascade = false;
+  scene.closeCascade = false;
   TTextWindow* w = MakeTextWindow(kit::TRect(10, 2, 70, 20), "Keys Help", kit::wfClose,
-                                  kit::TRect(1, 1, 58, 17), 2000, KeysHelpText());
+                                  kit::TRect(1, 1, 58, 17), 2000, KeysHelpText(), scene);
   if (kit::application->ValidView(w)) kit::deskTop->Insert(w);
 }
 

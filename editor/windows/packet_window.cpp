@@ -7,9 +7,9 @@
 #include "kit/program.h"
 #include "kit/scroll_bar.h"
 #include "kit/static_text.h"
-#include "session/app_state.h"
 #include "session/header_data.h"
 #include "session/msg_list_model.h"
+#include "session/packet_session.h"
 #include "settings/palettes.h"
 #include "windows/color_text.h"
 #include "windows/dialog_data.h"
@@ -28,9 +28,10 @@ std::unique_ptr<TFieldValidator> validator(std::string picture) {
   return std::make_unique<TFieldValidator>(std::move(picture), true);
 }
 
-TPktHeaderDialog* buildHeaderPane(const packet::TPktHeader& h) {
-  app.HeaderData = FillHeaderData(h);
-  auto* d = new TPktHeaderDialog(TRect(0, 0, 80, 6), "Header information");
+TPktHeaderDialog* buildHeaderPane(PacketSession& session, Settings& settings) {
+  const packet::TPktHeader& h = session.packet()->Header;
+  session.headerData = FillHeaderData(h);
+  auto* d = new TPktHeaderDialog(TRect(0, 0, 80, 6), "Header information", session, settings);
   d->Insert(new kit::TStaticText(TRect(33, 1, 51, 2), PacketTypeText(h)));
   auto* from =
       new kit::TInputLine(TRect(15, 1, 30, 2), kHeaderAddrMax, validator(AddressPicture()));
@@ -49,10 +50,10 @@ TPktHeaderDialog* buildHeaderPane(const packet::TPktHeader& h) {
   auto* change = new kit::TButton(TRect(67, 1, 79, 3), "Ch~a~nge", cmProductCodes, kit::bfNormal);
   d->Insert(change);
   d->Insert(new kit::TLabel(TRect(25, 3, 37, 4), "~P~roduct id: ", change));
-  auto* product = new TColorText(TRect(38, 3, 67, 4), ProductName(), 2);
+  auto* product = new TColorText(TRect(38, 3, 67, 4), PacketProductName(session, settings), 2);
   d->Insert(product);
   d->Insert(new kit::TButton(TRect(67, 3, 77, 5), "Save", cmSaveHeader, kit::bfDefault));
-  HeaderDataBytes bytes = ToBytes(app.HeaderData);
+  HeaderDataBytes bytes = ToBytes(session.headerData);
   SetViewData(*d, bytes);
   from->Select();
   d->flags = kit::wfClose;
@@ -60,27 +61,24 @@ TPktHeaderDialog* buildHeaderPane(const packet::TPktHeader& h) {
   return d;
 }
 
-TMsgListDialog* buildMsgPane(const packet::TPacket& pkt) {
-  auto* d = new TMsgListDialog(TRect(0, 7, 80, 22), "Messages");
+TMsgListDialog* buildMsgPane(PacketSession& session) {
+  const packet::TPacket& pkt = *session.packet();
+  auto* d = new TMsgListDialog(TRect(0, 7, 80, 22), "Messages", session);
   d->flags = kit::wfClose;
   d->Insert(new kit::TStaticText(TRect(15, 0, 22, 1), " From: "));
   d->Insert(new kit::TStaticText(TRect(56, 0, 61, 1), " To: "));
   auto* bar = new kit::TScrollBar(TRect(78, 1, 79, 10));
   d->Insert(bar);
-  auto* list = new TMsgListBox(TRect(1, 1, 78, 10), bar);
+  auto* list = new TMsgListBox(TRect(1, 1, 78, 10), bar, session);
   d->Insert(list);
   list->SetPacket(&pkt);
-  list->FocusItemNum(app.CurrentMsg);
+  list->FocusItemNum(session.currentMsg);
   d->listBox = list;
 
   const std::size_t count = pkt.Messages.size();
-  if (count > 0) app.CurrentMsg = list->focused;  // an index past the end names the last
-  app.LastMsgIndex = LastMsgIndexFor(count);
-  const bool any =
-      count > 0 && app.CurrentMsg >= 0 && static_cast<std::size_t>(app.CurrentMsg) < count;
-  const packet::TPktMsg* msg =
-      any ? pkt.Messages[static_cast<std::size_t>(app.CurrentMsg)].get() : nullptr;
-  const std::string counter = MsgCounterText(app.CurrentMsg, count);
+  if (count > 0) session.currentMsg = list->focused;  // an index past the end names the last
+  const packet::TPktMsg* msg = session.current();
+  const std::string counter = MsgCounterText(session.currentMsg, count);
 
   d->addressLine =
       new TColorText(TRect(3, 10, 78, 11), msg ? MsgAddressLine(*msg) : "", kPalInfolistAddrLine);
@@ -108,16 +106,16 @@ TMsgListDialog* buildMsgPane(const packet::TPacket& pkt) {
 
 }  // namespace
 
-void OpenPacketWindow() {
+void OpenPacketWindow(PacketSession& session, Settings& settings) {
   kit::EnableCommands({kit::cmNew, kit::cmOpen, kit::cmSave, kit::cmSaveAs, cmReloadPacket,
                        cmClosePacket, cmPacketInfo});
   kit::TDeskTop* desk = kit::deskTop;
-  if (!desk || !app.Packet) return;
+  if (!desk || !session.hasPacket()) return;
   desk->Lock();
   if (!kit::Message(desk, kit::evBroadcast, cmHeaderPaneOpen, nullptr))
-    desk->Insert(buildHeaderPane(app.Packet->Header));
+    desk->Insert(buildHeaderPane(session, settings));
   if (!kit::Message(desk, kit::evBroadcast, cmMsgPaneOpen, nullptr))
-    desk->Insert(buildMsgPane(*app.Packet));
+    desk->Insert(buildMsgPane(session));
   desk->Unlock();
 }
 
@@ -139,7 +137,7 @@ TMsgListDialog* FindMsgPane() {
   return dynamic_cast<TMsgListDialog*>(Answering(cmMsgPaneOpen));
 }
 
-void ApplyHeaderPane() {
+void ApplyHeaderPane(PacketSession& session) {
   HeaderDataBytes bytes{};
   if (TPktHeaderDialog* pane = FindHeaderPane(); pane && GetViewData(*pane, bytes)) {
     const TPktHeaderData typed = HeaderDataFromBytes(bytes);
@@ -147,15 +145,13 @@ void ApplyHeaderPane() {
     // parse into a different address or date).
     const TFieldValidator address(AddressPicture(), false);
     const TFieldValidator date(std::string(kPktDatePicture), false);
-    if (address.complete(typed.from)) app.HeaderData.from = typed.from;
-    if (address.complete(typed.to)) app.HeaderData.to = typed.to;
-    app.HeaderData.password = typed.password;
-    if (date.complete(typed.date)) app.HeaderData.date = typed.date;
+    TPktHeaderData& record = session.headerData;
+    if (address.complete(typed.from)) record.from = typed.from;
+    if (address.complete(typed.to)) record.to = typed.to;
+    record.password = typed.password;
+    if (date.complete(typed.date)) record.date = typed.date;
   }
-  // A record never filled from a header must not overwrite one.
-  if (!app.Packet || app.HeaderData == TPktHeaderData{}) return;
-  if (ApplyHeaderData(*app.Packet, app.HeaderData)) app.HeaderModified = true;
-  app.HeaderData = FillHeaderData(app.Packet->Header);
+  session.applyHeaderData(session.headerData);
 }
 
 }  // namespace editor

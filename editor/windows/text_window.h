@@ -9,13 +9,17 @@
 
 #include "kit/terminal.h"
 #include "kit/window.h"
+#include "windows/scene.h"
 
 namespace editor {
 
 class TTextWindow : public kit::TWindow {
  public:
-  using kit::TWindow::TWindow;
+  TTextWindow(const kit::TRect& bounds, std::string_view title, short number, SceneFlags& scene);
   void HandleEvent(kit::TEvent& event) override;
+
+ private:
+  SceneFlags& scene_;
 };
 
 // A TTextWindow at `bounds` with the window flags `flags`, holding a
@@ -24,6 +28,6 @@ class TTextWindow : public kit::TWindow {
 // written into it and scrolled back to its top. Not inserted anywhere.
 TTextWindow* MakeTextWindow(const kit::TRect& bounds, std::string_view title, std::uint8_t flags,
                             const kit::TRect& termBounds, std::size_t bufSize,
-                            std::string_view text);
+                            std::string_view text, SceneFlags& scene);
 
 }  // namespace editor

@@ -12,15 +12,13 @@
 #include "ui_fixture.h"
 #include "windows/dialog_data.h"
 
-using editor::app;
-
 namespace {
 
 class DialogDataTest : public edtest::UiTest {};
 
 TEST_F(DialogDataTest, EachDialogTakesItsRecord) {
-  edtest::LoadIntoApp(edtest::MakePacket(1));
-  editor::OpenPacketWindow();
+  edtest::LoadInto(session(), edtest::MakePacket(1));
+  editor::OpenPacketWindow(session(), settings());
   run();
   ASSERT_NE(headerPane(), nullptr);
   kit::TDialog* config = editor::MakeConfigDialog();
