@@ -27,6 +27,9 @@ inline constexpr std::uint16_t cmMsgPaneOpen = 12297;     // broadcast
 // Broadcast after the open packet's product code or revision changed: the
 // header pane shows the new product name.
 inline constexpr std::uint16_t cmProductChanged = 12298;
+// Broadcast with a MsgHeaderBoxValues: the header box of a message scene
+// shows those values (the viewer steps to another message).
+inline constexpr std::uint16_t cmShowMsgHeader = 12299;
 inline constexpr std::uint16_t cmViewMsg = 12304;
 inline constexpr std::uint16_t cmEditMsg = 12306;
 inline constexpr std::uint16_t cmSaveHeader = 12307;

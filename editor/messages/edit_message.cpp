@@ -95,7 +95,6 @@ void ShowEditorScene(kit::TDialog* box, kit::TWindow* window, SceneFlags& scene)
   kit::deskTop->Insert(box);
   kit::deskTop->Insert(window);
   kit::deskTop->Unlock();
-  scene.stepping = false;
   scene.reopenPacketWindow = true;
 }
 

@@ -9,18 +9,43 @@
 #include "kit/msgbox.h"
 #include "kit/program.h"
 #include "kit/scroll_bar.h"
-#include "messages/msg_terminal.h"
+#include "messages/msg_text_view.h"
 #include "session/packet_session.h"
+#include "session/viewer_text.h"
 
 namespace editor {
+
+MsgHeaderBoxValues ViewerHeaderBoxValues(const packet::TPktMsg& msg, int index, std::size_t count) {
+  MsgHeaderBoxValues v =
+      HeaderBoxValuesOf(FillMsgHeaderData(msg, kMsgSubjectMax),
+                        "Message #" + std::to_string(index + 1) + "/" + std::to_string(count));
+  v.attrText = packet::MsgAttrText(msg);
+  v.date = msg.dateText().substr(0, packet::kDateField);
+  v.deleted = msg.deleted();
+  return v;
+}
 
 void TMsgViewWindow::bell() {
   if (settings_.option(cfSound) && kit::application) kit::application->backend().beep();
 }
 
+void TMsgViewWindow::showText() {
+  const packet::TPktMsg* msg = session_.current();
+  if (!msg) return;
+  text->setRows(ViewerRows(*msg, settings_.option(cfShowKludges), settings_.option(cfCrByWords)));
+}
+
 void TMsgViewWindow::review() {
-  scene_.stepping = true;
-  if (kit::application) kit::application->PutEvent(kit::TEvent::command(cmViewMsg));
+  const packet::TPktMsg* msg = session_.current();
+  if (!msg) return;
+  const MsgHeaderBoxValues values =
+      ViewerHeaderBoxValues(*msg, session_.currentMsg, session_.messageCount());
+  if (owner) owner->Lock();
+  showText();
+  if (owner)
+    kit::Message(owner, kit::evBroadcast, cmShowMsgHeader,
+                 const_cast<MsgHeaderBoxValues*>(&values));
+  if (owner) owner->Unlock();
 }
 
 bool TMsgViewWindow::stepTo(int index) {
@@ -39,20 +64,15 @@ int MsgTextRows(const kit::TView* desk) {
   return std::max(rows, 1);
 }
 
-TMsgViewWindow::TMsgViewWindow(std::string_view text, PacketSession& session, Settings& settings,
-                               SceneFlags& scene)
+TMsgViewWindow::TMsgViewWindow(PacketSession& session, Settings& settings)
     : TMsgWindow(kit::TRect(-1, 6, 80, 24), "Viewing text", 0),
       session_(session),
-      settings_(settings),
-      scene_(scene) {
+      settings_(settings) {
   flags = kit::wfClose;
   vScrollBar = StandardScrollBar(kit::sbVertical | kit::sbHandleKeyboard);
-  terminal = new TMsgTerminal(kit::TRect(1, 1, 80, 1 + MsgTextRows(kit::deskTop)), vScrollBar,
-                              MsgTerminalBufSize(text.size()));
-  terminal->HideCursor();
-  Insert(terminal);
-  terminal->write(text);
-  terminal->ScrollTo(0, 0);
+  text = Insert(std::make_unique<TMsgTextView>(kit::TRect(1, 1, 80, 1 + MsgTextRows(kit::deskTop)),
+                                               vScrollBar));
+  showText();
 }
 
 void TMsgViewWindow::HandleEvent(kit::TEvent& event) {

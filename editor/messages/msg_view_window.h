@@ -6,12 +6,17 @@
 //   Alt+V          kludge lines shown or hidden, on the same message
 //   Alt+W, F7      where to write the message out
 //   Home / End     the first / last line of the text
+// Stepping shows the other message in place: the text view takes its rows
+// and the header box its values (broadcast cmShowMsgHeader); no window is
+// built again.
 #pragma once
 
-#include <string_view>
+#include <cstddef>
 
+#include "messages/msg_header_box.h"
+#include "packet/pkt_msg.h"
+#include "session/msg_header_data.h"
 #include "windows/msg_window.h"
-#include "windows/scene.h"
 
 namespace kit {
 class TScrollBar;
@@ -22,7 +27,7 @@ namespace editor {
 
 class PacketSession;
 struct Settings;
-class TMsgTerminal;
+class TMsgTextView;
 
 // The rows of the text view: the window's rows below its top frame, its
 // bottom frame row included (17), cut to what the desktop shows (16 on a
@@ -33,26 +38,31 @@ int MsgTextRows(const kit::TView* desk);
 
 class TMsgViewWindow : public TMsgWindow {
  public:
-  // At (-1,6)-(80,24), closing only, the text view (from (1,1), MsgTextRows
-  // high) sized for `text` (lines joined by LF) and scrolled to its top.
-  // It shows the session's current message.
-  TMsgViewWindow(std::string_view text, PacketSession& session, Settings& settings,
-                 SceneFlags& scene);
+  // At (-1,6)-(80,24), closing only, the text view from (1,1), MsgTextRows
+  // high; it shows the session's current message.
+  TMsgViewWindow(PacketSession& session, Settings& settings);
 
   void HandleEvent(kit::TEvent& event) override;
 
-  TMsgTerminal* terminal = nullptr;
+  // The session's current message laid out in the text view (with its
+  // kludges when the settings say so), scrolled to its top.
+  void showText();
+
+  TMsgTextView* text = nullptr;
   kit::TScrollBar* vScrollBar = nullptr;
 
  private:
   void bell();
-  // Shows the current message again in a new viewer (after a step).
-  void review();
+  // Makes message `index` the current one and shows it: text and header box.
   bool stepTo(int index);
+  // Shows the current message again (the kludges were turned on or off).
+  void review();
 
   PacketSession& session_;
   Settings& settings_;
-  SceneFlags& scene_;
 };
+
+// The header box of the viewer for message `index` of `count`.
+MsgHeaderBoxValues ViewerHeaderBoxValues(const packet::TPktMsg& msg, int index, std::size_t count);
 
 }  // namespace editor

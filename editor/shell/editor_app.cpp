@@ -351,13 +351,12 @@ void TEditorApp::Close(kit::TEvent& event) {
     return;
   }
   kit::TApplication::HandleEvent(event);
-  if (!scene_.stepping && scene_.closeCascade) CloseDesktopWindows(scene_);
+  if (scene_.closeCascade) CloseDesktopWindows(scene_);
   if (scene_.reopenPacketWindow && scene_.closeCascade) {
     OpenPacketWindow(session_, settings_);
     scene_.reopenPacketWindow = false;
   }
   scene_.closeCascade = true;
-  if (scene_.stepping) PutEvent(kit::TEvent::broadcast(cmViewMsg));
 }
 
 void TEditorApp::Done() {

@@ -33,11 +33,6 @@ void TMsgListBox::postForFocused(std::uint16_t command) {
 }
 
 void TMsgListBox::HandleEvent(kit::TEvent& event) {
-  if (event.what == kit::evBroadcast && event.message.command == cmViewMsg) {
-    postForFocused(cmViewMsg);
-    ClearEvent(event);
-    return;
-  }
   if (event.what == kit::evKeyDown) {
     switch (event.keyDown.keyCode) {
       case kit::kbEnter:

@@ -13,9 +13,6 @@ namespace editor {
 struct SceneFlags {
   bool reopenPacketWindow = false;
   bool closeCascade = true;
-  // The viewer closes itself to show another message: its close brings no
-  // packet window back.
-  bool stepping = false;
 };
 
 }  // namespace editor

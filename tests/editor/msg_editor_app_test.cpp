@@ -207,7 +207,6 @@ TEST_F(MsgEditorTest, EditorWindowShowsTheTextAndTheHeaderBox) {
                                  cmReloadPacket, cmClosePacket, cmPacketInfo};
     for (std::uint16_t c : off) EXPECT_FALSE(kit::CommandEnabled(c)) << c;
     EXPECT_TRUE(scene().reopenPacketWindow);
-    EXPECT_FALSE(scene().stepping);
     command(kit::cmClose);
     run();
     EXPECT_EQ(window(), nullptr);

@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "kit/dialog.h"
-#include "messages/msg_terminal.h"
+#include "messages/msg_text_view.h"
 #include "messages/msg_view_window.h"
 #include "messages/view_message.h"
 #include "packet/memory_stream.h"
@@ -144,14 +144,12 @@ TEST_F(ViewerTest, EnterShowsHeaderBoxAndTextAtTheirPlaces) {
   EXPECT_EQ(editor::FindHeaderPane(), nullptr);
   EXPECT_FALSE(kit::CommandEnabled(editor::cmPacketInfo));
   EXPECT_TRUE(scene().reopenPacketWindow);
-  EXPECT_FALSE(scene().stepping);
   EXPECT_EQ(editor::WindowCount(), 3);  // the banner, the header box, the viewer
 }
 
 TEST_F(ViewerTest, HeaderBoxValues) {
   const auto msg = MakeMsg({"A", "B", "S", "AREA:ECHO\rx\r", 0x0001 | 0x0010, true});
-  const editor::TMsgHeaderData h = editor::FillMsgHeaderData(*msg, editor::kMsgSubjectMax);
-  const editor::MsgHeaderBoxValues v = editor::ViewerHeaderBoxValues(*msg, 4, 12, h);
+  const editor::MsgHeaderBoxValues v = editor::ViewerHeaderBoxValues(*msg, 4, 12);
   EXPECT_EQ(v.title, "Message #5/12");
   EXPECT_EQ(v.from, "A");
   EXPECT_EQ(v.to, "B");
@@ -218,6 +216,7 @@ TEST_F(ViewerTest, RightAndLeftStepWithTheBellAtTheEnds) {
   settings().config.options |= editor::cfSound;
   press(kit::kbEnter);
   ASSERT_TRUE(Contains(row(0), "Message #1/3"));
+  editor::TMsgViewWindow* const first = viewer();
   const struct {
     std::uint16_t key;
     int current;
@@ -234,7 +233,7 @@ TEST_F(ViewerTest, RightAndLeftStepWithTheBellAtTheEnds) {
     EXPECT_EQ(session().currentMsg, s.current);
     EXPECT_TRUE(Contains(row(0), s.title)) << row(0);
     EXPECT_EQ(backend.beeps(), s.beeps);
-    EXPECT_FALSE(scene().stepping);
+    EXPECT_EQ(viewer(), first);  // the same window shows the other message
     EXPECT_EQ(editor::WindowCount(), 3);
     EXPECT_EQ(editor::FindMsgPane(), nullptr);  // stepping never brings the list back
   }
@@ -243,6 +242,43 @@ TEST_F(ViewerTest, RightAndLeftStepWithTheBellAtTheEnds) {
   settings().config.options &= ~editor::cfSound;
   press(kit::kbLeft);
   EXPECT_EQ(backend.beeps(), 2);
+}
+
+// Stepping shows the other message in the windows already there: every cell
+// below the menu bar (whose clock may move on) as a viewer opened on that
+// message from the list shows it: the title, the names, the area name on
+// the frame or none, the deleted mark, the text and its colours.
+TEST_F(ViewerTest, ASteppedToMessageLooksAsOneOpenedFromTheList) {
+  std::vector<MsgSpec> msgs = ThreeMessages();
+  msgs[1].attribute = 0x0002;
+  openOn(msgs);
+  session().packet()->Messages[0]->setDeleted(true);
+  settings().config.options |= editor::cfShowKludges;
+  auto screenBelowMenu = [&] {
+    std::vector<std::pair<std::string, std::vector<std::uint8_t>>> rows;
+    for (int y = 1; y < 25; ++y) {
+      std::vector<std::uint8_t> attrs;
+      for (int x = 0; x < 80; ++x) attrs.push_back(backend.attr(x, y));
+      rows.emplace_back(backend.text(y), attrs);
+    }
+    return rows;
+  };
+  auto fresh = [&](int index) {
+    press(kit::kbEsc);  // back to the list
+    ASSERT_NE(editor::FindMsgPane(), nullptr);
+    session().currentMsg = index;
+    command(editor::cmViewMsg);
+    run();
+  };
+  press(kit::kbEnter);
+  for (const std::uint16_t step : {kit::kbRight, kit::kbRight, kit::kbLeft, kit::kbLeft}) {
+    press(step);
+    const int index = session().currentMsg;
+    SCOPED_TRACE(index);
+    const auto stepped = screenBelowMenu();
+    fresh(index);
+    EXPECT_EQ(screenBelowMenu(), stepped);
+  }
 }
 
 TEST_F(ViewerTest, AltVShowsAndHidesKludgesOnTheSameMessage) {
@@ -371,8 +407,8 @@ TEST_F(ViewerTest, LongMessageCanBeScrolledToItsFirstLine) {
   openOn({{"A", "B", "Long", kIntl + body}});
   press(kit::kbEnter);
   ASSERT_NE(viewer(), nullptr);
-  EXPECT_EQ(viewer()->terminal->LineCount(), 601);  // the lines and the empty line
-  EXPECT_EQ(viewer()->terminal->size.y, kTextRows);
+  EXPECT_EQ(viewer()->text->rowCount(), 601);  // the lines and the empty line
+  EXPECT_EQ(viewer()->text->size.y, kTextRows);
   EXPECT_EQ(textRow(0), line(0));
   // End: the last line and the empty line at the bottom of what shows.
   press(kit::kbEnd);
@@ -407,12 +443,6 @@ TEST(MsgViewWindow, TextRowsKeepToWhatTheDesktopShows) {
     EXPECT_EQ(editor::MsgTextRows(&desk), c.textRows) << c.deskRows;
   }
   EXPECT_EQ(editor::MsgTextRows(nullptr), 17);
-}
-
-TEST_F(ViewerTest, TerminalBufferHoldsTheWholeText) {
-  EXPECT_EQ(editor::MsgTerminalBufSize(0), editor::kMsgTerminalBufSize);
-  EXPECT_EQ(editor::MsgTerminalBufSize(20000), editor::kMsgTerminalBufSize);
-  EXPECT_EQ(editor::MsgTerminalBufSize(100000), 100001u);
 }
 
 TEST_F(ViewerTest, AltWAndF7OpenTheWriteTarget) {
