@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "kit/file_dialog.h"
+#include "settings/short_string.h"
 
 namespace editor {
 
@@ -18,6 +19,10 @@ class TEditorFileDialog : public kit::TFileDialog {
                     std::uint16_t options, std::uint8_t historyId);
   void Done() override;
 };
+
+// The dialog's record: the name, up to 255 characters.
+using FileNameRecord = ShortString<255>;
+static_assert(sizeof(FileNameRecord) == 256);
 
 // Runs TEditorFileDialog modally with `name` in its input line and answers
 // the command that ended it (kit::cmFileOpen when a file was chosen); the

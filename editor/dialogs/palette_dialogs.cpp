@@ -66,7 +66,8 @@ void EditPaletteDialog(Palettes& palettes) {
   if (!kit::application) return;
   AppPalette& pal = palettes.inUse(CurrentMode());
   // The dialog works on a copy and gives it back only on OK.
-  if (ExecDialog(new kit::TColorDialog(EditorColorGroups(), pal.size()), pal) != kit::cmCancel)
+  if (ExecDialog(std::make_unique<kit::TColorDialog>(EditorColorGroups(), pal.size()), pal) !=
+      kit::cmCancel)
     kit::application->RedrawAll();
 }
 

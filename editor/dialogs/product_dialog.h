@@ -8,6 +8,7 @@
 #include <string>
 
 #include "kit/dialog.h"
+#include "settings/short_string.h"
 
 namespace editor {
 
@@ -54,7 +55,10 @@ class TProductCodesDialog : public kit::TDialog {
   const Settings& settings_;
 };
 
-// The second dialog; its data is the version line (a length byte and 7 characters).
-kit::TDialog* MakeVersionDialog();
+// The second dialog; its record is the version line (a length byte and 7
+// characters).
+using VersionRecord = ShortString<7>;
+static_assert(sizeof(VersionRecord) == 8);
+std::unique_ptr<kit::TDialog> MakeVersionDialog();
 
 }  // namespace editor

@@ -153,14 +153,15 @@ void InsertIntoMessage(kit::TEditor& editor) {
 
 void InsertIntoMessage(kit::TEditor& editor, kit::SystemClipboard& clipboard) {
   if (!kit::deskTop) return;
-  auto* d = new TChoiceDialog(kit::TRect(2, 2, 25, 8), "");
-  d->Insert(new kit::TButton(kit::TRect(1, 1, 21, 3), "~F~ile", kit::cmYes, kit::bfNormal));
+  auto d = std::make_unique<TChoiceDialog>(kit::TRect(2, 2, 25, 8), "");
   d->Insert(
-      new kit::TButton(kit::TRect(1, 3, 21, 5), "~S~ystem Clipboard", kit::cmNo, kit::bfNormal));
+      std::make_unique<kit::TButton>(kit::TRect(1, 1, 21, 3), "~F~ile", kit::cmYes, kit::bfNormal));
+  d->Insert(std::make_unique<kit::TButton>(kit::TRect(1, 3, 21, 5), "~S~ystem Clipboard", kit::cmNo,
+                                           kit::bfNormal));
   d->SelectNext(false);
   if (!clipboard.hasText()) kit::DisableCommand(kit::cmNo);
-  const std::uint16_t choice = kit::deskTop->ExecView(d);
-  delete d;
+  const std::uint16_t choice = kit::deskTop->ExecView(d.get());
+  d.reset();
   kit::EnableCommand(kit::cmNo);
 
   if (choice == kit::cmYes) {

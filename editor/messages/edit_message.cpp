@@ -44,20 +44,19 @@ void EditMessage(PacketSession& session, Settings& settings, SceneFlags& scene) 
   draft.header = FillMsgHeaderData(msg);
   draft.attribute = msg.attribute();
   draft.kludgesShown = settings.option(cfShowKludges);
-  auto* dialog = new TMsgHeaderDialog("Message #" + n, draft.attribute);
+  auto dialog = std::make_unique<TMsgHeaderDialog>("Message #" + n, draft.attribute);
   dialog->fromLine->Select();
 
   // The buffer holds the text shown (the body, and the head and tail when
   // kludges are shown) with room to spare, so no part of a long message is
   // ever refused and then lost by a save.
   const std::string text = EditorTextOf(msg, draft.kludgesShown, settings.option(cfCrByWords));
-  auto* window = new TMsgEditWindow(kit::TRect(-1, 6, 80, 24), "", 0,
-                                    std::max(text.size(), msg.body().size()) + kEditRoom, session,
-                                    scene, draft, index);
+  auto window = std::make_unique<TMsgEditWindow>(
+      kit::TRect(-1, 6, 80, 24), "", 0, std::max(text.size(), msg.body().size()) + kEditRoom,
+      session, scene, draft, index);
   window->flags = kit::wfClose;
 
-  kit::TWindow* progress = MakeProgressWindow();
-  kit::deskTop->Insert(progress);
+  kit::deskTop->Insert(MakeProgressWindow());
   window->LoadText(text);
 
   CloseDesktopWindows(scene);
@@ -65,16 +64,16 @@ void EditMessage(PacketSession& session, Settings& settings, SceneFlags& scene) 
 
   const std::uint16_t attrBefore = draft.attribute;
   const TMsgHeaderData recordBefore = draft.header;
-  MsgHeaderDataBytes bytes = ToBytes(draft.header);
-  const std::uint16_t answer = ExecDialog(dialog, bytes);
+  MsgHeaderRecord record = ToRecord(draft.header);
+  const std::uint16_t answer = ExecDialog(std::move(dialog), record);
   if (answer != kit::cmOK) {
     CloseDesktopWindows(scene);
-    kit::Destroy(window);
+    kit::Destroy(window.release());
     scene.closeCascade = true;
     OpenPacketWindow(session, settings);
     return;
   }
-  draft.header = MsgHeaderDataFromBytes(bytes);
+  draft.header = FromRecord(record);
   window->setHeader(draft.header, draft.attribute);
   // A changed header is a change worth saving even when the text is not.
   if (draft.attribute != attrBefore || !(draft.header == recordBefore))
@@ -85,15 +84,16 @@ void EditMessage(PacketSession& session, Settings& settings, SceneFlags& scene) 
       draft.header, "Message #" + n + "/" + std::to_string(session.messageCount()));
   box.attrText = packet::AttrText(draft.attribute);
   box.deleted = msg.deleted();
-  ShowEditorScene(MakeMsgHeaderBox(box), window, scene);
+  ShowEditorScene(std::make_unique<TMsgHeaderBox>(box), std::move(window), scene);
 }
 
-void ShowEditorScene(kit::TDialog* box, kit::TWindow* window, SceneFlags& scene) {
+void ShowEditorScene(std::unique_ptr<kit::TDialog> box, std::unique_ptr<kit::TWindow> window,
+                     SceneFlags& scene) {
   CloseDesktopWindows(scene);
   kit::DisableCommands({kit::cmNew, kit::cmOpen, kit::cmSave, kit::cmSaveAs, cmReloadPacket,
                         cmClosePacket, cmPacketInfo});
-  kit::deskTop->Insert(box);
-  kit::deskTop->Insert(window);
+  kit::deskTop->Insert(std::move(box));
+  kit::deskTop->Insert(std::move(window));
   kit::deskTop->Unlock();
   scene.reopenPacketWindow = true;
 }

@@ -3,6 +3,8 @@
 // current message; and the scene the editor windows share.
 #pragma once
 
+#include <memory>
+
 #include "kit/dialog.h"
 #include "kit/window.h"
 #include "windows/scene.h"
@@ -22,6 +24,7 @@ void EditMessage(PacketSession& session, Settings& settings, SceneFlags& scene);
 // whatever the desktop shows, with the packet and file commands disabled
 // while they are open, and unlocks the desktop (locked by the caller while
 // it built them). Closing the window later reopens the packet window.
-void ShowEditorScene(kit::TDialog* box, kit::TWindow* window, SceneFlags& scene);
+void ShowEditorScene(std::unique_ptr<kit::TDialog> box, std::unique_ptr<kit::TWindow> window,
+                     SceneFlags& scene);
 
 }  // namespace editor

@@ -95,13 +95,10 @@ void TMsgHeaderBox::HandleEvent(kit::TEvent& event) {
   kit::TDialog::HandleEvent(event);
 }
 
-kit::TDialog* MakeMsgHeaderBox(const MsgHeaderBoxValues& v) {
-  return new TMsgHeaderBox(v);
-}
-
-kit::TWindow* MakeProgressWindow() {
-  auto* w = new kit::TWindow(kit::TRect(0, 20, 80, 23), "Process", kit::wnNoNumber);
-  w->Insert(new kit::TStaticText(kit::TRect(2, 1, 70, 2), "Reading message. Please wait..."));
+std::unique_ptr<kit::TWindow> MakeProgressWindow() {
+  auto w = std::make_unique<kit::TWindow>(kit::TRect(0, 20, 80, 23), "Process", kit::wnNoNumber);
+  w->Insert(std::make_unique<kit::TStaticText>(kit::TRect(2, 1, 70, 2),
+                                               "Reading message. Please wait..."));
   return w;
 }
 

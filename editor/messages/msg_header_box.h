@@ -2,6 +2,7 @@
 // "Process" window shown while a message is read into either.
 #pragma once
 
+#include <memory>
 #include <optional>
 #include <string>
 
@@ -53,11 +54,8 @@ class TMsgHeaderBox : public kit::TDialog {
   TPaletteText* deleted_;
 };
 
-// A TMsgHeaderBox on the values; not inserted.
-kit::TDialog* MakeMsgHeaderBox(const MsgHeaderBoxValues& v);
-
 // The window "Process" at (0,20)-(80,23) saying "Reading message. Please
 // wait..."; not inserted.
-kit::TWindow* MakeProgressWindow();
+std::unique_ptr<kit::TWindow> MakeProgressWindow();
 
 }  // namespace editor

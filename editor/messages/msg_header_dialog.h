@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <string_view>
 
@@ -44,6 +45,6 @@ std::uint16_t AttrKeyBit(std::uint16_t keyCode);
 std::string AttributeKeyListText();
 
 // The "Attributes" window at (0,8)-(80,23) listing the keys; not inserted.
-TTextWindow* MakeAttributeListWindow(SceneFlags& scene);
+std::unique_ptr<TTextWindow> MakeAttributeListWindow(SceneFlags& scene);
 
 }  // namespace editor

@@ -47,7 +47,7 @@ void NewMessage(PacketSession& session, Settings& settings, SceneFlags& scene) {
 
   MessageEdit draft;
   draft.kludgesShown = settings.option(cfShowKludges);
-  auto* dialog = new TMsgHeaderDialog("Message #" + n, draft.attribute);
+  auto dialog = std::make_unique<TMsgHeaderDialog>("Message #" + n, draft.attribute);
   draft.header.from = settings.config.name.str();
   if (settings.config.address.Zone != 0) {
     packet::TFtnAddr a = settings.config.address;
@@ -58,26 +58,26 @@ void NewMessage(PacketSession& session, Settings& settings, SceneFlags& scene) {
   CloseDesktopWindows(scene);
   kit::deskTop->Insert(MakeAttributeListWindow(scene));
 
-  MsgHeaderDataBytes bytes = ToBytes(draft.header);
-  if (ExecDialog(dialog, bytes) != kit::cmOK) {
+  MsgHeaderRecord record = ToRecord(draft.header);
+  if (ExecDialog(std::move(dialog), record) != kit::cmOK) {
     CloseDesktopWindows(scene);
     scene.closeCascade = true;
     OpenPacketWindow(session, settings);
     return;
   }
-  draft.header = MsgHeaderDataFromBytes(bytes);
+  draft.header = FromRecord(record);
 
   kit::deskTop->Lock();
   const NewMessageTemplate text = NewText(session, settings, draft.header);
-  auto* window =
-      new TNewMsgWindow(kit::TRect(-1, 6, 80, 24), "", 0, kNewMsgBufSize, session, scene, draft);
+  auto window = std::make_unique<TNewMsgWindow>(kit::TRect(-1, 6, 80, 24), "", 0, kNewMsgBufSize,
+                                                session, scene, draft);
   window->flags = kit::wfClose;
   window->LoadText(text.text, text.cursor.value_or(0));
 
   MsgHeaderBoxValues box = HeaderBoxValuesOf(draft.header, "New Message");
   box.area.clear();  // the new message's box names no area
   box.attrText = packet::AttrText(draft.attribute);
-  ShowEditorScene(MakeMsgHeaderBox(box), window, scene);
+  ShowEditorScene(std::make_unique<TMsgHeaderBox>(box), std::move(window), scene);
 }
 
 }  // namespace editor

@@ -16,19 +16,18 @@ void ViewMessage(PacketSession& session, Settings& settings, SceneFlags& scene) 
   const packet::TPktMsg* msg = session.current();
   if (!desk || !kit::application || !msg) return;
 
-  kit::TWindow* progress = MakeProgressWindow();
-  desk->Insert(progress);
+  desk->Insert(MakeProgressWindow());
   kit::application->FlushScreen();
 
-  auto* viewer = new TMsgViewWindow(session, settings);
-  kit::TDialog* box =
-      MakeMsgHeaderBox(ViewerHeaderBoxValues(*msg, session.currentMsg, session.messageCount()));
+  auto viewer = std::make_unique<TMsgViewWindow>(session, settings);
+  auto box = std::make_unique<TMsgHeaderBox>(
+      ViewerHeaderBoxValues(*msg, session.currentMsg, session.messageCount()));
 
   desk->Lock();
   kit::DisableCommand(cmPacketInfo);
   CloseDesktopWindows(scene);
-  desk->Insert(box);
-  desk->Insert(viewer);
+  desk->Insert(std::move(box));
+  desk->Insert(std::move(viewer));
   desk->Unlock();
 
   scene.reopenPacketWindow = true;

@@ -89,15 +89,14 @@ bool TEditorApp::Init() {
       {kit::cmUndo, kit::cmSave, kit::cmSaveAs, cmReloadPacket, cmClosePacket, cmPacketInfo});
 
   const int bannerLen = static_cast<int>(kBanner.size());
-  kit::deskTop->Insert(new TPaletteText(kit::TRect(3, 2, 3 + bannerLen, 3), 2, kBanner));
-  Insert(new TPaletteText(kit::TRect(33, 0, 65, 1), 2, kMemoryText));
-  heap_ = new kit::THeapView(kit::TRect(51, 0, 63, 1));
-  Insert(heap_);
+  kit::deskTop->Insert(
+      std::make_unique<TPaletteText>(kit::TRect(3, 2, 3 + bannerLen, 3), 2, kBanner));
+  Insert(std::make_unique<TPaletteText>(kit::TRect(33, 0, 65, 1), 2, kMemoryText));
+  heap_ = Insert(std::make_unique<kit::THeapView>(kit::TRect(51, 0, 63, 1)));
   // The clock keeps to the right end of the top line at any width, in front
   // of the memory figure that a narrow screen pushes under it.
-  clock_ = new kit::TClockView(kit::TRect(size.x - 9, 0, size.x, 1));
+  clock_ = Insert(std::make_unique<kit::TClockView>(kit::TRect(size.x - 9, 0, size.x, 1)));
   clock_->growMode = kit::gfGrowLoX | kit::gfGrowHiX;
-  Insert(clock_);
 
   // The kit's clipboard: the editor of an edit window over the desktop that
   // is never shown. Cut, Copy and Paste in the message editor go through it.

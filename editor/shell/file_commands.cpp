@@ -33,16 +33,18 @@ void OpenPacketDialog(TEditorApp& editorApp) {
 }
 
 bool AskOverwrite() {
-  auto* d = new kit::TDialog(kit::TRect(0, 0, 30, 8), "Warning");
+  auto d = std::make_unique<kit::TDialog>(kit::TRect(0, 0, 30, 8), "Warning");
   d->options |= kit::ofCentered;
   d->flags = kit::wfClose;
-  d->Insert(new kit::TStaticText(kit::TRect(2, 2, 29, 4),
-                                 "\x03"
-                                 "File already exists\r\x03Overwrite/Cancel"));
-  d->Insert(new kit::TButton(kit::TRect(3, 5, 16, 7), "~O~verwrite", kit::cmOK, kit::bfNormal));
-  d->Insert(new kit::TButton(kit::TRect(17, 5, 27, 7), "~C~ancel", kit::cmCancel, kit::bfNormal));
+  d->Insert(std::make_unique<kit::TStaticText>(kit::TRect(2, 2, 29, 4),
+                                               "\x03"
+                                               "File already exists\r\x03Overwrite/Cancel"));
+  d->Insert(std::make_unique<kit::TButton>(kit::TRect(3, 5, 16, 7), "~O~verwrite", kit::cmOK,
+                                           kit::bfNormal));
+  d->Insert(std::make_unique<kit::TButton>(kit::TRect(17, 5, 27, 7), "~C~ancel", kit::cmCancel,
+                                           kit::bfNormal));
   d->SelectNext(false);
-  return ExecDialog(d, {}) != kit::cmCancel;
+  return ExecDialog(std::move(d)) != kit::cmCancel;
 }
 
 bool AskSaveAs(TEditorApp& editorApp, std::string& chosen) {

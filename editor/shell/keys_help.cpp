@@ -35,9 +35,11 @@ void KeysHelp(SceneFlags& scene) {
   if (!kit::application || !kit::deskTop) return;
   if (kit::Message(kit::deskTop, kit::evBroadcast, cmKeysHelpOpen, nullptr)) return;
   scene.closeCascade = false;
-  TTextWindow* w = MakeTextWindow(kit::TRect(10, 2, 70, 20), "Keys Help", kit::wfClose,
-                                  kit::TRect(1, 1, 58, 17), 2000, KeysHelpText(), scene);
-  if (kit::application->ValidView(w)) kit::deskTop->Insert(w);
+  std::unique_ptr<TTextWindow> w =
+      MakeTextWindow(kit::TRect(10, 2, 70, 20), "Keys Help", kit::wfClose, kit::TRect(1, 1, 58, 17),
+                     2000, KeysHelpText(), scene);
+  // The application destroys a window that is not valid.
+  if (kit::TView* valid = kit::application->ValidView(w.release())) kit::deskTop->Insert(valid);
 }
 
 }  // namespace editor

@@ -32,15 +32,18 @@ std::string SaveErrorText(const std::string& why, const std::string& fileName) {
 
 kit::TWindow* OpenStatusWindow(const std::string& text) {
   if (!kit::deskTop || !kit::application) return nullptr;
-  auto* w = new kit::TWindow(kit::TRect(0, 20, 80, 23), "Status", kit::wnNoNumber);
-  auto* terminal = new kit::TTerminal(kit::TRect(2, 1, 70, 2), nullptr, nullptr, 512);
+  auto w = std::make_unique<kit::TWindow>(kit::TRect(0, 20, 80, 23), "Status", kit::wnNoNumber);
+  auto* terminal =
+      w->Insert(std::make_unique<kit::TTerminal>(kit::TRect(2, 1, 70, 2), nullptr, nullptr, 512));
   kit::TTextStream out(*terminal);
   out << text;
-  w->Insert(terminal);
-  if (!kit::application->ValidView(w)) return nullptr;
-  kit::deskTop->Insert(w);
+  // The application destroys a window that is not valid.
+  kit::TView* valid = kit::application->ValidView(w.release());
+  if (!valid) return nullptr;
+  auto* window = static_cast<kit::TWindow*>(valid);
+  kit::deskTop->Insert(window);
   kit::application->FlushScreen();
-  return w;
+  return window;
 }
 
 void CloseStatusWindow(kit::TWindow* w) {

@@ -28,33 +28,31 @@ std::unique_ptr<TFieldValidator> validator(std::string picture) {
   return std::make_unique<TFieldValidator>(std::move(picture), true);
 }
 
-TPktHeaderDialog* buildHeaderPane(PacketSession& session, Settings& settings) {
+std::unique_ptr<TPktHeaderDialog> buildHeaderPane(PacketSession& session, Settings& settings) {
+  using std::make_unique;
   const packet::TPktHeader& h = session.packet()->Header;
   session.headerData = FillHeaderData(h);
-  auto* d = new TPktHeaderDialog(TRect(0, 0, 80, 6), "Header information", session, settings);
-  d->Insert(new kit::TStaticText(TRect(33, 1, 51, 2), PacketTypeText(h)));
-  auto* from =
-      new kit::TInputLine(TRect(15, 1, 30, 2), kHeaderAddrMax, validator(AddressPicture()));
-  d->Insert(from);
-  d->Insert(new kit::TLabel(TRect(1, 1, 14, 2), "Packet From:", from));
-  auto* to = new kit::TInputLine(TRect(15, 2, 30, 3), kHeaderAddrMax, validator(AddressPicture()));
-  d->Insert(to);
-  d->Insert(new kit::TLabel(TRect(1, 2, 14, 3), "Packet To  :", to));
-  auto* password = new kit::TInputLine(TRect(15, 3, 25, 4), kHeaderPasswordMax);
-  d->Insert(password);
-  d->Insert(new kit::TLabel(TRect(1, 3, 14, 4), "Password   :", password));
-  auto* date = new kit::TInputLine(TRect(15, 4, 37, 5), kHeaderDateMax,
-                                   validator(std::string(kPktDatePicture)));
-  d->Insert(date);
-  d->Insert(new kit::TLabel(TRect(1, 4, 14, 5), "Date       :", date));
-  auto* change = new kit::TButton(TRect(67, 1, 79, 3), "Ch~a~nge", cmProductCodes, kit::bfNormal);
-  d->Insert(change);
-  d->Insert(new kit::TLabel(TRect(25, 3, 37, 4), "~P~roduct id: ", change));
-  auto* product = new TColorText(TRect(38, 3, 67, 4), PacketProductName(session, settings), 2);
-  d->Insert(product);
-  d->Insert(new kit::TButton(TRect(67, 3, 77, 5), "Save", cmSaveHeader, kit::bfDefault));
-  HeaderDataBytes bytes = ToBytes(session.headerData);
-  SetViewData(*d, bytes);
+  auto d =
+      make_unique<TPktHeaderDialog>(TRect(0, 0, 80, 6), "Header information", session, settings);
+  d->Insert(make_unique<kit::TStaticText>(TRect(33, 1, 51, 2), PacketTypeText(h)));
+  auto* from = d->Insert(make_unique<kit::TInputLine>(TRect(15, 1, 30, 2), kHeaderAddrMax,
+                                                      validator(AddressPicture())));
+  d->Insert(make_unique<kit::TLabel>(TRect(1, 1, 14, 2), "Packet From:", from));
+  auto* to = d->Insert(make_unique<kit::TInputLine>(TRect(15, 2, 30, 3), kHeaderAddrMax,
+                                                    validator(AddressPicture())));
+  d->Insert(make_unique<kit::TLabel>(TRect(1, 2, 14, 3), "Packet To  :", to));
+  auto* password = d->Insert(make_unique<kit::TInputLine>(TRect(15, 3, 25, 4), kHeaderPasswordMax));
+  d->Insert(make_unique<kit::TLabel>(TRect(1, 3, 14, 4), "Password   :", password));
+  auto* date = d->Insert(make_unique<kit::TInputLine>(TRect(15, 4, 37, 5), kHeaderDateMax,
+                                                      validator(std::string(kPktDatePicture))));
+  d->Insert(make_unique<kit::TLabel>(TRect(1, 4, 14, 5), "Date       :", date));
+  auto* change = d->Insert(
+      make_unique<kit::TButton>(TRect(67, 1, 79, 3), "Ch~a~nge", cmProductCodes, kit::bfNormal));
+  d->Insert(make_unique<kit::TLabel>(TRect(25, 3, 37, 4), "~P~roduct id: ", change));
+  auto* product = d->Insert(
+      make_unique<TColorText>(TRect(38, 3, 67, 4), PacketProductName(session, settings), 2));
+  d->Insert(make_unique<kit::TButton>(TRect(67, 3, 77, 5), "Save", cmSaveHeader, kit::bfDefault));
+  SetViewData(*d, ToRecord(session.headerData));
   from->Select();
   d->flags = kit::wfClose;
   d->productName = product;
@@ -138,9 +136,9 @@ TMsgListDialog* FindMsgPane() {
 }
 
 void ApplyHeaderPane(PacketSession& session) {
-  HeaderDataBytes bytes{};
-  if (TPktHeaderDialog* pane = FindHeaderPane(); pane && GetViewData(*pane, bytes)) {
-    const TPktHeaderData typed = HeaderDataFromBytes(bytes);
+  HeaderPaneRecord typedRecord;
+  if (TPktHeaderDialog* pane = FindHeaderPane(); pane && GetViewData(*pane, typedRecord)) {
+    const TPktHeaderData typed = FromRecord(typedRecord);
     // Text that does not complete its picture is not taken (it would
     // parse into a different address or date).
     const TFieldValidator address(AddressPicture(), false);

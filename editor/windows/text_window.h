@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstddef>
+#include <memory>
 #include <string_view>
 
 #include "kit/terminal.h"
@@ -26,8 +27,9 @@ class TTextWindow : public kit::TWindow {
 // terminal of `bufSize` bytes at `termBounds` (inside the window) bound to
 // the window's standard vertical scroll bar, cursor hidden, with `text`
 // written into it and scrolled back to its top. Not inserted anywhere.
-TTextWindow* MakeTextWindow(const kit::TRect& bounds, std::string_view title, std::uint8_t flags,
-                            const kit::TRect& termBounds, std::size_t bufSize,
-                            std::string_view text, SceneFlags& scene);
+std::unique_ptr<TTextWindow> MakeTextWindow(const kit::TRect& bounds, std::string_view title,
+                                            std::uint8_t flags, const kit::TRect& termBounds,
+                                            std::size_t bufSize, std::string_view text,
+                                            SceneFlags& scene);
 
 }  // namespace editor

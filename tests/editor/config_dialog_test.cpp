@@ -31,27 +31,26 @@ editor::TConfigRecord sampleConfig() {
 
 TEST(ConfigData, RecordHasControlOrderWithTearBeforeOrigin) {
   const editor::TConfigData d = editor::ConfigDataFrom(sampleConfig());
-  const auto bytes = d.toBytes();
+  const testutil::Bytes bytes = testutil::recordBytes(d);
   ASSERT_EQ(bytes.size(), 317u);
   EXPECT_EQ(bytes[0], 10);  // name
   EXPECT_EQ(std::string(bytes.begin() + 1, bytes.begin() + 11), "John Smith");
   EXPECT_EQ(bytes[37], 12);  // address text
   EXPECT_EQ(std::string(bytes.begin() + 38, bytes.begin() + 50), "2:5020/100.5");
-  EXPECT_EQ(bytes[70], 3);  // options, little-endian
+  EXPECT_EQ(bytes[70], 3);  // options, as the check boxes copy them (little-endian here)
   EXPECT_EQ(bytes[71], 0);
   EXPECT_EQ(bytes[74], 4);  // printer
   EXPECT_EQ(std::string(bytes.begin() + 75, bytes.begin() + 79), "LPT1");
   EXPECT_EQ(bytes[155], 10);  // tear
   EXPECT_EQ(std::string(bytes.begin() + 156, bytes.begin() + 166), "it iz good");
   EXPECT_EQ(bytes[236], 8);  // origin
-  EXPECT_EQ(editor::TConfigData::fromBytes(bytes).toBytes(), bytes);
 }
 
 TEST(ConfigData, CopyBackParsesTheAddressAndKeepsReservedBytes) {
   editor::TConfigRecord rec = sampleConfig();
   editor::TConfigData d = editor::ConfigDataFrom(rec);
   d.address = "1:234/56.7@fido";
-  d.options = 0x41;
+  d.options.set(0x41);
   d.tear = "T";
   d.origin = "O";
   editor::ApplyConfigData(d, rec);

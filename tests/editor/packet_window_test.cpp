@@ -6,8 +6,10 @@
 #include "kit/input_line.h"
 #include "session/header_data.h"
 #include "session/msg_list_model.h"
+#include "test_util.h"
 #include "ui_fixture.h"
 #include "windows/color_text.h"
+#include "windows/dialog_data.h"
 #include "windows/msg_list_box.h"
 #include "windows/msg_list_dialog.h"
 
@@ -78,9 +80,10 @@ TEST(MsgListModel, SubjectAndAreaStopAtNulAnd72Characters) {
   EXPECT_EQ(editor::MsgAreaText(m), "NET_CHAT");
 }
 
-TEST(HeaderDataBytes, ControlOrderWithLengthBytes) {
+TEST(HeaderPaneRecord, ControlOrderWithLengthBytes) {
   editor::TPktHeaderData d{"2:5020/100.5", "2:5020/200", "EIGHTCHR", "21/10/2000 00:25:46"};
-  const editor::HeaderDataBytes b = editor::ToBytes(d);
+  const testutil::Bytes b = testutil::recordBytes(editor::ToRecord(d));
+  ASSERT_EQ(b.size(), 96u);
   EXPECT_EQ(b[0], 12);
   EXPECT_EQ(std::string(b.begin() + 1, b.begin() + 13), "2:5020/100.5");
   EXPECT_EQ(b[13], 0);  // NUL after the text
@@ -89,9 +92,9 @@ TEST(HeaderDataBytes, ControlOrderWithLengthBytes) {
   EXPECT_EQ(std::string(b.begin() + 67, b.begin() + 75), "EIGHTCHR");
   EXPECT_EQ(b[75], 19);
   EXPECT_EQ(std::string(b.begin() + 76, b.begin() + 95), "21/10/2000 00:25:46");
-  EXPECT_EQ(editor::HeaderDataFromBytes(b), d);
+  EXPECT_EQ(editor::FromRecord(editor::ToRecord(d)), d);
   d.password = "MUCH TOO LONG";
-  EXPECT_EQ(editor::HeaderDataFromBytes(editor::ToBytes(d)).password, "MUCH TOO");
+  EXPECT_EQ(editor::FromRecord(editor::ToRecord(d)).password, "MUCH TOO");
 }
 
 class PacketWindowTest : public edtest::UiTest {
@@ -310,8 +313,7 @@ class ApplyHeaderTest : public PacketWindowTest {
  protected:
   // Puts `edit` into the pane's fields and closes the pane.
   void closeWith(const editor::TPktHeaderData& edit) {
-    const editor::HeaderDataBytes bytes = editor::ToBytes(edit);
-    headerPane()->SetData(bytes.data());
+    editor::SetViewData(*headerPane(), editor::ToRecord(edit));
     kit::TEvent e = kit::TEvent::command(kit::cmClose);
     headerPane()->HandleEvent(e);
     run();
@@ -371,7 +373,7 @@ TEST_F(ApplyHeaderTest, SaveAppliesTheFieldsFirst) {
     program->commands.clear();
     editor::TPktHeaderData edit = session().headerData;
     edit.password = "NEWPASS";
-    headerPane()->SetData(editor::ToBytes(edit).data());
+    editor::SetViewData(*headerPane(), editor::ToRecord(edit));
     kit::TEvent save = kit::TEvent::command(command);
     headerPane()->HandleEvent(save);
     if (save.what != kit::evNothing) program->HandleEvent(save);  // the button's command goes on
@@ -389,7 +391,7 @@ TEST_F(ApplyHeaderTest, SaveWithAnIncompleteFieldSavesNothing) {
   open(1);
   editor::TPktHeaderData edit = session().headerData;
   edit.to = "2:";
-  headerPane()->SetData(editor::ToBytes(edit).data());
+  editor::SetViewData(*headerPane(), editor::ToRecord(edit));
   backend.pushSnapshot();
   kit::TEvent save = kit::TEvent::command(kit::cmSave);
   headerPane()->HandleEvent(save);
