@@ -22,8 +22,8 @@ inline std::string MessageText(std::size_t bytes, std::string_view first = {}) {
   const char* lines[] = {
       "An ordinary line of text as people write them in echomail.\r",
       " AB> A quoted line from the message being answered, a little longer than most.\r",
-      "A long line that goes on and on without a line end for well over eighty columns, the "
-      "way some editors write whole paragraphs as one line.\r",
+      ("A long line that goes on and on without a line end for well over eighty columns, the "
+       "way some editors write whole paragraphs as one line.\r"),
       "\tA line with a tab\tand another.\r\n",
       "\r",
   };

@@ -15,6 +15,8 @@
 //   store          TPacket::Store into a new file (FileStream, packet buffer), no sync
 //   safe save      SavePacketSafely over the packet's file with its stream open (temporary
 //                  file, sync, rename), as the editor saves
+//   checksum       packet::Checksum over the file's bytes in memory, the part of a mapped
+//                  load that lets the packet tell later whether its bytes changed
 //   plain read     read() of the same file in 1 MiB pieces
 //   plain write    write() of as many bytes in 1 MiB pieces, without and with fsync
 // and the growth of the peak resident size during the first load against the file size
@@ -340,6 +342,16 @@ int main(int argc, char** argv) {
   const double tBufferLoad =
       bestOf([&] { pkt.reset(); }, [&] { pkt = load(source, true, &buffered); });
   pkt = load(source);
+  // The checksum a mapped load takes of the file's bytes, to know later whether they changed.
+  std::vector<char> whole(static_cast<std::size_t>(size));
+  {
+    std::ifstream in(source, std::ios::binary);
+    in.read(whole.data(), static_cast<std::streamsize>(whole.size()));
+  }
+  volatile std::uint64_t sink = 0;
+  const double tSum =
+      bestOf(nullptr, [&] { sink = sink + packet::Checksum(whole.data(), whole.size()); });
+  std::vector<char>().swap(whole);
   const double tWrite = bestOf(nullptr, [&] { plainWrite(plain, buf, size, false); });
   const double tWriteSync = bestOf(nullptr, [&] { plainWrite(plain, buf, size, true); });
   const double tStore =
@@ -398,6 +410,7 @@ int main(int argc, char** argv) {
   row(mapped ? "load (file mapped)" : "load (NOT mapped: no lease)", tLoad, tRead);
   row(buffered ? "buffer load (NOT a buffer)" : "buffer load (one buffer, read)", tBufferLoad,
       tRead);
+  row("checksum of the bytes (part of a load)", tSum, tRead);
   row("plain write", tWrite, 0);
   row("store to a new file", tStore, tWrite);
   row("plain write + fsync", tWriteSync, 0);
@@ -414,6 +427,8 @@ int main(int argc, char** argv) {
       median(cpuCat), median(cpuProc), median(cpuProc) / median(cpuCat), median(cpuProcBuf),
       median(cpuProcBuf) / median(cpuCat));
   std::printf("  load / plain read                             %6.2f  (<= 2)\n", tLoad / tRead);
+  std::printf("  checksum / load                               %6.2f  (its share of a load)\n",
+              tSum / tLoad);
   std::printf("  buffer load / plain read                      %6.2f  (for the choice)\n",
               tBufferLoad / tRead);
   std::printf("  (first load - load) / plain read              %6.2f  (<= 1)\n",

@@ -10,11 +10,12 @@
 int main(int argc, char** argv) {
   const bool terminal = ::isatty(STDOUT_FILENO) == 1;
   std::vector<std::string> args(argv + 1, argv + argc);
-  if (args.size() == 1 && args[0] == "--version") {
+  // Only the first argument counts, as for a source file.
+  if (!args.empty() && args[0] == "--version") {
     std::printf("codemill %s\n", FTN_VERSION);
     return 0;
   }
-  if (args.size() == 1 && args[0] == "--help") args.clear();  // the syntax lines
+  if (!args.empty() && args[0] == "--help") args.clear();  // the syntax lines
   const auto console = [terminal](std::string_view text) {
     std::fwrite(text.data(), 1, text.size(), stdout);
     if (terminal) std::fflush(stdout);  // let the spinner turn

@@ -11,10 +11,14 @@
 #include "packet/ftn.h"
 
 int main(int argc, char** argv) {
-  if (argc == 2 && std::string(argv[1]) == "--version") {
+  std::vector<std::string> args(argv + 1, argv + argc);
+  // What a Linux user asks of any program, in the place of the file mask (which
+  // cannot begin with "-"); MOSSGATE's own switches stay as they are.
+  if (!args.empty() && args[0] == "--version") {
     std::printf("mossgate %s\n", FTN_VERSION);
     return 0;
   }
+  if (!args.empty() && args[0] == "--help") args = {"-?"};
   // A console that goes away (mossgate ... | head) must not cut the packet short.
   std::signal(SIGPIPE, SIG_IGN);
   // Packet names and MSGID serials come from a generator seeded by the system's entropy,
@@ -28,7 +32,7 @@ int main(int argc, char** argv) {
     std::fwrite(text.data(), 1, text.size(), stdout);
     if (console.terminal) std::fflush(stdout);
   };
-  const int code = mossgate::run(std::vector<std::string>(argv + 1, argv + argc), console);
+  const int code = mossgate::run(args, console);
   std::fflush(stdout);  // the console only reports; the exit code says how the packet went
   return code;
 }

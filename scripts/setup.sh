@@ -5,10 +5,12 @@
 #   scripts/setup.sh build        what building the programs needs (run.sh, bench.sh)
 #   scripts/setup.sh build test   ... and what the tests use (test.sh)
 #
-#   build  cmake, g++, make, libncurses-dev (the terminal), libgtest-dev (CMake
-#          reads the test framework when it configures the build)
-#   test   tmux (the terminal tests; skipped without it), crashmail (a real FTN
-#          tosser reads MOSSGATE's packets; skipped without it)
+#   build  cmake, g++, make, libncurses-dev (the terminal), libgtest-dev (the
+#          test framework; not needed with -DBUILD_TESTING=OFF)
+#   test   what optional tests use, each skipped without it: tmux (the terminal
+#          tests), crashmail (a real FTN tosser reads our packets and *.MSG
+#          files), clang-format (SourcesFormatted), man-db (the manual pages
+#          test), lintian (the package test judges the .deb with it)
 #   fuzz   clang, libclang-rt-14-dev (libFuzzer, for -DFTN_FUZZ=ON builds only)
 # The benchmarks need nothing more than the build (mossgate_bench.sh compares
 # with crashwrite, from crashmail, when it is there).
@@ -16,7 +18,7 @@ set -euo pipefail
 
 declare -A group=(
   [build]="cmake g++ make libncurses-dev libgtest-dev"
-  [test]="tmux crashmail"
+  [test]="tmux crashmail clang-format man-db lintian"
   [fuzz]="clang libclang-rt-14-dev"
 )
 

@@ -2,6 +2,8 @@
 
 #include <utility>
 
+#include "packet/console_text.h"
+
 namespace codemill {
 namespace {
 
@@ -18,6 +20,13 @@ int hexValue(char c) {
 std::uint8_t hexByte(char high, char low) {
   const int h = hexValue(high), l = hexValue(low);
   return static_cast<std::uint8_t>((h < 0 ? 0 : h) << 4 | (l < 0 ? 0 : l));
+}
+
+// Columns an ASCII byte of a source line takes once its control bytes are written out
+// ("\e", "\x07"); other bytes count one, as before.
+std::size_t shownWidth(char c) {
+  if (static_cast<unsigned char>(c) >= 0x80) return 1;
+  return packet::ConsoleText(std::string_view(&c, 1)).size();
 }
 
 }  // namespace
@@ -77,23 +86,30 @@ void Compiler::addLine(std::string_view raw) {
 }
 
 void Compiler::compileItem(const std::string& line) {
+  // The line is shown with its control bytes written out; the carets stay under the
+  // characters they mark.
+  const std::string shown = packet::ConsoleText(line);
   std::string marker = " ";
   int bad = 0;
   for (std::size_t i = 0; i < 4; ++i) {
     const bool digit = i < line.size() && hexValue(line[i]) >= 0;
     marker.push_back(digit ? ' ' : '^');
+    if (i < line.size()) marker.append(shownWidth(line[i]) - 1, ' ');
     if (!digit) ++bad;
   }
   const std::string number = std::to_string(lineNumber_);
   if (bad > 0) {
     errors_ += static_cast<std::uint32_t>(bad);
     std::string message =
-        "Error in line " + number + "\n'" + line + "'\n" + marker + " (not heximal symbol)";
+        "Error in line " + number + "\n'" + shown + "'\n" + marker + " (not heximal symbol)";
     if (message.size() > kMaxMessageLength) message.resize(kMaxMessageLength);
     say(message + "\n");
   }
   if (line.size() < 5 || line[4] != ' ') {
-    say("Syntax error in line " + number + "\n'" + line + "'\n     ^ (space expected)\n");
+    std::size_t column = 5;  // under position 5, behind the opening quote
+    for (std::size_t i = 0; i < 4 && i < line.size(); ++i) column += shownWidth(line[i]) - 1;
+    say("Syntax error in line " + number + "\n'" + shown + "'\n" + std::string(column, ' ') +
+        "^ (space expected)\n");
     ++errors_;
     return;
   }

@@ -1,7 +1,5 @@
 #include "codemill/run.h"
 
-#include "packet/save.h"
-
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -11,36 +9,17 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "codemill/source_reader.h"
+#include "packet/console_text.h"
+#include "packet/save.h"
+
 namespace codemill {
 namespace {
 
-class Source {
- public:
-  explicit Source(const std::string& name) : file_{std::fopen(name.c_str(), "rb")} {}
-  ~Source() {
-    std::free(buffer_);
-    if (file_) std::fclose(file_);
-  }
-  Source(const Source&) = delete;
-  Source& operator=(const Source&) = delete;
-
-  bool open() const { return file_ != nullptr; }
-  int fd() const { return fileno(file_); }
-  // Next line without its LF; false at the end or on a read error (see failed()).
-  bool next(std::string_view& line) {
-    const ssize_t n = ::getline(&buffer_, &capacity_, file_);
-    if (n < 0) return false;
-    line = std::string_view{buffer_, static_cast<std::size_t>(n)};
-    if (!line.empty() && line.back() == '\n') line.remove_suffix(1);
-    return true;
-  }
-  bool failed() const { return std::ferror(file_) != 0; }
-
- private:
-  std::FILE* file_;
-  char* buffer_ = nullptr;
-  std::size_t capacity_ = 0;
-};
+// A name or text from outside, with its control bytes written out.
+std::string shown(std::string_view text) {
+  return packet::ConsoleText(text);
+}
 
 std::string upper(std::string s) {
   for (char& c : s)
@@ -49,7 +28,7 @@ std::string upper(std::string s) {
 }
 
 std::string errorText(int error) {
-  return std::strerror(error);
+  return error == EINVAL ? "not a regular file" : std::strerror(error);
 }
 
 }  // namespace
@@ -71,10 +50,12 @@ int run(const std::vector<std::string>& args, const std::filesystem::path& outDi
   }
 
   // Nothing is written before the source is open: a source that cannot be read leaves
-  // the old database alone.
-  Source source{sourceName};
+  // the old database alone. Only a regular file is read: a FIFO is never waited on, a
+  // device never read for ever.
+  SourceReader source{sourceName};
   if (!source.open()) {
-    say("Error! can't open source file " + sourceName + " (" + errorText(errno) + ")\n");
+    say("Error! can't open source file " + shown(sourceName) + " (" + errorText(source.error()) +
+        ")\n");
     return kExitFileError;
   }
   const std::filesystem::path target = outDir / kOutputName;
@@ -91,7 +72,8 @@ int run(const std::vector<std::string>& args, const std::filesystem::path& outDi
   std::string_view line;
   while (source.next(line)) compiler.addLine(line);
   if (source.failed()) {
-    say("\nError! can't read source file " + sourceName + " (" + errorText(errno) + ")\n");
+    say("\nError! can't read source file " + shown(sourceName) + " (" + errorText(source.error()) +
+        ")\n");
     return kExitFileError;
   }
   compiler.finish();
@@ -102,10 +84,10 @@ int run(const std::vector<std::string>& args, const std::filesystem::path& outDi
     // As cp does, a write-protected database is not replaced; any other kind is, with
     // its mode kept.
     if (packet::IsWriteProtected(target.string(), &why)) {
-      say("\nError! " + why + "\n");
+      say("\nError! " + shown(why) + "\n");
       code = kExitFileError;
     } else if (!packet::ReplaceFileBytes(target.string(), compiler.database(), &why)) {
-      say("\nError! can't write " + target.string() + " (" + why + ")\n");
+      say("\nError! can't write " + shown(target.string()) + " (" + shown(why) + ")\n");
       code = kExitFileError;
     }
   }

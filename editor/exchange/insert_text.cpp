@@ -18,7 +18,7 @@
 #include "kit/file_dialog.h"
 #include "kit/msgbox.h"
 #include "kit/program.h"
-#include "settings/regular_file.h"
+#include "packet/regular_file.h"
 #include "windows/choice_dialog.h"
 #include "windows/error_box.h"
 
@@ -91,7 +91,7 @@ std::string ClosingMarker() {
 
 InsertFileResult InsertFileInto(kit::TEditor& editor, const std::string& path,
                                 std::vector<std::size_t>* chunks) {
-  FdCloser file{OpenRegularFile(path)};
+  FdCloser file{packet::OpenRegularFile(path)};
   if (file.fd < 0) return InsertFileResult::CannotRead;
   struct stat st {};
   if (::fstat(file.fd, &st) != 0) return InsertFileResult::CannotRead;
@@ -132,13 +132,16 @@ InsertFileResult InsertFileInto(kit::TEditor& editor, const std::string& path,
 }
 
 InsertClipboardResult InsertClipboardInto(kit::TEditor& editor, kit::SystemClipboard& clipboard) {
-  std::optional<std::string> text = clipboard.getText();
-  if (!text) return InsertClipboardResult::NoText;
-  const std::string_view bare = std::string_view(*text).substr(0, text->find('\0'));
-  if (bare.empty()) return InsertClipboardResult::NoText;
   // Measured here, so that the editor's own box never comes up while the
-  // desktop is locked.
-  if (bare.size() > freeRoom(editor)) return InsertClipboardResult::TooLarge;
+  // desktop is locked; a text that cannot fit is not read to its end.
+  const std::size_t room = freeRoom(editor);
+  kit::ClipboardText read = clipboard.readText(room);
+  if (read.tooLarge) return InsertClipboardResult::TooLarge;
+  if (!read.text) return InsertClipboardResult::NoText;
+  const std::string& text = *read.text;
+  const std::string_view bare = std::string_view(text).substr(0, text.find('\0'));
+  if (bare.empty()) return InsertClipboardResult::NoText;
+  if (bare.size() > room) return InsertClipboardResult::TooLarge;
   return editor.InsertBuffer(bare, false, false) ? InsertClipboardResult::Inserted
                                                  : InsertClipboardResult::TooLarge;
 }

@@ -69,6 +69,10 @@ void ImportMsgCommand(PacketSession& session, Settings& settings) {
     return;
   }
   const int status = session.importMessage(name);
+  if (status == packet::kStoredMsgTooLarge) {
+    ErrorBox(kImportTooLargeText);
+    return;
+  }
   if (status != packet::stOk) {
     ErrorBox(ImportErrorText(status));
     return;

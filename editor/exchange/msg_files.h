@@ -15,6 +15,9 @@ struct TSaveNameRecord;
 
 inline constexpr const char* kExportErrorText = "Error! can't open/read/write message";
 inline constexpr const char* kImportNoFileText = "Can't find file";
+// A file whose text is longer than packet::kMaxStoredMsgText: refused at once.
+inline constexpr const char* kImportTooLargeText =
+    "The MSG file is too large: a message may hold at most 64 MB";
 
 // "Error were ocurred while importing MSG file (#" + status + ")".
 std::string ImportErrorText(int status);

@@ -43,7 +43,8 @@ std::string reason(int err) {
   return std::strerror(err);
 }
 
-bool appendToFile(const std::string& path, std::string_view bytes, std::string* why) {
+bool appendToFile(const std::string& path, std::string_view bytes, std::string* why,
+                  bool* tornLeft) {
   // Not blocking while it opens, so that a FIFO cannot hang the program; a
   // file that is not regular is refused.
   const int fd = ::open(path.c_str(), O_WRONLY | O_APPEND | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
@@ -58,17 +59,28 @@ bool appendToFile(const std::string& path, std::string_view bytes, std::string* 
     return false;
   }
   ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+  // A failed append is taken back whole: the file is cut to the length it
+  // had, so it never ends in a torn piece of the new text.
+  const off_t oldLength = st.st_size;
+  auto takeBack = [&](std::string failure) {
+    if (::ftruncate(fd, oldLength) != 0) {
+      failure += "; " + std::string(kAppendNotCutText) + ": " + reason(errno);
+      if (tornLeft) *tornLeft = true;
+    }
+    ::close(fd);
+    if (why) *why = std::move(failure);
+    return false;
+  };
   std::size_t done = 0;
   while (done < bytes.size()) {
     const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
     if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) {
-      if (why) *why = n < 0 ? reason(errno) : "Nothing could be written";
-      ::close(fd);
-      return false;
-    }
+    if (n <= 0) return takeBack(n < 0 ? reason(errno) : "Nothing could be written");
     done += static_cast<std::size_t>(n);
   }
+  // A write error the system reports only later (a network file system) is
+  // taken back too.
+  if (::fsync(fd) != 0) return takeBack(reason(errno));
   if (::close(fd) != 0) {
     if (why) *why = reason(errno);
     return false;
@@ -79,8 +91,9 @@ bool appendToFile(const std::string& path, std::string_view bytes, std::string* 
 }  // namespace
 
 bool WriteOutToFile(const std::string& path, std::string_view bytes, TextFileMode mode,
-                    std::string* why) {
-  if (mode == TextFileMode::Append) return appendToFile(path, bytes, why);
+                    std::string* why, bool* tornLeft) {
+  if (tornLeft) *tornLeft = false;
+  if (mode == TextFileMode::Append) return appendToFile(path, bytes, why, tornLeft);
   // The file replacement refuses a name held by anything but a regular file.
   const auto* data = reinterpret_cast<const std::uint8_t*>(bytes.data());
   // In a directory that takes no new file, a file that may be written is
@@ -118,7 +131,10 @@ void WriteTextCommand(const PacketSession& session, const Settings& settings,
   }
   const std::string bytes =
       WriteOutText(sourceFor(*msg, settings), WriteOutTarget::TextFile, rec.withHeader);
-  if (!WriteOutToFile(path, bytes, mode)) ErrorBox(kWriteFileErrorText);
+  bool tornLeft = false;
+  if (!WriteOutToFile(path, bytes, mode, nullptr, &tornLeft))
+    ErrorBox(tornLeft ? std::string(kWriteFileErrorText) + "\r\x03" + std::string(kAppendNotCutText)
+                      : std::string(kWriteFileErrorText));
 }
 
 void PrintMsgCommand(const PacketSession& session, Settings& settings) {

@@ -34,11 +34,16 @@ enum class TextFileMode {
   Overwrite,  // replaces the file there
   Append,     // adds at its end
 };
+// The second line of the error box when a failed append could not even be
+// taken back.
+inline constexpr std::string_view kAppendNotCutText = "The file could not be cut back";
+
 // Writes `bytes` into the file at path. False (with *why) on failure; the
-// file then holds what it held before (Create, Overwrite) or that plus what
-// could be written (Append). Only regular files are written: a directory, a
-// FIFO or a device named as the file is refused.
+// file then holds what it held before: a failed append is cut back to the
+// file's old length. Should even that fail, *tornLeft is set (and *why says
+// so): the file ends in part of the new text. Only regular files are
+// written: a directory, a FIFO or a device named as the file is refused.
 bool WriteOutToFile(const std::string& path, std::string_view bytes, TextFileMode mode,
-                    std::string* why = nullptr);
+                    std::string* why = nullptr, bool* tornLeft = nullptr);
 
 }  // namespace editor

@@ -21,6 +21,7 @@
 #include "windows/desktop_windows.h"
 #include "windows/dialog_data.h"
 #include "windows/packet_window.h"
+#include "windows/scene_layout.h"
 #include "windows/text_window.h"
 
 namespace editor {
@@ -92,6 +93,8 @@ void ShowEditorScene(std::unique_ptr<kit::TDialog> box, std::unique_ptr<kit::TWi
   CloseDesktopWindows(scene);
   kit::DisableCommands({kit::cmNew, kit::cmOpen, kit::cmSave, kit::cmSaveAs, cmReloadPacket,
                         cmClosePacket, cmPacketInfo});
+  PlaceInScene(*box, ScenePart::HeaderBox, kit::deskTop->size);
+  PlaceInScene(*window, ScenePart::MessageText, kit::deskTop->size);
   kit::deskTop->Insert(std::move(box));
   kit::deskTop->Insert(std::move(window));
   kit::deskTop->Unlock();

@@ -5,13 +5,16 @@
 
 #include "kit/button.h"
 #include "kit/commands.h"
+#include "kit/desktop.h"
 #include "kit/input_line.h"
 #include "kit/keys.h"
+#include "kit/program.h"
 #include "kit/static_text.h"
 #include "packet/ftn.h"
 #include "session/msg_header_data.h"
 #include "windows/color_text.h"
 #include "windows/field_validator.h"
+#include "windows/scene_layout.h"
 #include "windows/text_window.h"
 
 namespace editor {
@@ -139,6 +142,7 @@ std::unique_ptr<TTextWindow> MakeAttributeListWindow(SceneFlags& scene) {
       MakeTextWindow(TRect(0, 8, 80, 23), "Attributes", kit::wfClose, TRect(1, 1, 78, 14), 2000,
                      AttributeKeyListText(), scene);
   w->palette = kit::wpGrayWindow;
+  PlaceInScene(*w, ScenePart::AttributeList, kit::deskTop ? kit::deskTop->size : kClassicDesktop);
   return w;
 }
 

@@ -55,23 +55,18 @@ bool TMsgViewWindow::stepTo(int index) {
   return true;
 }
 
-int MsgTextRows(const kit::TView* desk) {
-  // The rows from below the top frame to the bottom frame row, which the
-  // text covers; fewer when the desktop ends above the window's bottom.
-  constexpr int kTop = 6, kBottom = 24;
-  int rows = kBottom - kTop - 1;
-  if (desk) rows = std::min(rows, desk->size.y - kTop - 1);
-  return std::max(rows, 1);
-}
-
 TMsgViewWindow::TMsgViewWindow(PacketSession& session, Settings& settings)
     : TMsgWindow(kit::TRect(-1, 6, 80, 24), "Viewing text", 0),
       session_(session),
       settings_(settings) {
   flags = kit::wfClose;
   vScrollBar = StandardScrollBar(kit::sbVertical | kit::sbHandleKeyboard);
-  text = Insert(std::make_unique<TMsgTextView>(kit::TRect(1, 1, 80, 1 + MsgTextRows(kit::deskTop)),
-                                               vScrollBar));
+  // The text fills the window inside its frame: the scene places the
+  // window so that its bottom frame row lies below the desktop's last row,
+  // and the text shows whole.
+  kit::TRect inside = getExtent();
+  inside.grow(-1, -1);
+  text = Insert(std::make_unique<TMsgTextView>(inside, vScrollBar));
   showText();
 }
 

@@ -20,7 +20,6 @@
 
 namespace kit {
 class TScrollBar;
-class TView;
 }  // namespace kit
 
 namespace editor {
@@ -29,17 +28,10 @@ class PacketSession;
 struct Settings;
 class TMsgTextView;
 
-// The rows of the text view: the window's rows below its top frame, its
-// bottom frame row included (17), cut to what the desktop shows (16 on a
-// 25-row screen, whose desktop ends on the row above the window's bottom
-// frame). A text view no taller than what shows pages by what is seen
-// (PgDn skips no line) and End brings the last line into sight.
-int MsgTextRows(const kit::TView* desk);
-
 class TMsgViewWindow : public TMsgWindow {
  public:
-  // At (-1,6)-(80,24), closing only, the text view from (1,1), MsgTextRows
-  // high; it shows the session's current message.
+  // At (-1,6)-(80,24), closing only, the text view inside the frame; it
+  // shows the session's current message.
   TMsgViewWindow(PacketSession& session, Settings& settings);
 
   void HandleEvent(kit::TEvent& event) override;

@@ -8,6 +8,7 @@
 #include "messages/msg_view_window.h"
 #include "session/packet_session.h"
 #include "windows/desktop_windows.h"
+#include "windows/scene_layout.h"
 
 namespace editor {
 
@@ -26,6 +27,8 @@ void ViewMessage(PacketSession& session, Settings& settings, SceneFlags& scene) 
   desk->Lock();
   kit::DisableCommand(cmPacketInfo);
   CloseDesktopWindows(scene);
+  PlaceInScene(*box, ScenePart::HeaderBox, desk->size);
+  PlaceInScene(*viewer, ScenePart::MessageText, desk->size);
   desk->Insert(std::move(box));
   desk->Insert(std::move(viewer));
   desk->Unlock();

@@ -14,6 +14,14 @@ namespace editor {
 
 namespace {
 
+// Both names are one file: the same name, or the same file on the disk.
+bool sameFile(const std::string& a, const std::string& b) {
+  if (a.empty() || b.empty()) return false;
+  if (a == b) return true;
+  std::error_code ec;
+  return std::filesystem::equivalent(a, b, ec);
+}
+
 bool isRegularFile(const std::string& name) {
   std::error_code ec;
   return std::filesystem::is_regular_file(name, ec);
@@ -79,10 +87,19 @@ bool PacketSession::holdsFile(const std::string& name) const {
 }
 
 bool PacketSession::writesOverReadOnly(const std::string& name) const {
-  if (!readOnly_ || !stream_ || !stream_->isOpen() || name.empty()) return false;
-  if (name == stream_->name()) return true;
-  std::error_code ec;
-  return std::filesystem::equivalent(name, stream_->name(), ec);
+  if (!readOnly_ || !stream_ || !stream_->isOpen()) return false;
+  return sameFile(name, stream_->name());
+}
+
+bool PacketSession::watchSource() {
+  if (!packet_ || !changedFile_.empty() || !packet_->SourceChanged()) return false;
+  changedFile_ = stream_ && stream_->isOpen() ? stream_->name() : fileName_;
+  return true;
+}
+
+bool PacketSession::refusedForChangedFile(const std::string& name) {
+  watchSource();
+  return sameFile(name, changedFile_) || !packet_->Whole();
 }
 
 LoadResult PacketSession::load(const std::string& name, const std::function<void()>& opened) {
@@ -127,6 +144,10 @@ SaveResult PacketSession::saveAs(const std::string& name) {
     result.reason = kWriteProtectedText;
     return result;
   }
+  if (refusedForChangedFile(name)) {
+    result.reason = kPacketChangedText;
+    return result;
+  }
   if (!stream_) stream_ = std::make_unique<packet::FileStream>();
   const packet::SaveResult saved = packet::SavePacketSafely(*packet_, name, *stream_, saveHooks);
   result.saved = saved.saved;
@@ -160,6 +181,10 @@ SaveResult PacketSession::saveHeader(const TPktHeaderData& data, const std::stri
     }
     msgsModified = false;
     headerModified = false;
+    return result;
+  }
+  if (refusedForChangedFile(name)) {
+    result.reason = kPacketChangedText;
     return result;
   }
   if (readOnly_) {
@@ -196,6 +221,7 @@ void PacketSession::newPacket(const packet::TFtnAddr& own) {
 void PacketSession::close() {
   stream_.reset();
   readOnly_ = false;
+  changedFile_.clear();
   packet_.reset();
   msgsModified = false;
   currentMsg = 0;

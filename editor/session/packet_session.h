@@ -27,6 +27,8 @@
 namespace editor {
 
 inline constexpr const char* kWriteProtectedText = "The file is write-protected";
+inline constexpr const char* kPacketChangedText =
+    "The packet file was changed by another program; reload it";
 
 // What a load did. The packet is in the session when `loaded`; a load
 // stopped by a damaged message keeps the messages before it.
@@ -109,6 +111,16 @@ class PacketSession {
   // The file was opened read-only: the user may read it but not write it.
   // Saving over it is refused; Save As writes elsewhere.
   bool readOnly() const { return readOnly_; }
+  // The packet's file as it was opened, once the bytes read from it were
+  // found changed under the packet (another program wrote or cut it while
+  // QUAVERN could not answer): the packet is not safe to save over that file
+  // any more. Empty while nothing changed; a load or close clears it.
+  const std::string& changedFile() const { return changedFile_; }
+  // Asks the packet whether the bytes it was read from changed
+  // (packet::TPacket::SourceChanged; one system call while the lease
+  // holds, so it may be asked at every idle moment). True only the first
+  // time it finds so, when changedFile() takes the file's name.
+  bool watchSource();
 
   // Index of the current message (0-based): the one the list focuses and
   // the message windows work on.
@@ -133,7 +145,10 @@ class PacketSession {
   // Writes the packet into `name` through a file beside it that replaces
   // the old one only when complete; on success `name` is the packet's file,
   // open read-write. A failure leaves the packet, its file and its name as
-  // they were. The modified marks are the caller's.
+  // they were. The modified marks are the caller's. A packet whose file
+  // changed under it (changedFile) is never written over that file, nor
+  // anywhere while a message to be written still has text in the changed
+  // bytes; the reason is then kPacketChangedText.
   SaveResult saveAs(const std::string& name);
   // Save header: the record's addresses, password and date go into the
   // header, and the header's 58 bytes are written over the start of the
@@ -183,11 +198,15 @@ class PacketSession {
  private:
   // Saving to `name` would write over the file held read-only.
   bool writesOverReadOnly(const std::string& name) const;
+  // A save to `name` may not be made because the packet changed under it:
+  // `name` is the file that changed, or the packet is not whole.
+  bool refusedForChangedFile(const std::string& name);
 
   std::unique_ptr<packet::TPacket> packet_;
   std::string fileName_;
   std::unique_ptr<packet::FileStream> stream_;
   bool readOnly_ = false;
+  std::string changedFile_;
 };
 
 // The name of the product that made the open packet ("Unknown" without a

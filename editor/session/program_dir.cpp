@@ -3,6 +3,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 
@@ -14,7 +15,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-std::string gSharedDir;
+std::vector<std::string> gSharedDirs;
 
 std::string WithSlash(std::string dir) {
   if (dir.empty() || dir.back() != '/') dir += '/';
@@ -44,31 +45,77 @@ std::string SharedDataDirFor(const std::string& exePath) {
   return WithSlash((fs::path(exeDir) / ".." / "share" / "quavern").lexically_normal().string());
 }
 
-std::string DataDirFrom(const DataDirInputs& in) {
-  if (Set(in.quavernHome)) return ProgramDirFrom(in.quavernHome, in.exePath);
-  const std::string exeDir = ProgramDirFrom(nullptr, in.exePath);
-  if (in.exists && in.exists(exeDir + std::string(kConfigFileName))) return exeDir;
-  const bool installed = in.exists && in.exists(SharedDataDirFor(in.exePath));
-  if (!installed && in.writable && in.writable(exeDir)) return exeDir;
-  if (Set(in.xdgConfigHome) && in.xdgConfigHome[0] == '/')
-    return WithSlash(in.xdgConfigHome) + "quavern/";
-  if (Set(in.home)) return WithSlash(in.home) + ".config/quavern/";
-  return exeDir;
+namespace {
+
+// An XDG base directory: the variable when it is absolute, else `fallback`
+// under $HOME; "" without either.
+std::string XdgBase(const char* variable, const char* home, const char* fallback) {
+  if (Set(variable) && variable[0] == '/') return WithSlash(variable);
+  if (Set(home)) return WithSlash(home) + fallback;
+  return {};
 }
 
-std::string FindProgramDir() {
+// True when the data directory is the XDG configuration directory, that is
+// when nothing before it in DataDirFrom's order applies.
+bool UsesXdgDataDir(const DataDirInputs& in) {
+  if (Set(in.quavernHome)) return false;
+  const std::string exeDir = ProgramDirFrom(nullptr, in.exePath);
+  if (in.exists && in.exists(exeDir + std::string(kConfigFileName))) return false;
+  const bool installed = in.exists && in.exists(SharedDataDirFor(in.exePath));
+  if (!installed && in.writable && in.writable(exeDir)) return false;
+  return !XdgBase(in.xdgConfigHome, in.home, ".config/").empty();
+}
+
+DataDirInputs RealInputs() {
   std::error_code ec;
   const auto exe = fs::read_symlink("/proc/self/exe", ec);
   DataDirInputs in;
   in.quavernHome = std::getenv("QUAVERN_HOME");
   in.xdgConfigHome = std::getenv("XDG_CONFIG_HOME");
+  in.xdgStateHome = std::getenv("XDG_STATE_HOME");
+  in.xdgDataDirs = std::getenv("XDG_DATA_DIRS");
   in.home = std::getenv("HOME");
   in.exePath = ec ? std::string() : exe.string();
   in.exists = Exists;
   in.writable = [](const std::string& p) { return ::access(p.c_str(), W_OK) == 0; };
+  return in;
+}
+
+}  // namespace
+
+std::string DataDirFrom(const DataDirInputs& in) {
+  if (UsesXdgDataDir(in)) return XdgBase(in.xdgConfigHome, in.home, ".config/") + "quavern/";
+  return ProgramDirFrom(in.quavernHome, in.exePath);
+}
+
+std::string CrashLogDirFrom(const DataDirInputs& in) {
+  if (UsesXdgDataDir(in)) return XdgBase(in.xdgStateHome, in.home, ".local/state/") + "quavern/";
+  return DataDirFrom(in);
+}
+
+std::vector<std::string> SharedDataDirsFrom(const DataDirInputs& in) {
+  std::vector<std::string> dirs;
+  const auto add = [&dirs](std::string dir) {
+    if (std::find(dirs.begin(), dirs.end(), dir) == dirs.end()) dirs.push_back(std::move(dir));
+  };
+  if (!in.exePath.empty()) add(SharedDataDirFor(in.exePath));
+  const std::string list =
+      Set(in.xdgDataDirs) ? std::string(in.xdgDataDirs) : "/usr/local/share/:/usr/share/";
+  for (std::size_t from = 0; from <= list.size();) {
+    const std::size_t colon = std::min(list.find(':', from), list.size());
+    const std::string base = list.substr(from, colon - from);
+    if (!base.empty() && base[0] == '/')
+      add(WithSlash((fs::path(base) / "quavern").lexically_normal().string()));
+    from = colon + 1;
+  }
+  return dirs;
+}
+
+std::string FindProgramDir() {
+  std::error_code ec;
+  const DataDirInputs in = RealInputs();
   const std::string dir = DataDirFrom(in);
-  const std::string shared = SharedDataDirFor(in.exePath);
-  SetSharedDataDir(!in.exePath.empty() && Exists(shared) ? shared : std::string());
+  SetSharedDataDirs(SharedDataDirsFrom(in));
   if (!Set(in.quavernHome) && !Exists(dir)) {
     // The XDG directory, on first use. The base directory's default mode is
     // the one the XDG rules ask for.
@@ -82,15 +129,22 @@ std::string FindProgramDir() {
   return dir;
 }
 
-std::string DataFilePath(const std::string& dataDir, std::string_view name) {
-  const std::string own = dataDir + std::string(name);
-  if (gSharedDir.empty() || Exists(own)) return own;
-  const std::string shared = gSharedDir + std::string(name);
-  return Exists(shared) ? shared : own;
+std::string FindCrashLogDir() {
+  return CrashLogDirFrom(RealInputs());
 }
 
-void SetSharedDataDir(std::string dir) {
-  gSharedDir = std::move(dir);
+std::string DataFilePath(const std::string& dataDir, std::string_view name) {
+  const std::string own = dataDir + std::string(name);
+  if (Exists(own)) return own;
+  for (const std::string& dir : gSharedDirs) {
+    const std::string shared = dir + std::string(name);
+    if (Exists(shared)) return shared;
+  }
+  return own;
+}
+
+void SetSharedDataDirs(std::vector<std::string> dirs) {
+  gSharedDirs = std::move(dirs);
 }
 
 }  // namespace editor

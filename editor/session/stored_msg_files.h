@@ -27,8 +27,9 @@ bool ExportMsgFile(const packet::TPktMsg& msg, const std::string& path, std::uin
 // an edited message is built (area name, head, body, tail; zones and points
 // from the head's control lines). Answers the stream status: 0 with `out`
 // set, else the failing status (-2 cannot open, also for anything but a
-// regular file; -3 shorter than the 190-byte header; kStoredMsgNoMemory
-// when it does not fit in memory) and `out` untouched.
+// regular file; -3 shorter than the 190-byte header; -9 larger than any
+// message may be, packet::kStoredMsgTooLarge; kStoredMsgNoMemory when it
+// does not fit in memory) and `out` untouched.
 int ImportMsgFile(const std::string& path, std::unique_ptr<packet::TPktMsg>& out);
 
 }  // namespace editor

@@ -289,7 +289,9 @@ NewMessageTemplate ExpandNewMessageTemplate(const std::vector<std::string>& line
     if (column == 0)
       before += result.size() + 2;
     else if (!out.cursor)
-      out.cursor = before + static_cast<std::size_t>(column) - 1;
+      // The column was taken before "@FLAGS" and "@DATETIME" were replaced; a line
+      // they shortened holds the cursor at its end, never past it on the next line.
+      out.cursor = before + std::min(static_cast<std::size_t>(column) - 1, result.size());
     out.text += result;
     out.text += "\r\n";
   }

@@ -43,7 +43,12 @@ struct TConfigRecord {
   static TConfigRecord startup();
 };
 
-inline constexpr std::string_view kConfigSignature = "QUAVERN Configuration File";
+// A named array, so that every use points into one object: a view made straight of a
+// literal points into each translation unit's own copy, and a begin() of one copy may
+// meet an end() of another.
+inline constexpr char kConfigSignatureChars[] = "QUAVERN Configuration File";
+inline constexpr std::string_view kConfigSignature{kConfigSignatureChars,
+                                                   sizeof kConfigSignatureChars - 1};
 inline constexpr std::string_view kConfigFileName = "QUAVERN.INI";
 inline constexpr std::size_t kConfigFileSize = 343 + kAppPaletteSize;                       // 475
 inline constexpr std::size_t kConfigPaletteOffset = kConfigSignature.size();                // 26

@@ -13,7 +13,10 @@
 
 namespace editor {
 
-inline constexpr std::string_view kProductCodeSignature = "QUAVERN FtsProductCode DataBase";
+// A named array, so that every use points into one object (see codemill's kSignature).
+inline constexpr char kProductCodeSignatureChars[] = "QUAVERN FtsProductCode DataBase";
+inline constexpr std::string_view kProductCodeSignature{kProductCodeSignatureChars,
+                                                        sizeof kProductCodeSignatureChars - 1};
 inline constexpr std::string_view kProductCodeFileName = "PRODCODE.DAT";
 inline constexpr std::size_t kProductNameMax = 30;
 

@@ -9,36 +9,14 @@
 #include <new>
 #include <stdexcept>
 
+#include "packet/regular_file.h"
+
 namespace editor {
-namespace {
-
-// O_NONBLOCK keeps the open of a FIFO from waiting for its other end; for a
-// regular file it means nothing, and it is cleared again all the same.
-int openChecked(const std::string& path, int flags, mode_t mode) {
-  const int fd = ::open(path.c_str(), flags | O_NONBLOCK | O_CLOEXEC, mode);
-  if (fd < 0) return -1;
-  struct stat st {};
-  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
-    const int err = S_ISDIR(st.st_mode) ? EISDIR : EINVAL;
-    ::close(fd);
-    errno = err;
-    return -1;
-  }
-  const int fl = ::fcntl(fd, F_GETFL);
-  if (fl >= 0) ::fcntl(fd, F_SETFL, fl & ~O_NONBLOCK);
-  return fd;
-}
-
-}  // namespace
-
-int OpenRegularFile(const std::string& path) {
-  return openChecked(path, O_RDONLY, 0);
-}
 
 FileReadStatus ReadRegularFile(const std::string& path, std::vector<std::uint8_t>& bytes,
                                std::size_t limit, std::uint64_t* fileSize) {
   bytes.clear();
-  const int fd = OpenRegularFile(path);
+  const int fd = packet::OpenRegularFile(path);
   if (fd < 0) return FileReadStatus::CannotOpen;
   struct stat st {};
   if (::fstat(fd, &st) != 0) {
@@ -74,7 +52,7 @@ FileReadStatus ReadRegularFile(const std::string& path, std::vector<std::uint8_t
 }
 
 int CreateRegularFile(const std::string& path) {
-  const int fd = openChecked(path, O_WRONLY | O_CREAT, 0644);
+  const int fd = packet::OpenRegularFile(path, O_WRONLY | O_CREAT, 0644);
   if (fd < 0) return -1;
   if (::ftruncate(fd, 0) != 0) {
     const int err = errno;

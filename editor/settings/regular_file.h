@@ -1,7 +1,7 @@
 // The program's own files (QUAVERN.INI, PRODCODE.DAT, templates, palette
-// files) are read only when they are regular files. A directory, FIFO,
-// device or socket of that name is a file that cannot be opened, and asking
-// never waits: an ordinary open of a FIFO would block until a writer came.
+// files) are read only when they are regular files (packet::OpenRegularFile):
+// a directory, FIFO, device or socket of that name is a file that cannot be
+// opened, and asking never waits.
 #pragma once
 
 #include <cstdint>
@@ -17,11 +17,6 @@ enum class FileReadStatus {
   ReadFailed,  // opened, but reading it failed
   NoMemory,    // no memory for its bytes
 };
-
-// Opens `path` for reading when it is a regular file: a descriptor in
-// blocking mode, or -1 (errno tells why; EINVAL for a file that is not
-// regular, EISDIR for a directory).
-int OpenRegularFile(const std::string& path);
 
 // Reads at most `limit` bytes from the start of the regular file `path`
 // into `bytes`; `fileSize`, when given, receives the file's whole size.

@@ -11,12 +11,14 @@
 #include <ucontext.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <climits>
 #include <csignal>
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
 #include <exception>
+#include <string>
 
 #include "kit/fatal_signals.h"
 #include "shell/line_info.h"
@@ -28,15 +30,18 @@ namespace {
 // Everything the handler needs, prepared at start-up: inside the handler
 // there is no allocation and no call that is unsafe in a signal handler.
 struct Prepared {
-  char exePath[PATH_MAX] = {};  // the running executable, for its line tables
-  char programPath[1024] = {};  // argv[0] as started
+  char exePath[PATH_MAX] = {};    // the running executable, for its line tables
+  char debugPath[PATH_MAX] = {};  // its detached debug file, found by build ID
+  char programPath[1024] = {};    // argv[0] as started
   char logPath[PATH_MAX + 16] = {};
+  std::size_t logDirLen = 0;  // with makeLogDir: the directory part of logPath
   char storedLine[PATH_MAX + 64] = {};
   std::size_t storedLen = 0;
   CrashTime build;
   long gmtOffset = 0;
   std::uintptr_t exeLow = 0, exeHigh = 0, exeBias = 0;
-  std::uintptr_t stackLow = 0;  // lowest address the main stack may reach
+  char buildId[2 * 64 + 1] = {};  // hexadecimal
+  std::uintptr_t stackLow = 0;    // lowest address the main stack may reach
 };
 
 Prepared g;
@@ -76,7 +81,39 @@ int findExe(dl_phdr_info* info, std::size_t, void*) {
   g.exeBias = info->dlpi_addr;
   g.exeLow = lo;
   g.exeHigh = hi;
+  // The build ID note (the linker's --build-id), as it lies in memory.
+  for (int i = 0; i < info->dlpi_phnum; ++i) {
+    const ElfW(Phdr)& ph = info->dlpi_phdr[i];
+    if (ph.p_type != PT_NOTE) continue;
+    const auto* p = reinterpret_cast<const unsigned char*>(info->dlpi_addr + ph.p_vaddr);
+    const unsigned char* end = p + ph.p_memsz;
+    while (end - p >= static_cast<std::ptrdiff_t>(sizeof(ElfW(Nhdr)))) {
+      ElfW(Nhdr) note;
+      std::memcpy(&note, p, sizeof note);
+      p += sizeof note;
+      const std::size_t name = (note.n_namesz + 3u) & ~3u, desc = (note.n_descsz + 3u) & ~3u;
+      if (static_cast<std::size_t>(end - p) < name + desc) break;
+      if (note.n_type == NT_GNU_BUILD_ID && note.n_namesz == 4 && std::memcmp(p, "GNU", 4) == 0 &&
+          note.n_descsz > 0 && note.n_descsz <= 64) {
+        static const char kHex[] = "0123456789abcdef";
+        for (std::size_t k = 0; k < note.n_descsz; ++k) {
+          g.buildId[2 * k] = kHex[p[name + k] >> 4];
+          g.buildId[2 * k + 1] = kHex[p[name + k] & 0xF];
+        }
+        g.buildId[2 * note.n_descsz] = '\0';
+        return 1;
+      }
+      p += name + desc;
+    }
+  }
   return 1;
+}
+
+// Where a debug file is kept under `root` (such as /usr/lib/debug) for the
+// program with the build ID `id` (hexadecimal), as debuggers look for it.
+std::string debugFileByBuildId(const std::string& root, const std::string& id) {
+  if (id.size() < 3) return {};
+  return root + "/.build-id/" + id.substr(0, 2) + "/" + id.substr(2) + ".debug";
 }
 
 bool inExe(std::uintptr_t a) {
@@ -132,7 +169,9 @@ bool fromChild(void (*work)(int fd, std::uintptr_t arg), std::uintptr_t arg, voi
 
 void writeSourceLine(int fd, std::uintptr_t linkAddr) {
   SourceLine s;
-  if (FindSourceLineInFile(g.exePath, linkAddr, s))
+  // A packaged program is stripped; its line tables are in its debug file.
+  if (FindSourceLineInFile(g.exePath, linkAddr, s) ||
+      (g.debugPath[0] && FindSourceLineInFile(g.debugPath, linkAddr, s)))
     writeAll(fd, reinterpret_cast<const char*>(&s), sizeof s);
 }
 
@@ -163,6 +202,21 @@ void heapFromChild(std::uint32_t (&out)[10]) {
   std::uint32_t v[10];
   if (fromChild(writeHeapCounters, 0, v, sizeof v, 2000))
     for (int i = 0; i < 10; ++i) out[i] = v[i];
+}
+
+// Makes the log's directory and its missing parents (mkdir is safe in a
+// signal handler). Private to the user, as the XDG rules ask.
+void makeLogDir() {
+  char dir[sizeof g.logPath];
+  std::memcpy(dir, g.logPath, g.logDirLen);
+  dir[g.logDirLen] = '\0';
+  for (std::size_t i = 1; i <= g.logDirLen; ++i) {
+    if (i < g.logDirLen && dir[i] != '/') continue;
+    const char keep = dir[i];
+    dir[i] = '\0';
+    ::mkdir(dir, 0700);
+    dir[i] = keep;
+  }
 }
 
 // Fills address and source position from the code address `pc`, then
@@ -200,7 +254,11 @@ void report(CrashFacts& f, std::uintptr_t pc, bool inSignal) {
   const std::size_t headLen = FormatLogHead(now, g.programPath, g.build, head, sizeof head);
   const std::size_t tailLen = FormatLogTail(tail, sizeof tail);
 
-  const int fd = ::open(g.logPath, O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0644);
+  int fd = ::open(g.logPath, O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0644);
+  if (fd < 0 && errno == ENOENT && g.logDirLen > 0) {
+    makeLogDir();
+    fd = ::open(g.logPath, O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0644);
+  }
   if (fd < 0) {
     static const char msg[] = " Error writing ";
     writeAll(STDERR_FILENO, msg, sizeof msg - 1);
@@ -329,24 +387,6 @@ void onCrashSignal(int sig, siginfo_t* info, void* context) {
 
 }  // namespace
 
-CrashTime BuildStampFrom(const char* date, const char* time) {
-  static const char* const kMonths[] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",
-                                        "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
-  CrashTime t;
-  if (date && std::strlen(date) >= 11) {
-    for (int i = 0; i < 12; ++i)
-      if (std::strncmp(date, kMonths[i], 3) == 0) t.month = i + 1;
-    t.day = std::atoi(date + 4);
-    t.year = std::atoi(date + 7);
-  }
-  if (time && std::strlen(time) >= 8) {
-    t.hour = std::atoi(time);
-    t.minute = std::atoi(time + 3);
-    t.second = std::atoi(time + 6);
-  }
-  return t;
-}
-
 void ReadHeapCounters(std::uint32_t (&out)[10]) {
   const struct mallinfo2 m = ::mallinfo2();
   const std::size_t v[10] = {m.arena,   m.ordblks, m.smblks,   m.hblks,    m.hblkhd,
@@ -355,21 +395,30 @@ void ReadHeapCounters(std::uint32_t (&out)[10]) {
     out[i] = v[i] > 0xFFFFFFFFu ? 0xFFFFFFFFu : static_cast<std::uint32_t>(v[i]);
 }
 
-void InstallCrashHandler(const std::string& programPath, const std::string& dataDir,
-                         const char* buildDate, const char* buildTime) {
+void InstallCrashHandler(const std::string& programPath, const std::string& logDir,
+                         bool makeLogDir) {
   const ssize_t n = ::readlink("/proc/self/exe", g.exePath, sizeof g.exePath - 1);
   g.exePath[n > 0 ? n : 0] = '\0';
   copyTo(g.programPath, sizeof g.programPath, programPath.c_str());
-  const std::string log = dataDir + kCrashLogName;
+  const std::string log = logDir + kCrashLogName;
   copyTo(g.logPath, sizeof g.logPath, log.c_str());
+  g.logDirLen = makeLogDir && log.size() < sizeof g.logPath ? logDir.size() : 0;
   const std::string stored = " That information now stored in " + log + "\r\n\r\n";
   copyTo(g.storedLine, sizeof g.storedLine, stored.c_str());
   g.storedLen = std::strlen(g.storedLine);
-  g.build = BuildStampFrom(buildDate, buildTime);
+  g.build = kBuildStamp;
   const std::time_t now = std::time(nullptr);
   std::tm local{};
   if (::localtime_r(&now, &local)) g.gmtOffset = local.tm_gmtoff;
   ::dl_iterate_phdr(findExe, nullptr);
+  if (g.buildId[0] && g.exePath[0]) {
+    const std::string exe = g.exePath;
+    const std::string dir = exe.substr(0, exe.rfind('/') + 1);
+    const std::string id = g.buildId;
+    copyTo(g.debugPath, sizeof g.debugPath, debugFileByBuildId(dir + "../lib/debug", id).c_str());
+    if (::access(g.debugPath, R_OK) != 0)
+      copyTo(g.debugPath, sizeof g.debugPath, debugFileByBuildId("/usr/lib/debug", id).c_str());
+  }
   pthread_attr_t attr;
   if (::pthread_getattr_np(::pthread_self(), &attr) == 0) {
     void* addr = nullptr;

@@ -21,7 +21,9 @@
 // is the faulting instruction, as an offset into the executable when it lies
 // there (what addr2line and a debugger take), else its low 32 bits. The
 // source position comes from the executable's own DWARF line tables
-// (line_info.h), read by a child process.
+// (line_info.h), read by a child process; a stripped (packaged) program's
+// come from its debug file, found by its build ID under lib/debug of its
+// installation (/usr/lib/debug for /usr/bin), else under /usr/lib/debug.
 #pragma once
 
 #include <cstdint>
@@ -31,12 +33,12 @@
 
 namespace editor {
 
-// Installs the handler. `programPath` is argv[0] as started; `dataDir` ends
-// in "/" and is where QUAERROR.LOG goes; `buildDate` and `buildTime` are the
-// compiler's __DATE__ and __TIME__ of the program. Everything the handler
+// Installs the handler. `programPath` is argv[0] as started; `logDir` ends
+// in "/" and is where QUAERROR.LOG goes; with `makeLogDir` a crash first makes
+// that directory (and its parents) when it is missing. Everything the handler
 // needs later is prepared here.
-void InstallCrashHandler(const std::string& programPath, const std::string& dataDir,
-                         const char* buildDate, const char* buildTime);
+void InstallCrashHandler(const std::string& programPath, const std::string& logDir,
+                         bool makeLogDir = false);
 
 // The ten heap counters: mallinfo2's arena, ordblks, smblks, hblks, hblkhd,
 // usmblks, fsmblks, uordblks, fordblks and keepcost, in its order, each cut
@@ -44,8 +46,5 @@ void InstallCrashHandler(const std::string& programPath, const std::string& data
 // are read by a child process (the allocator's lock may be held by the
 // crashed code); all 0 when it could not answer.
 void ReadHeapCounters(std::uint32_t (&out)[10]);
-
-// __DATE__ ("Dec 13 2026") and __TIME__ ("12:34:56") -> fields.
-CrashTime BuildStampFrom(const char* date, const char* time);
 
 }  // namespace editor

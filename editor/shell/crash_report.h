@@ -45,6 +45,11 @@ struct CrashTime {
   int year = 0, month = 0, day = 0, hour = 0, minute = 0, second = 0;
 };
 
+// The program's build stamp, printed in the log and at the end of a normal
+// run. A constant, not the day of the build: two builds of one source are
+// the same program, byte for byte.
+inline constexpr CrashTime kBuildStamp{2000, 10, 21, 0, 25, 46};
+
 // A bounded text buffer: appends what fits and silently drops the rest.
 class FixedText {
  public:

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cstdio>
 #include <iostream>
 
 #include "commands.h"
@@ -23,6 +24,7 @@
 #include "messages/view_message.h"
 #include "settings/printer.h"
 #include "shell/config_commands.h"
+#include "shell/crash_report.h"
 #include "shell/file_commands.h"
 #include "shell/keys_help.h"
 #include "shell/menus.h"
@@ -49,6 +51,16 @@ int WindowCount() {
   const auto& v = kit::deskTop->views();
   return static_cast<int>(std::count_if(
       v.begin(), v.end(), [](kit::TView* p) { return !dynamic_cast<kit::TBackground*>(p); }));
+}
+
+std::string BuildStampText() {
+  static const char* const kMonths[] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",
+                                        "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
+  char text[32];
+  const CrashTime& b = kBuildStamp;
+  std::snprintf(text, sizeof text, "%s %2d %04d %02d:%02d:%02d", kMonths[(b.month + 11) % 12],
+                b.day, b.year, b.hour, b.minute, b.second);
+  return text;
 }
 
 std::string ShutdownText(std::string_view buildStamp) {
@@ -156,8 +168,16 @@ void TEditorApp::GetEvent(kit::TEvent& event) {
 
 void TEditorApp::Idle() {
   kit::TApplication::Idle();
+  // A packet file changed while QUAVERN could not answer (stopped) is told at once.
+  WatchPacketFile(session_);
   if (clock_) clock_->Update();
-  if (heap_) heap_->Update();
+  // An idle pass comes before every key: the memory figure, which takes a
+  // read of /proc/meminfo, is read again at most once a second.
+  const auto now = std::chrono::steady_clock::now();
+  if (heap_ && now - heapRead_ >= std::chrono::seconds(1)) {
+    heap_->Update();
+    heapRead_ = now;
+  }
   if (kit::deskTop) {
     const std::uint16_t h = kit::deskTop->helpCtx;
     if (h == kit::hcNoContext || h == hcAltHeld || h == hcShiftHeld || h == hcCtrlHeld) {

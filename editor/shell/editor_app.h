@@ -6,6 +6,7 @@
 // contexts fresh while idle, and shuts down with the console lines.
 #pragma once
 
+#include <chrono>
 #include <functional>
 #include <iosfwd>
 #include <string>
@@ -29,6 +30,10 @@ namespace editor {
 
 inline constexpr std::string_view kBanner = "QUAVERN Utility, Ver 01h/Win32/fifteenth test edition";
 inline constexpr std::string_view kMemoryText = " Memory available:            kb";
+
+// The program's build stamp (kBuildStamp) as the shutdown prints it:
+// "Oct 21 2000 00:25:46".
+std::string BuildStampText();
 
 class TEditorApp : public kit::TApplication {
  public:
@@ -70,7 +75,7 @@ class TEditorApp : public kit::TApplication {
   // Where Done writes its console lines (standard output by default), and
   // the build stamp it prints.
   std::ostream* console;
-  std::string buildStamp;
+  std::string buildStamp = BuildStampText();
 
   kit::TClockView* clockView() const { return clock_; }
   kit::THeapView* heapView() const { return heap_; }
@@ -93,6 +98,7 @@ class TEditorApp : public kit::TApplication {
 
   kit::TClockView* clock_ = nullptr;
   kit::THeapView* heap_ = nullptr;
+  std::chrono::steady_clock::time_point heapRead_{};  // when the memory figure was last read
   kit::TEditWindow* clipWindow_ = nullptr;
   mutable kit::TPalette palette_;
   bool done_ = false;

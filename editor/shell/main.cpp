@@ -44,7 +44,8 @@ int main(int argc, char** argv) {
     }
   }
   const std::string programDir = editor::FindProgramDir();
-  editor::InstallCrashHandler(argv[0], programDir, __DATE__, __TIME__);
+  const std::string logDir = editor::FindCrashLogDir();
+  editor::InstallCrashHandler(argv[0], logDir, logDir != programDir);
   std::srand(static_cast<unsigned>(std::time(nullptr)) ^ static_cast<unsigned>(::getpid()));
 
   const char* codePage = std::getenv("QUAVERN_CODEPAGE");
@@ -56,7 +57,6 @@ int main(int argc, char** argv) {
   kit::TerminalConsole plainConsole;
 
   editor::TEditorApp quavern(backend, std::vector<std::string>(argv + 1, argv + argc), programDir);
-  quavern.buildStamp = __DATE__ " " __TIME__;
   quavern.saverConsole = &plainConsole;
   // The event loop reports what escapes an event and goes on; these guards
   // do the same for the start and the end, so no exception ends the program

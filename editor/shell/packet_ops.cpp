@@ -16,6 +16,15 @@
 
 namespace editor {
 
+void WatchPacketFile(PacketSession& session) {
+  if (!session.watchSource()) return;
+  const std::string& file = session.changedFile();
+  const auto slash = file.find_last_of('/');
+  kit::MessageBox("\x03" + std::string(kPacketChangedText) + "\r\x03" +
+                      file.substr(slash == std::string::npos ? 0 : slash + 1),
+                  kit::mfWarning | kit::mfOKButton);
+}
+
 std::string SaveErrorText(const std::string& why, const std::string& fileName) {
   // `why` names the step, then the system's reason after a colon; the box
   // has room for the reason, and the step's temporary file means nothing to

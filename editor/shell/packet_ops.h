@@ -11,6 +11,7 @@ class TWindow;
 
 namespace editor {
 
+class PacketSession;
 class TEditorApp;
 struct SaveResult;
 
@@ -41,6 +42,14 @@ bool SavePacket(TEditorApp& editorApp, const std::string& name = {});
 // What a failed save shows: the "Error saving packet!" box (when it was
 // not saved), then the boxes of the write's error codes.
 void ReportSave(const SaveResult& saved);
+
+// Asks the session whether the bytes the packet was read from changed under
+// it (PacketSession::watchSource: another program wrote or cut the file
+// while QUAVERN was stopped past the system's lease-break time). The first
+// time it finds so, a warning box says so: kPacketChangedText and the file
+// name. Cheap: the application asks at every idle moment, so the box comes
+// as soon as QUAVERN runs again.
+void WatchPacketFile(PacketSession& session);
 
 // The box of a failed save, each line centred: "Error saving packet!", the
 // reason (the system's words, such as "No space left on device", taken from

@@ -33,6 +33,13 @@ void TMsgListBox::postForFocused(std::uint16_t command) {
 }
 
 void TMsgListBox::HandleEvent(kit::TEvent& event) {
+  if (event.what == kit::evMouseDown && (event.mouse.eventFlags & kit::meDoubleClick)) {
+    // A double click on an entry views it, as Enter does.
+    const int at = itemAt(MakeLocal(event.mouse.where));
+    kit::TListBox::HandleEvent(event);  // focuses the entry, follows the button up
+    if (session_.hasMessages() && at >= 0 && at < range) postForFocused(cmViewMsg);
+    return;
+  }
   if (event.what == kit::evKeyDown) {
     switch (event.keyDown.keyCode) {
       case kit::kbEnter:

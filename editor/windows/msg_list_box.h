@@ -2,7 +2,7 @@
 // packet's messages (it does not own them); each line is made only when the
 // row is drawn. Del marks the focused message through the session; Enter,
 // F4, Ins and Alt+Ins ask the application to view, edit, write or import a
-// message.
+// message; a double click on an entry views it.
 #pragma once
 
 #include "kit/list_viewer.h"

@@ -17,6 +17,7 @@
 #include "windows/msg_list_box.h"
 #include "windows/msg_list_dialog.h"
 #include "windows/pkt_header_dialog.h"
+#include "windows/scene_layout.h"
 
 namespace editor {
 
@@ -68,6 +69,7 @@ TMsgListDialog* buildMsgPane(PacketSession& session) {
   auto* bar = new kit::TScrollBar(TRect(78, 1, 79, 10));
   d->Insert(bar);
   auto* list = new TMsgListBox(TRect(1, 1, 78, 10), bar, session);
+  list->growMode = kit::gfGrowHiX | kit::gfGrowHiY;
   d->Insert(list);
   list->SetPacket(&pkt);
   list->FocusItemNum(session.currentMsg);
@@ -98,6 +100,10 @@ TMsgListDialog* buildMsgPane(PacketSession& session) {
                       "~Enter~ - View\xB3 ~F4~ - Edit\xB3~Ins~ - New\xB3~Del~ - Del/UnDel\xB3 "
                       "~Alt~+~Ins~ - Import MSG file",
                       nullptr));
+  // The list takes the room of a taller pane; the lines below it keep to
+  // the pane's bottom.
+  for (kit::TView* v : d->views())
+    if (v->origin.y >= 10) v->growMode = kit::gfGrowLoY | kit::gfGrowHiY;
   list->Select();
   return d;
 }
@@ -110,10 +116,16 @@ void OpenPacketWindow(PacketSession& session, Settings& settings) {
   kit::TDeskTop* desk = kit::deskTop;
   if (!desk || !session.hasPacket()) return;
   desk->Lock();
-  if (!kit::Message(desk, kit::evBroadcast, cmHeaderPaneOpen, nullptr))
-    desk->Insert(buildHeaderPane(session, settings));
-  if (!kit::Message(desk, kit::evBroadcast, cmMsgPaneOpen, nullptr))
-    desk->Insert(buildMsgPane(session));
+  if (!kit::Message(desk, kit::evBroadcast, cmHeaderPaneOpen, nullptr)) {
+    std::unique_ptr<TPktHeaderDialog> pane = buildHeaderPane(session, settings);
+    PlaceInScene(*pane, ScenePart::HeaderPane, desk->size);
+    desk->Insert(std::move(pane));
+  }
+  if (!kit::Message(desk, kit::evBroadcast, cmMsgPaneOpen, nullptr)) {
+    auto pane = buildMsgPane(session);
+    PlaceInScene(*pane, ScenePart::MessagesPane, desk->size);
+    desk->Insert(std::move(pane));
+  }
   desk->Unlock();
 }
 

@@ -105,7 +105,7 @@ SigPipeGuard::~SigPipeGuard() {
 }
 
 ProgramRun RunProgram(const std::vector<std::string>& argv, std::string_view input, bool wantOutput,
-                      int timeoutMs) {
+                      int timeoutMs, std::size_t maxOutput) {
   ProgramRun run;
   if (argv.empty()) {
     run.spawnError = EINVAL;
@@ -161,10 +161,18 @@ ProgramRun RunProgram(const std::vector<std::string>& argv, std::string_view inp
       }
     }
     if (out[0] >= 0) {
-      char buf[8192];
-      const ssize_t r = ::read(out[0], buf, sizeof buf);
+      char buf[65536];
+      const std::size_t want = std::min(sizeof buf, maxOutput + 1 - run.output.size());
+      const ssize_t r = ::read(out[0], buf, want);
       if (r > 0) {
         run.output.append(buf, static_cast<std::size_t>(r));
+        if (run.output.size() > maxOutput) {
+          // Enough to know it is too much: nothing more is read or waited for.
+          run.outputTooLarge = true;
+          closeFd(out[0]);
+          closeFd(in[1]);
+          ::kill(-pid, SIGKILL);
+        }
       } else if (r == 0) {
         closeFd(out[0]);
       } else if (errno != EAGAIN && errno != EWOULDBLOCK && errno != EINTR) {

@@ -8,9 +8,9 @@ namespace kit {
 
 std::optional<std::string> RunClipboardProgram(const std::vector<std::string>& argv,
                                                std::string_view input, bool wantOutput,
-                                               int timeoutMs) {
-  ProgramRun run = RunProgram(argv, input, wantOutput, timeoutMs);
-  if (!run.ok()) return std::nullopt;
+                                               int timeoutMs, std::size_t maxOutput) {
+  ProgramRun run = RunProgram(argv, input, wantOutput, timeoutMs, maxOutput);
+  if (!run.ok() && !run.outputTooLarge) return std::nullopt;
   return std::move(run.output);
 }
 
@@ -28,8 +28,8 @@ class ProgramClipboard : public ClipboardBackend {
   bool set(std::string_view utf8) override {
     return RunClipboardProgram(set_, utf8, false, kProgramTimeoutMs).has_value();
   }
-  std::optional<std::string> get() override {
-    return RunClipboardProgram(get_, {}, true, kProgramTimeoutMs);
+  std::optional<std::string> get(std::size_t maxBytes) override {
+    return RunClipboardProgram(get_, {}, true, kProgramTimeoutMs, maxBytes);
   }
 
  private:
@@ -45,7 +45,7 @@ class TerminalClipboard : public ClipboardBackend {
   explicit TerminalClipboard(Backend& terminal) : terminal_(terminal) {}
   std::string name() const override { return "terminal"; }
   bool set(std::string_view utf8) override { return terminal_.setClipboard(utf8); }
-  std::optional<std::string> get() override { return std::nullopt; }
+  std::optional<std::string> get(std::size_t) override { return std::nullopt; }
 
  private:
   Backend& terminal_;
@@ -129,16 +129,37 @@ bool SystemClipboard::setText(std::string_view oem) {
   return terminalFallback_ && terminalFallback_->set(utf8);
 }
 
-std::optional<std::string> SystemClipboard::getText() {
+ClipboardText SystemClipboard::readText(std::size_t maxBytes) {
+  ClipboardText out;
   if (backend_) {
-    if (auto utf8 = backend_->get(); utf8 && !utf8->empty()) return Utf8ToOem(codePage_, *utf8);
+    // Each OEM byte comes from at most 4 bytes of UTF-8: past that, it cannot fit.
+    constexpr std::size_t kAll = static_cast<std::size_t>(-1) - 1;
+    const std::size_t utf8Max = maxBytes >= kAll / 4 ? kAll : 4 * maxBytes;
+    if (auto utf8 = backend_->get(utf8Max); utf8 && !utf8->empty()) {
+      if (utf8->size() <= utf8Max) {
+        std::string oem = Utf8ToOem(codePage_, *utf8);
+        if (oem.size() <= maxBytes) out.text = std::move(oem);
+      }
+      out.tooLarge = !out.text;
+      return out;
+    }
   }
-  if (internalSet_ && !internal_.empty()) return internal_;
-  return std::nullopt;
+  if (internalSet_ && !internal_.empty()) {
+    if (internal_.size() <= maxBytes)
+      out.text = internal_;
+    else
+      out.tooLarge = true;
+  }
+  return out;
+}
+
+std::optional<std::string> SystemClipboard::getText() {
+  return readText(static_cast<std::size_t>(-1) - 1).text;
 }
 
 bool SystemClipboard::hasText() {
-  return getText().has_value();
+  const ClipboardText probe = readText(1);
+  return probe.text || probe.tooLarge;
 }
 
 }  // namespace kit

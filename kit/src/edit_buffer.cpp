@@ -48,7 +48,7 @@ bool EditBuffer::replace(std::size_t from, std::size_t to, std::string_view s) {
   crs_ -= crCount(from, to);
   moveGap(from);
   gapLen_ += to - from;  // the removed bytes join the gap
-  std::memcpy(buf_.data() + gapStart_, s.data(), s.size());
+  if (!s.empty()) std::memcpy(buf_.data() + gapStart_, s.data(), s.size());  // a deletion has none
   gapStart_ += s.size();
   gapLen_ -= s.size();
   crs_ += static_cast<std::size_t>(std::count(s.begin(), s.end(), static_cast<char>(CR)));

@@ -241,9 +241,7 @@ struct NcursesBackend::Impl {
   bool wideColors = false;  // 16 colours and 256 pairs
   bool utf8 = true;         // the locale writes any character
   std::vector<bool> pairReady;
-  Screen last;                   // what the terminal shows
-  std::uint8_t heldButtons = 0;  // mouse buttons down, for evMouseAuto
-  TPoint mouseWhere;
+  Screen last;  // what the terminal shows
   bool fullRedraw = true;
   std::chrono::steady_clock::time_point lastTick = std::chrono::steady_clock::now();
   std::chrono::steady_clock::time_point lastInput = lastTick;  // bytes last read
@@ -328,6 +326,11 @@ bool NcursesBackend::start() {
   impl_->utf8 =
       codeset && (std::strcmp(codeset, "UTF-8") == 0 || std::strcmp(codeset, "utf8") == 0);
   if (!canPlaceCursor()) return false;
+  // Keys typed before the terminal is ours went through the line discipline
+  // as it was set for the shell: its ICRNL made Enter a line feed.
+  struct termios shellModes {};
+  const bool enterWasLineFeed = tcgetattr(STDIN_FILENO, &shellModes) == 0 &&
+                                (shellModes.c_iflag & ICRNL) && !(shellModes.c_iflag & IGNCR);
   if (!newterm(nullptr, stdout, stdin)) return false;
   impl_->started = true;
   gActive = true;
@@ -337,6 +340,15 @@ bool NcursesBackend::start() {
   keypad(stdscr, FALSE);  // the kit decodes the bytes itself
   intrflush(stdscr, FALSE);
   typeahead(-1);  // input is read by the kit; never cut a screen update short for it
+  // Those keys are the first events, with Enter as Enter (not Ctrl+Enter).
+  int typed = 0;
+  if (ioctl(STDIN_FILENO, FIONREAD, &typed) == 0 && typed > 0) {
+    std::string bytes(static_cast<std::size_t>(typed), '\0');
+    const ssize_t n = ::read(STDIN_FILENO, bytes.data(), bytes.size());
+    bytes.resize(n > 0 ? static_cast<std::size_t>(n) : 0);
+    if (enterWasLineFeed) std::replace(bytes.begin(), bytes.end(), '\n', '\r');
+    impl_->input.feed(bytes);
+  }
   if (has_colors()) {
     start_color();
     impl_->wideColors = COLORS >= 16 && COLOR_PAIRS >= 257;
@@ -405,10 +417,7 @@ bool NcursesBackend::getEvent(TEvent& event, int timeoutMs) {
   const auto deadline = clock::now() + std::chrono::milliseconds(std::max(timeoutMs, 0));
   for (;;) {
     if (m.input.getEvent(event)) {
-      if (event.what & evMouse) {
-        m.heldButtons = event.mouse.buttons;
-        m.mouseWhere = event.mouse.where;
-      }
+      if ((event.what & evMouse) && !m.mouseShown) continue;
       return true;
     }
     if (gResized) return false;  // the program asks takeResize first
@@ -440,20 +449,12 @@ bool NcursesBackend::getEvent(TEvent& event, int timeoutMs) {
       }
     }
     if (m.input.getEvent(event)) {
-      if (event.what & evMouse) {
-        if (!m.mouseShown) continue;
-        m.heldButtons = event.mouse.buttons;
-        m.mouseWhere = event.mouse.where;
-      }
+      if ((event.what & evMouse) && !m.mouseShown) continue;
       return true;
     }
     if (now >= deadline && !m.input.waiting()) {
-      if (m.heldButtons && m.mouseShown) {
-        // A button held without news: repeat, as scroll arrows expect.
-        event = TEvent::mouseEvent(evMouseAuto, m.mouseWhere, m.heldButtons);
-        return true;
-      }
-      return false;
+      // A button held without news repeats, as scroll arrows expect.
+      return m.mouseShown && m.input.autoRepeat(event);
     }
   }
 }

@@ -122,21 +122,32 @@ void TProgram::Done() {
 }
 
 void TProgram::GetEvent(TEvent& event) {
+  if (pending_.empty()) {
+    if (backend_.takeResize()) SetScreenSize(backend_.size().x, backend_.size().y);
+    // An idle pass before each read, not only when the user pauses: what
+    // it does (the menu that opens on an empty desktop, the status line,
+    // menus and buttons following the command set) must be done before the
+    // next key is taken, or a key typed ahead meets the screen as it was
+    // before the last one. What the pass posts comes first; then the
+    // terminal is read, whatever the pass would post again.
+    if (!idleDone_) {
+      Idle();
+      idleDone_ = true;
+    }
+  }
   if (!pending_.empty()) {
     event = pending_.front();
     pending_.pop_front();
   } else {
-    if (backend_.takeResize()) SetScreenSize(backend_.size().x, backend_.size().y);
-    if (statusLine) statusLine->Update();
     // Menus, status items and buttons follow the command set before the
-    // screen is shown and the next key is read: a key typed at once after a
-    // change (a menu hot key, say) must meet the commands as they now are.
+    // screen is shown and the next key is read (also after what the idle
+    // pass posted): a key typed at once after a change (a menu hot key,
+    // say) must meet the commands as they now are.
+    if (statusLine) statusLine->Update();
     if (TakeCommandSetChanged()) Message(this, evBroadcast, cmCommandSetChanged, nullptr);
     FlushScreen();
-    if (!backend_.getEvent(event, backend_.exhausted() ? 0 : 50)) {
-      event = TEvent{};
-      Idle();
-    }
+    if (!backend_.getEvent(event, backend_.exhausted() ? 0 : 50)) event = TEvent{};
+    idleDone_ = false;
   }
   if (statusLine) {
     if ((event.what & evKeyDown) || ((event.what & evMouseDown) && FirstThat([&](TView* v) {

@@ -9,7 +9,7 @@ namespace kit {
 TScroller::TScroller(const TRect& bounds, TScrollBar* aHScrollBar, TScrollBar* aVScrollBar)
     : TView(bounds), hScrollBar(aHScrollBar), vScrollBar(aVScrollBar) {
   options |= ofSelectable;
-  eventMask |= evBroadcast;
+  eventMask |= evBroadcast | evMouseWheel;
 }
 
 const TPalette& TScroller::GetPalette() const {
@@ -75,8 +75,13 @@ void TScroller::HandleEvent(TEvent& event) {
   TView::HandleEvent(event);
   if (event.what == evBroadcast && event.message.command == cmScrollBarChanged &&
       ((hScrollBar && event.message.infoPtr == hScrollBar) ||
-       (vScrollBar && event.message.infoPtr == vScrollBar)))
+       (vScrollBar && event.message.infoPtr == vScrollBar))) {
     ScrollDraw();
+  } else if (event.what == evMouseWheel && vScrollBar &&
+             (event.mouse.eventFlags & (meWheelUp | meWheelDown))) {
+    // The wheel over the text turns it as over its scroll bar.
+    vScrollBar->HandleEvent(event);
+  }
 }
 
 void TScroller::showSBar(TScrollBar* bar) {

@@ -61,12 +61,21 @@ void TermInput::mouseEvent(int b, TPoint where, bool release) {
     lastPressButton_ = mask;
     lastPressWhere_ = where;
     lastPressTime_ = now_;
+    lastRepeat_ = now_;
     ev.what = evMouseDown;
     ev.mouse.buttons = buttons_;
     ev.mouse.eventFlags = clicks_ == 2 ? meDoubleClick : clicks_ == 3 ? meTripleClick : 0;
   }
   lastWhere_ = where;
   events_.push_back(ev);
+}
+
+bool TermInput::autoRepeat(TEvent& ev) {
+  if (buttons_ == 0 || now_ - lastPressTime_ < kRepeatDelay) return false;
+  if (now_ - lastRepeat_ < kRepeatInterval) return false;
+  lastRepeat_ = now_;
+  ev = TEvent::mouseEvent(evMouseAuto, lastWhere_, buttons_);
+  return true;
 }
 
 }  // namespace kit

@@ -41,6 +41,11 @@ void TView::ChangeBounds(const TRect& bounds) {
 }
 
 void TView::CalcBounds(TRect& bounds, TPoint delta) {
+  if (placement) {
+    bounds = placement(owner ? owner->size : TPoint{0, 0});
+    cutSize_ = {-1, -1};
+    return;
+  }
   bounds = getBounds();
   // A view its owner had to cut down to fit keeps the size it had, and gets
   // it back when the room comes back (unless it was resized since).

@@ -8,8 +8,10 @@
 #include <cstring>
 #include <memory>
 
+#include "packet/console_text.h"
 #include "packet/msg_text.h"
 #include "packet/pkt_header.h"
+#include "packet/regular_file.h"
 
 namespace mossgate {
 namespace {
@@ -74,7 +76,8 @@ bool put(packet::Stream& out, const std::vector<std::uint8_t>& bytes) {
 
 class FileReader {
  public:
-  explicit FileReader(const std::string& path) : fd_{::open(path.c_str(), O_RDONLY | O_CLOEXEC)} {}
+  // By the regular-file rule: a name that became a FIFO after the match is never waited on.
+  explicit FileReader(const std::string& path) : fd_{packet::OpenRegularFile(path)} {}
   ~FileReader() {
     if (fd_ >= 0) ::close(fd_);
   }
@@ -131,7 +134,7 @@ BuildResult buildPacket(const Settings& s, const std::vector<InputFile>& files, 
     const std::string subject = s.subjectSet ? s.subject : file.name.substr(0, kSubjectMax);
     if (!put(out, messageHeader(s, subject)) || !put(out, headLines(s)))
       return streamFailure("writing the packet failed");
-    say(std::string{kCrLf} + " " + file.name + " - ");
+    say(std::string{kCrLf} + " " + packet::ConsoleText(file.name) + " - ");
 
     const auto size = static_cast<std::uint64_t>(st.st_size);
     std::uint64_t pos = 0, dropped = 0;

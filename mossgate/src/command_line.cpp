@@ -4,6 +4,8 @@
 
 #include <cctype>
 
+#include "packet/console_text.h"
+
 namespace mossgate {
 namespace {
 
@@ -143,9 +145,9 @@ std::string helpText() {
 
 std::string creatingText(const Settings& s) {
   std::string out{kCrLf};
-  out += " Creating packet " + s.packetName;
+  out += " Creating packet " + packet::ConsoleText(s.packetName);
   out += kCrLf;
-  out += " From - " + s.origAddrText + ", To - " + s.destAddrText;
+  out += packet::ConsoleText(" From - " + s.origAddrText + ", To - " + s.destAddrText);
   out += kCrLf;
   out += kCrLf;
   return out;

@@ -9,6 +9,7 @@
 #include <cstring>
 #include <iterator>
 
+#include "packet/console_text.h"
 #include "packet/file_stream.h"
 #include "packet/save.h"
 
@@ -18,8 +19,10 @@ namespace {
 // Large writes: a 50 MB file goes out in a few dozen system calls.
 constexpr std::size_t kPacketBuffer = 1 << 20;
 
+// One console line. Its text may hold names from outside (files, the mask, the packet
+// name, arguments), so control bytes are written out: none reaches the terminal.
 std::string line(std::string_view text) {
-  return std::string{text} + std::string{kCrLf};
+  return packet::ConsoleText(text) + std::string{kCrLf};
 }
 
 bool exists(const std::string& path) {
@@ -177,9 +180,9 @@ int run(const std::vector<std::string>& args, const Console& console) {
 
   if (files.empty()) {
     say(kCrLf);
-    say(" Warning! no file matches " +
-        (s.inputFiles.empty() ? s.fileMask : std::string{"the list"}) +
-        ": the packet holds no message");
+    say(packet::ConsoleText(" Warning! no file matches " +
+                            (s.inputFiles.empty() ? s.fileMask : std::string{"the list"}) +
+                            ": the packet holds no message"));
   }
   say(kCrLf);
   say(kCrLf);

@@ -62,6 +62,7 @@ PacketLoad TPacket::Load(Stream& s) {
   try {
     auto pkt = std::make_unique<TPacket>();
     pkt->Header = *header.header;
+    pkt->source_ = bytes;
     for (;;) {
       const std::uint64_t recordAt = in.position();
       auto msg = std::make_unique<TPktMsg>();
@@ -106,15 +107,32 @@ std::unique_ptr<TPacket> TPacket::FromHeader(const TPktHeader& header) {
   return pkt;
 }
 
+bool TPacket::SourceChanged() const {
+  return source_ && !source_->Unchanged();
+}
+
+bool TPacket::Whole() const {
+  // Each distinct packet bytes (normally one) a message to be written still points into
+  // is asked once.
+  PacketBytes* asked = nullptr;
+  for (const auto& msg : Messages) {
+    if (msg->deleted()) continue;
+    PacketBytes* bytes = msg->sharedBytes();
+    if (bytes == nullptr || bytes == asked) continue;
+    if (!bytes->Unchanged()) return false;
+    asked = bytes;
+  }
+  return true;
+}
+
 PacketWrite TPacket::Store(Stream& s) const {
   PacketWrite result;
-  // Bytes of the packet file that vanished under the program read as zeros: such a
-  // packet is not written at all rather than written damaged.
-  for (const auto& msg : Messages) {
-    if (!msg->deleted() && msg->bytes() != nullptr && msg->bytes()->lost()) {
-      result.msgError = msgReadFailed;
-      return result;
-    }
+  // Bytes of the packet file that changed under the program (written in place, or cut
+  // and read as zeros) are never written: such a packet is not written at all rather
+  // than written damaged.
+  if (!Whole()) {
+    result.msgError = msgReadFailed;
+    return result;
   }
   if (!WriteHeader(Header, s)) result.hdrError = hdrWriteFailed;
   for (const auto& msg : Messages) {

@@ -37,6 +37,7 @@ struct Slot {
   std::atomic<std::size_t> len{0};   // whole pages
   std::atomic<int> fd{-1};           // holds the lease until the bytes are copied in
   std::atomic<bool> lost{false};
+  std::atomic<bool> copyStarted{false};  // one copy only, whoever starts it
   std::atomic<bool> copied{false};
   bool taken = false;  // changed with the lease signal blocked
 };
@@ -51,32 +52,40 @@ std::size_t pageSize() {
   return size;
 }
 
-// Copies the slot's mapped bytes into anonymous memory at the same addresses and lets
-// the lease go. Safe in a signal handler.
-void copySlotIn(Slot& slot) {
+// Lets the slot's lease go (when it still holds one).
+void letLeaseGo(Slot& slot) {
   const int fd = slot.fd.exchange(-1);
-  if (fd < 0) return;  // done before
-  char* const addr = slot.addr.load();
-  const std::size_t len = slot.len.load();
-  void* fresh = ::mmap(nullptr, len, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
-  if (fresh != MAP_FAILED) {
-    std::memcpy(fresh, addr, len);  // a vanished page reads as zeros (onBusError)
-    ::mprotect(fresh, len, PROT_READ);
-    if (::mremap(fresh, len, len, MREMAP_MAYMOVE | MREMAP_FIXED, addr) == MAP_FAILED)
-      ::munmap(fresh, len);
-    else
-      slot.copied = true;
-  }
-  // Without memory for the copy the bytes stay mapped, unguarded: a cut file then shows
-  // as lost bytes, never as a crash.
+  if (fd < 0) return;
   ::fcntl(fd, F_SETLEASE, F_UNLCK);
   ::close(fd);
+}
+
+// Copies the slot's mapped bytes into anonymous memory at the same addresses (once) and
+// lets the lease go. Safe in a signal handler.
+void copySlotIn(Slot& slot) {
+  if (!slot.copyStarted.exchange(true)) {
+    char* const addr = slot.addr.load();
+    const std::size_t len = slot.len.load();
+    void* fresh = ::mmap(nullptr, len, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    if (fresh != MAP_FAILED) {
+      std::memcpy(fresh, addr, len);  // a vanished page reads as zeros (onBusError)
+      ::mprotect(fresh, len, PROT_READ);
+      if (::mremap(fresh, len, len, MREMAP_MAYMOVE | MREMAP_FIXED, addr) == MAP_FAILED)
+        ::munmap(fresh, len);
+      else
+        slot.copied = true;
+    }
+    // Without memory for the copy the bytes stay mapped, unguarded: a cut file then
+    // shows as lost bytes, never as a crash, and the bytes never count as unchanged.
+  }
+  letLeaseGo(slot);
 }
 
 void onLeaseBreak(int, siginfo_t* info, void*) {
   const int savedErrno = errno;
   for (Slot& slot : g_slots)
-    if (slot.addr.load() != nullptr && slot.fd.load() == info->si_fd) copySlotIn(slot);
+    if (slot.addr.load() != nullptr && slot.fd.load() == info->si_fd && info->si_fd >= 0)
+      copySlotIn(slot);
   errno = savedErrno;
 }
 
@@ -202,8 +211,11 @@ PacketBytes* PacketBytes::MapFile(const FileStream& file) {
   slot.len = len;
   slot.fd = fd;
   slot.lost = false;
+  slot.copyStarted = false;
   slot.copied = false;
   slot.addr = static_cast<char*>(addr);
+  // Taken while the lease holds the file still: what every later check compares with.
+  bytes->loadSum_ = Checksum(static_cast<const char*>(addr), bytes->size_);
   bytes->data_ = static_cast<const char*>(addr);
   bytes->mapLen_ = len;
   bytes->slot_ = freeSlot;
@@ -219,11 +231,7 @@ PacketBytes::~PacketBytes() {
   {
     LeaseSignalBlock block;
     Slot& slot = g_slots[slot_];
-    const int fd = slot.fd.exchange(-1);
-    if (fd >= 0) {
-      ::fcntl(fd, F_SETLEASE, F_UNLCK);
-      ::close(fd);
-    }
+    letLeaseGo(slot);
     slot.addr = nullptr;
     slot.taken = false;
   }
@@ -246,11 +254,54 @@ void PacketBytes::CopyIn() {
 void PacketBytes::LetLeaseGo() {
   if (!mapped_) return;
   LeaseSignalBlock block;
-  const int fd = g_slots[slot_].fd.exchange(-1);
-  if (fd >= 0) {
-    ::fcntl(fd, F_SETLEASE, F_UNLCK);
-    ::close(fd);
+  letLeaseGo(g_slots[slot_]);
+}
+
+bool PacketBytes::Unchanged() {
+  if (!mapped_) return true;
+  Slot& slot = g_slots[slot_];
+  {
+    LeaseSignalBlock block;
+    const int fd = slot.fd.load();
+    // Held (and not being broken): no other program can have written the file.
+    if (fd >= 0 && !slot.lost && ::fcntl(fd, F_GETLEASE) == F_RDLCK) return true;
+    // Broken, let go, or already copied: make sure the bytes are in private memory, where
+    // nothing changes them, before they are judged.
+    copySlotIn(slot);
   }
+  if (slot.lost || !slot.copied) return false;
+  if (verdict_ == Verdict::Unknown)
+    verdict_ = Checksum(data_, size_) == loadSum_ ? Verdict::Same : Verdict::Different;
+  return verdict_ == Verdict::Same;
+}
+
+std::uint64_t Checksum(const char* data, std::size_t size) {
+  constexpr std::uint64_t kP1 = 0x9E3779B185EBCA87ull, kP2 = 0xC2B2AE3D27D4EB4Full,
+                          kP3 = 0x165667B19E3779F9ull, kP4 = 0x85EBCA77C2B2AE63ull;
+  const auto rotl = [](std::uint64_t x, int r) { return (x << r) | (x >> (64 - r)); };
+  const auto mix = [&](std::uint64_t acc, std::uint64_t word) {
+    return rotl(acc + word * kP2, 31) * kP1;
+  };
+  const auto word = [data](std::size_t at) {
+    std::uint64_t w;
+    std::memcpy(&w, data + at, sizeof w);
+    return w;
+  };
+  std::uint64_t lane[4] = {kP1 + kP2, kP2, 0, 0 - kP1};
+  std::size_t at = 0;
+  for (; size - at >= 32; at += 32)
+    for (int i = 0; i < 4; ++i) lane[i] = mix(lane[i], word(at + 8 * static_cast<std::size_t>(i)));
+  std::uint64_t h = rotl(lane[0], 1) + rotl(lane[1], 7) + rotl(lane[2], 12) + rotl(lane[3], 18);
+  for (int i = 0; i < 4; ++i) h = (h ^ mix(0, lane[i])) * kP1 + kP4;
+  h += size;
+  for (; size - at >= 8; at += 8) h = rotl(h ^ mix(0, word(at)), 27) * kP1 + kP4;
+  for (; at < size; ++at) h = rotl(h ^ (static_cast<std::uint8_t>(data[at]) * kP3), 11) * kP1;
+  h ^= h >> 33;
+  h *= kP2;
+  h ^= h >> 29;
+  h *= kP3;
+  h ^= h >> 32;
+  return h;
 }
 
 bool BytesStream::read(void* dst, std::size_t n) {

@@ -235,6 +235,13 @@ void TPktMsg::setPart(MsgPart which, std::string_view text) {
   owned_ = static_cast<std::uint8_t>(owned_ | bit);
 }
 
+PacketBytes* TPktMsg::sharedBytes() const {
+  if (!bytes_) return nullptr;
+  for (std::size_t i = 0; i < kMsgPartCount; ++i)
+    if (len_[i] > 0 && !((owned_ >> i) & 1u)) return bytes_.get();
+  return nullptr;
+}
+
 void TPktMsg::resetInto(BytesRef bytes) {
   *this = TPktMsg{};
   bytes_ = std::move(bytes);

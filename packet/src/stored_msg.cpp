@@ -1,12 +1,15 @@
 #include "packet/stored_msg.h"
 
 #include <sys/stat.h>
+#include <unistd.h>
 
+#include <cerrno>
 #include <new>
 
 #include "packet/byte_io.h"
 #include "packet/error_codes.h"
 #include "packet/file_stream.h"
+#include "packet/regular_file.h"
 #include "packet/save.h"
 
 namespace packet {
@@ -26,6 +29,19 @@ bool readHeader(ByteReader& r, TStoredMsg& m) {
          r.u16le(m.origNet) && r.u16le(m.destNet) && r.u16le(m.writtenDate) &&
          r.u16le(m.writtenTime) && r.u16le(m.arrivedDate) && r.u16le(m.arrivedTime) &&
          r.u16le(m.replyTo) && r.u16le(m.attribute) && r.u16le(m.nextReply);
+}
+
+// Reads exactly n bytes; false on a read error or an early end of the file.
+bool readFully(int fd, void* dst, std::size_t n) {
+  auto* p = static_cast<std::uint8_t*>(dst);
+  while (n > 0) {
+    const ssize_t got = ::read(fd, p, n);
+    if (got < 0 && errno == EINTR) continue;
+    if (got <= 0) return false;
+    p += got;
+    n -= static_cast<std::size_t>(got);
+  }
+  return true;
 }
 
 }  // namespace
@@ -58,23 +74,31 @@ std::vector<std::uint8_t> WriteStoredMsg(const TStoredMsg& m) {
 int ReadStoredMsgFile(const std::string& path, TStoredMsg& out) {
   // Only a regular file holds a stored message. Opening a FIFO would wait for a writer
   // that never comes, and a device could be read for ever.
+  const int fd = OpenRegularFile(path);
+  if (fd < 0) return errno == EACCES || errno == EPERM ? stAccessDenied : stCannotOpen;
+  struct FdCloser {
+    int fd;
+    ~FdCloser() { ::close(fd); }
+  } closer{fd};
   struct stat st {};
-  if (::stat(path.c_str(), &st) == 0 && !S_ISREG(st.st_mode)) return stCannotOpen;
-  FileStream s;
-  if (!s.open(path, OpenMode::OpenRead, kFileBufferSize)) return s.status();
+  if (::fstat(fd, &st) != 0) return stCannotOpen;
+  const auto size = static_cast<std::uint64_t>(st.st_size);
+  // Refused before a byte is read: no message could hold that much.
+  if (size > kStoredMsgHeaderSize + kMaxStoredMsgText) return kStoredMsgTooLarge;
   std::uint8_t header[kStoredMsgHeaderSize];
-  if (!s.read(header, sizeof header)) return s.status();
+  if (!readFully(fd, header, sizeof header)) return stReadPastEnd;
   TStoredMsg m;
   ByteReader r{std::span<const std::uint8_t>(header, sizeof header)};
   if (!readHeader(r, m)) return stReadPastEnd;
   try {
-    m.text.resize(static_cast<std::size_t>(s.remaining()));
+    m.text.resize(static_cast<std::size_t>(size - kStoredMsgHeaderSize));
   } catch (const std::bad_alloc&) {
     return kStoredMsgNoMemory;
   } catch (const std::length_error&) {
     return kStoredMsgNoMemory;
   }
-  if (!m.text.empty() && !s.read(m.text.data(), m.text.size())) return s.status();
+  // A file that shrank meanwhile reads as a read failure, as a short header does.
+  if (!readFully(fd, m.text.data(), m.text.size())) return stReadPastEnd;
   out = std::move(m);
   return stOk;
 }

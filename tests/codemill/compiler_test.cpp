@@ -96,6 +96,20 @@ TEST(CodemillCompile, SourcesGiveTheseMessagesAndBytes) {
        "", 0, 3},
       {"no blank at position 5", "{\n0021-Name\n}\n",
        "Syntax error in line 2\n'0021-Name'\n     ^ (space expected)\n", "", 0, 1},
+      // Control bytes of a bad line never reach the terminal; the carets stay under them.
+      {"OSC title and BEL in a bad line", "{\n0\x1b]0;T\a\n}\n",
+       "Error in line 2\n'0\\e]0;T\\x07'\n  ^ ^  (not heximal symbol)\n"
+       "Syntax error in line 2\n'0\\e]0;T\\x07'\n      ^ (space expected)\n",
+       "", 0, 3},
+      {"C1 CSI in the name of a line with a bad digit",
+       "{\n00Z1 a\xc2\x9b"
+       "2J\n}\n",
+       "Error in line 2\n'00Z1 a\\xc2\\x9b2J'\n   ^  (not heximal symbol)\n",
+       std::string("\x00\x01\x05"
+                   "a\xc2\x9b"
+                   "2J",
+                   8),
+       1, 1},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);

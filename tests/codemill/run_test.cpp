@@ -106,10 +106,14 @@ TEST_F(CodemillRun, RefusesTheDatabaseAsSourceUnderAnySpelling) {
   }
 }
 
+// Only a regular file is read: a FIFO is refused at once instead of waited on for ever,
+// a device such as /dev/zero instead of read for ever.
 TEST_F(CodemillRun, MissingOrUnreadableSourceLeavesTheDatabaseAlone) {
   writeFile(dat(), kOldDat);
   fs::create_directory(dir / "folder.src");
-  const std::string sources[] = {(dir / "missing.src").string(), (dir / "folder.src").string()};
+  ASSERT_EQ(::mkfifo((dir / "fifo.src").c_str(), 0600), 0);
+  const std::string sources[] = {(dir / "missing.src").string(), (dir / "folder.src").string(),
+                                 (dir / "fifo.src").string(), "/dev/zero"};
   for (const auto& s : sources) {
     SCOPED_TRACE(s);
     EXPECT_EQ(run({s}), codemill::kExitFileError);
@@ -117,6 +121,16 @@ TEST_F(CodemillRun, MissingOrUnreadableSourceLeavesTheDatabaseAlone) {
     EXPECT_NE(console.find(s), std::string::npos);
     EXPECT_EQ(readFile(dat()), kOldDat);
   }
+  EXPECT_NE(console.find("(not a regular file)"), std::string::npos);
+}
+
+// A name from outside is shown with its control bytes written out.
+TEST_F(CodemillRun, ANameWithControlBytesIsShownEscaped) {
+  const std::string name = (dir / "e\x1b]0;T\a.src").string();
+  EXPECT_EQ(run({name}), codemill::kExitFileError);
+  EXPECT_EQ(console.find('\x1b'), std::string::npos);
+  EXPECT_EQ(console.find('\a'), std::string::npos);
+  EXPECT_NE(console.find("e\\e]0;T\\x07.src"), std::string::npos) << console;
 }
 
 TEST_F(CodemillRun, DatabaseThatCannotBeWrittenIsAnError) {
@@ -156,6 +170,17 @@ TEST_F(CodemillRun, AWriteProtectedDatabaseIsRefusedAndAnotherKeepsItsMode) {
 }
 
 // The real program, spawned in a directory of its own.
+TEST(CodemillProgram, AnswersVersionAndHelp) {
+  testrun::TempDir dir;
+  const auto version = testrun::run(CODEMILL_EXE, {"--version"}, dir.path());
+  EXPECT_EQ(version.exitCode, 0);
+  EXPECT_EQ(version.output, "codemill " FTN_VERSION "\n");
+  const auto help = testrun::run(CODEMILL_EXE, {"--help"}, dir.path());
+  EXPECT_EQ(help.exitCode, 0);
+  EXPECT_NE(help.output.find(" syntax:\n codemill.exe database.src\n"), std::string::npos);
+  EXPECT_TRUE(fs::is_empty(dir.path()));
+}
+
 TEST(CodemillProgram, WritesIntoTheCurrentDirectoryAndReportsByExitCode) {
   testrun::TempDir dir;
   writeFile(dir / "good.src", kGood);

@@ -11,6 +11,7 @@
 #include "shell/crash_handler.h"
 #include "shell/crash_report.h"
 #include "test_util.h"
+#include "tmux_session.h"
 
 namespace fs = std::filesystem;
 using namespace editor;
@@ -125,17 +126,19 @@ TEST(CrashReport, CalendarFromSeconds) {
   }
 }
 
-TEST(CrashReport, BuildStampFromCompilerMacros) {
-  const CrashTime t = BuildStampFrom("Dec  3 2026", "07:08:09");
-  EXPECT_EQ(t.year, 2026);
-  EXPECT_EQ(t.month, 12);
-  EXPECT_EQ(t.day, 3);
-  EXPECT_EQ(t.hour, 7);
-  EXPECT_EQ(t.minute, 8);
-  EXPECT_EQ(t.second, 9);
-}
+#if defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define FTN_ASAN 1
+#endif
+#endif
+#if defined(__SANITIZE_ADDRESS__)
+#define FTN_ASAN 1
+#endif
 
 TEST(CrashReport, HeapCountersFollowTheAllocator) {
+#ifdef FTN_ASAN
+  GTEST_SKIP() << "AddressSanitizer's allocator replaces malloc and keeps no mallinfo counters";
+#endif
   std::uint32_t before[10], after[10];
   ReadHeapCounters(before);
   void* volatile p = std::malloc(50000);
@@ -153,9 +156,13 @@ struct ProbeRun {
   int exitCode = -1;
 };
 
-ProbeRun RunProbe(const fs::path& dir, const std::string& kind, bool withErrors = false) {
+const std::string kProbe = std::string(FTN_BIN_DIR) + "/crash_probe";
+
+// Runs `program LOGDIR KIND [extra]`.
+ProbeRun RunProbe(const fs::path& dir, const std::string& kind, bool withErrors = false,
+                  const std::string& program = kProbe, const std::string& extra = "") {
   ProbeRun r;
-  const std::string cmd = std::string(FTN_BIN_DIR) + "/crash_probe '" + dir.string() + "' " + kind +
+  const std::string cmd = "'" + program + "' '" + dir.string() + "' " + kind + " " + extra +
                           (withErrors ? " 2>&1" : " 2>/dev/null");
   FILE* p = ::popen(cmd.c_str(), "r");
   if (!p) return r;
@@ -215,7 +222,9 @@ TEST(CrashHandler, EachKindOfCrashGivesItsReport) {
     const std::string log = ReadText(dir / "QUAERROR.LOG");
     const std::string ab = r.out.substr(0, r.out.find(" That information"));
     ASSERT_EQ(log.rfind("\r\n ", 0), 0u) << log;
-    EXPECT_NE(log.find(" (Ver 01h/Win32/fifteenth test edition)\r\n"), std::string::npos) << log;
+    EXPECT_NE(log.find(" (Ver 01h/Win32/fifteenth test edition)\r\n 2000.10.21, 00:25:46\r\n"),
+              std::string::npos)
+        << log;
     EXPECT_EQ(log.substr(log.size() - ab.size() - kDashes.size()), ab + kDashes) << log;
   }
 }
@@ -227,6 +236,53 @@ TEST(CrashHandler, SourcePositionComesFromTheBuildsDebugInformation) {
   // An address outside the program (abort() lies in the C library) has none.
   const ProbeRun a = RunProbe(dir.path(), "abort");
   EXPECT_NE(a.out.find(" filename { can't calculate }\r\n"), std::string::npos) << a.out;
+}
+
+// A stripped program: as the package strips it (line tables kept), stripped of
+// everything, and so with its debug information in a file named by its build
+// ID under lib/debug of its installation (the Debian way).
+TEST(CrashHandler, AStrippedProgramFindsItsLinesInItsTablesOrItsDebugFile) {
+  const std::string id = testsupport::runCapture("readelf -n '" + kProbe +
+                                                 "' 2>/dev/null | sed -n 's/.*Build ID: //p'");
+  if (testsupport::runCapture("command -v objcopy").empty() || id.size() < 4)
+    GTEST_SKIP() << "objcopy or readelf is not installed";
+  testutil::TempDir prefix;
+  fs::create_directories(prefix / "bin");
+  const std::string stripped = (prefix / "bin/crash_probe").string();
+  const auto strip = [&](const std::string& keep) {
+    return std::system(
+        ("objcopy --strip-all " + keep + " '" + kProbe + "' '" + stripped + "'").c_str());
+  };
+  ASSERT_EQ(strip("--keep-section=.debug_line --keep-section=.debug_line_str"), 0);
+  const ProbeRun packaged = RunProbe(prefix.path(), "segv", false, stripped);
+  EXPECT_NE(packaged.out.find(" filename crash_probe.cpp#"), std::string::npos) << packaged.out;
+
+  ASSERT_EQ(strip(""), 0);
+  const ProbeRun bare = RunProbe(prefix.path(), "segv", false, stripped);
+  EXPECT_NE(bare.out.find(" filename { can't calculate }\r\n"), std::string::npos) << bare.out;
+
+  const fs::path debug = prefix / ("lib/debug/.build-id/" + id.substr(0, 2) + "/" +
+                                   id.substr(2, id.find('\n') - 2) + ".debug");
+  fs::create_directories(debug.parent_path());
+  ASSERT_EQ(
+      std::system(("objcopy --only-keep-debug '" + kProbe + "' '" + debug.string() + "'").c_str()),
+      0);
+  const ProbeRun r = RunProbe(prefix.path(), "segv", false, stripped);
+  EXPECT_NE(r.out.find(" filename crash_probe.cpp#"), std::string::npos) << r.out;
+}
+
+TEST(CrashHandler, MakesTheLogDirectoryOnlyWhenAsked) {
+  testutil::TempDir dir;
+  const fs::path state = dir / "state/quavern";
+  RunProbe(state, "segv");
+  EXPECT_FALSE(fs::exists(dir / "state"));
+  const ProbeRun r = RunProbe(state, "segv", false, kProbe, "mkdir");
+  EXPECT_NE(r.out.find(" That information now stored in " + (state / "QUAERROR.LOG").string()),
+            std::string::npos)
+      << r.out;
+  EXPECT_NE(ReadText(state / "QUAERROR.LOG").find(" Abnormal termination\r\n"), std::string::npos);
+  // Private to the user, as the XDG rules ask of the directories they make.
+  EXPECT_EQ(fs::status(dir / "state").permissions(), fs::perms::owner_all);
 }
 
 TEST(CrashHandler, TwoCrashesAppendTwoEntries) {

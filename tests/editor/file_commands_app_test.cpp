@@ -1,13 +1,17 @@
 // The packet file commands as a user meets them: the save questions, the
 // Save As dialog with its overwrite warning, reload, close, quit and Esc,
 // and saves that fail without harming the file.
+#include <fcntl.h>
 #include <sys/wait.h>
 #include <unistd.h>
+
+#include <algorithm>
 
 #include "kit/history.h"
 #include "kit/input_line.h"
 #include "packet/file_stream.h"
 #include "packet/memory_stream.h"
+#include "packet/packet_bytes.h"
 #include "packet/pkt_header.h"
 #include "shell/file_commands.h"
 #include "shell_app_fixture.h"
@@ -37,6 +41,16 @@ testutil::Bytes Stored(packet::TPktMsg& m) {
 class FileCommandsTest : public ShellTest {
  protected:
   void typeName(const fs::path& p) { backend.pushText(p.string()); }
+  // Marks the current message deleted and saves, answering Yes; the box that follows
+  // is taken as a snapshot.
+  void deleteAndSave() {
+    command(cmDelUndel);
+    command(kit::cmSave);
+    backend.pushText("y");
+    snap();
+    key(kit::kbEnter);
+    run();
+  }
   // The header pane's input lines, front to back: date, password, to, from.
   std::vector<kit::TInputLine*> headerLines() {
     std::vector<kit::TInputLine*> lines;
@@ -225,6 +239,58 @@ TEST_F(FileCommandsTest, FailedSaveShowsTheErrorAndLeavesTheFileWhole) {
   run();
   EXPECT_FALSE(session().msgsModified);
   EXPECT_EQ(LoadFile(p)->Messages.size(), 2u);
+}
+
+// The packet's file written in place under the packet while QUAVERN could not answer
+// (its lease lost, as when it is stopped past the lease-break time): the next idle
+// moment tells it; a save over the file, a header save and a Save As of messages still
+// in the changed bytes are refused with the reason, and the file keeps the other
+// program's bytes; Reload shows the file as it now is.
+TEST_F(FileCommandsTest, AFileChangedUnderThePacketIsToldAndNeverSavedOver) {
+  const fs::path p = startOn("netmail.pkt");
+  packet::PacketBytes* held = session().packet()->Messages[0]->bytes();
+  if (held == nullptr || !held->mapped()) GTEST_SKIP() << "no read lease here: the file is read";
+  held->LetLeaseGo();
+  auto changed = testutil::readFile(p);
+  const std::size_t at = changed.size() / 2;
+  std::fill_n(changed.begin() + static_cast<std::ptrdiff_t>(at), 8, '#');
+  const int fd = ::open(p.c_str(), O_WRONLY);  // another program, writing in place
+  ASSERT_EQ(::pwrite(fd, "########", 8, static_cast<off_t>(at)), 8);
+  ::close(fd);
+  ASSERT_EQ(testutil::readFile(p), changed);
+  snap();
+  key(kit::kbEnter);
+  program->Idle();  // the next idle moment
+  ASSERT_EQ(backend.snapshots().size(), 1u);
+  EXPECT_TRUE(Contains(snapText(0), "Warning")) << snapText(0);
+  EXPECT_EQ(boxLines(0), (std::vector<std::string>{"The packet file was changed by",
+                                                   "another program; reload it", "netmail.pkt"}));
+  EXPECT_EQ(session().changedFile(), p.string());
+
+  deleteAndSave();
+  ASSERT_EQ(backend.snapshots().size(), 2u);
+  EXPECT_TRUE(Contains(snapText(1), "Error saving packet!")) << snapText(1);
+  EXPECT_TRUE(Contains(snapText(1), "another program; reload it")) << snapText(1);
+  EXPECT_TRUE(Contains(snapText(1), "netmail.pkt")) << snapText(1);
+  EXPECT_EQ(testutil::readFile(p), changed);
+  EXPECT_TRUE(session().msgsModified);
+
+  command(kit::cmSaveAs);
+  typeName(dir / "rescued.pkt");
+  key(kit::kbEnter);
+  snap();
+  key(kit::kbEnter);
+  run();
+  ASSERT_EQ(backend.snapshots().size(), 3u);
+  EXPECT_TRUE(Contains(snapText(2), "another program; reload it")) << snapText(2);
+  EXPECT_FALSE(fs::exists(dir / "rescued.pkt"));
+  EXPECT_EQ(session().fileName(), p.string());
+
+  command(cmReloadPacket);
+  run();
+  EXPECT_EQ(backend.snapshots().size(), 3u);  // no further box
+  EXPECT_EQ(session().changedFile(), "");
+  EXPECT_FALSE(session().msgsModified);
 }
 
 TEST_F(FileCommandsTest, SaveAsThatCannotBeWrittenKeepsTheOldName) {
@@ -461,12 +527,7 @@ TEST_F(ReadOnlyPacketTest, IsShownAndSavingOverItFailsWithTheReason) {
   EXPECT_FALSE(Contains(screenText(), "File Access denied"));
   EXPECT_EQ(session().packet()->Messages.size(), 3u);
 
-  command(cmDelUndel);
-  command(kit::cmSave);
-  backend.pushText("y");
-  snap();
-  key(kit::kbEnter);
-  run();
+  deleteAndSave();
   ASSERT_EQ(backend.snapshots().size(), 1u);
   EXPECT_EQ(boxLines(0), (std::vector<std::string>{"Error saving packet!",
                                                    "The file is write-protected", "netmail.pkt"}));

@@ -156,6 +156,33 @@ TEST_F(InsertFileTest, DesktopClipboardTextArrivesInTheScreenCodePageWithItsLine
   EXPECT_EQ(e->Text(), "before\rCaf\x82 na\x8Bve\r\nendafter\r");
 }
 
+// A clipboard program that pours out text and never ends (here 1 MB, then it hangs): a
+// text that cannot fit is known as soon as enough of it came, and the program is ended
+// then, not read to its end or waited for. Asking whether there is text reads no more
+// than a few bytes.
+TEST_F(InsertFileTest, AFloodFromTheClipboardProgramIsCutShortAndRefused) {
+  const fs::path xclip = dir / "xclip";
+  std::ofstream(xclip) << "#!/bin/sh\nhead -c 1048576 /dev/zero | tr '\\0' x\nexec sleep 600\n";
+  ::chmod(xclip.c_str(), 0755);
+  const std::map<std::string, std::string> vars = {
+      {"DISPLAY", ":0"}, {"PATH", dir.path().string() + ":/usr/bin:/bin"}};
+  const kit::CodePage cp("CP437");
+  kit::SystemClipboard clip(cp, nullptr, [&vars](const char* name) -> const char* {
+    auto it = vars.find(name);
+    return it == vars.end() ? nullptr : it->second.c_str();
+  });
+  ASSERT_EQ(clip.backendName(), "xclip");
+  EXPECT_TRUE(clip.hasText());
+  auto e = editorWith(0x10000);
+  EXPECT_EQ(InsertClipboardInto(*e, clip), InsertClipboardResult::TooLarge);
+  EXPECT_EQ(e->Text(), "before\rafter\r");
+  const kit::ProgramRun run =
+      kit::RunProgram({xclip.string()}, "", true, 60000, /*maxOutput=*/1000);
+  EXPECT_TRUE(run.outputTooLarge);
+  EXPECT_FALSE(run.timedOut);
+  EXPECT_EQ(run.output, std::string(1001, 'x'));
+}
+
 // The whole of Alt+R on the desktop.
 class InsertDialogTest : public edtest::UiTest {
  protected:

@@ -87,8 +87,11 @@ TEST(LineInfo, AgreesWithAddr2lineAcrossAProgram) {
   const testutil::Bytes elf = testutil::readFile(kProbe);
   const TextRange text = FindText(elf);
   ASSERT_GT(text.size, 0u);
+  // Addresses all over the code; those addr2line finds a line for are compared, 400 at
+  // the most. (A sanitizer build links a large runtime without line tables: most of its
+  // code has no line, so the addresses are taken four times as densely.)
   std::vector<std::uint64_t> addrs;
-  for (std::uint64_t a = text.addr; a < text.addr + text.size; a += text.size / 400 + 1)
+  for (std::uint64_t a = text.addr; a < text.addr + text.size; a += text.size / 1600 + 1)
     addrs.push_back(a);
   std::string cmd = "addr2line -e " + kProbe;
   char hex[32];
@@ -97,17 +100,24 @@ TEST(LineInfo, AgreesWithAddr2lineAcrossAProgram) {
     cmd += hex;
   }
   std::istringstream answers(Capture(cmd));
-  int resolved = 0, otherFile = 0;
+  std::vector<std::pair<std::uint64_t, std::string>> lined;
   for (auto a : addrs) {
     std::string line;
     ASSERT_TRUE(std::getline(answers, line));
+    const auto colon = line.rfind(':');
+    if (line.substr(0, colon) == "??" || std::atoi(line.c_str() + colon + 1) == 0)
+      continue;  // no line: either answer is fine
+    lined.emplace_back(a, line);
+  }
+  int resolved = 0, otherFile = 0;
+  for (std::size_t i = 0; i < lined.size(); i += lined.size() / 400 + 1) {
+    const auto& [a, line] = lined[i];
     SCOPED_TRACE(std::to_string(a) + ": " + line);
     SourceLine s;
     const bool found = FindSourceLine(elf.data(), elf.size(), a, s);
     const auto colon = line.rfind(':');
     const std::string file = line.substr(0, colon);
     const unsigned want = static_cast<unsigned>(std::atoi(line.c_str() + colon + 1));
-    if (file == "??" || want == 0) continue;  // no line: either answer is fine
     ASSERT_TRUE(found);
     EXPECT_EQ(s.line, want);
     // addr2line sometimes names the unit's own source where the line table
@@ -123,9 +133,14 @@ TEST(LineInfo, AgreesWithAddr2lineAcrossAProgram) {
 TEST(LineInfo, DamagedFilesGiveNothingAndNeverFault) {
   const testutil::Bytes elf = testutil::readFile(kProbe);
   const TextRange text = FindText(elf);
-  const std::uint64_t addr = text.addr + text.size / 2;
+  // An address of the program's own code, which has a line (in a sanitizer build much of
+  // the code is the sanitizer's runtime, which has none).
+  std::uint64_t addr = 0;
   SourceLine s;
-  ASSERT_TRUE(FindSourceLine(elf.data(), elf.size(), addr, s));
+  for (std::uint64_t a = text.addr; a < text.addr + text.size && addr == 0;
+       a += text.size / 1600 + 1)
+    if (FindSourceLine(elf.data(), elf.size(), a, s)) addr = a;
+  ASSERT_NE(addr, 0u) << "no line anywhere in the program's code";
   // Cut short anywhere.
   for (std::size_t cut = 0; cut < elf.size(); cut += elf.size() / 300 + 1)
     FindSourceLine(elf.data(), cut, addr, s);

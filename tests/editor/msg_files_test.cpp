@@ -416,6 +416,10 @@ TEST_F(MsgFileCommandTest, ImportErrorsAddNothing) {
   testutil::writeFile(shortFile, testutil::Bytes(100, 'a'));
   const fs::path fifo = dir / "pipe.msg";
   ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+  // A sparse gigabyte: refused at once, never read.
+  const fs::path huge = dir / "huge.msg";
+  testutil::writeFile(huge, StoredBytes("A", "B", "Huge", "D", "Hi\r"));
+  fs::resize_file(huge, std::uintmax_t{1} << 30);
   const struct {
     fs::path file;
     std::vector<std::string> text;
@@ -423,6 +427,7 @@ TEST_F(MsgFileCommandTest, ImportErrorsAddNothing) {
       {shortFile, {"Error were ocurred while importing", "MSG file (#-3)"}},
       {fifo, {"Error were ocurred while importing", "MSG file (#-2)"}},
       {dir / "missing.msg", {"Can't find file"}},
+      {huge, {"The MSG file is too large", "at most 64 MB"}},
   };
   for (const auto& c : cases) {
     const std::size_t n = backend.snapshots().size();

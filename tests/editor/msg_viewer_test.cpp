@@ -433,16 +433,31 @@ TEST_F(ViewerTest, LongMessageCanBeScrolledToItsFirstLine) {
   EXPECT_EQ(textRow(0), line(1));
 }
 
-TEST(MsgViewWindow, TextRowsKeepToWhatTheDesktopShows) {
-  const struct {
-    int deskRows;
-    int textRows;
-  } cases[] = {{23, 16}, {24, 17}, {48, 17}, {10, 3}, {5, 1}};
-  for (const auto& c : cases) {
-    const kit::TView desk(kit::TRect(0, 0, 80, c.deskRows));
-    EXPECT_EQ(editor::MsgTextRows(&desk), c.textRows) << c.deskRows;
-  }
-  EXPECT_EQ(editor::MsgTextRows(nullptr), 17);
+TEST_F(ViewerTest, TheWheelAndTheScrollArrowsTurnTheText) {
+  std::string body;
+  for (int i = 0; i < 60; ++i) body += "Line " + std::to_string(i) + "\r";
+  openOn({{"A", "B", "Long", kIntl + body}});
+  press(kit::kbEnter);
+  ASSERT_EQ(textRow(0), "Line 0");
+  using kit::TEvent;
+  // The wheel over the text: three lines a notch.
+  backend.push(TEvent::mouseEvent(kit::evMouseWheel, {20, 12}, 0, kit::meWheelDown));
+  backend.push(TEvent::mouseEvent(kit::evMouseWheel, {20, 12}, 0, kit::meWheelDown));
+  run();
+  EXPECT_EQ(textRow(0), "Line 6");
+  backend.push(TEvent::mouseEvent(kit::evMouseWheel, {20, 12}, 0, kit::meWheelUp));
+  run();
+  EXPECT_EQ(textRow(0), "Line 3");
+  // One click on an arrow of the scroll bar: one line.
+  ASSERT_EQ(row(22, 79, 80), "\x1F");
+  backend.pushClick({79, 23});
+  run();
+  EXPECT_EQ(textRow(0), "Line 4");
+  ASSERT_EQ(row(7, 79, 80), "\x1E");
+  backend.pushClick({79, 8});
+  backend.pushClick({79, 8});
+  run();
+  EXPECT_EQ(textRow(0), "Line 2");
 }
 
 TEST_F(ViewerTest, AltWAndF7OpenTheWriteTarget) {

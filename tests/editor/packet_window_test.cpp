@@ -433,6 +433,44 @@ TEST_F(ApplyHeaderTest, IncompleteAddressKeepsThePaneOpenAndTheHeaderWhole) {
   EXPECT_EQ(session().packet()->Header, before);
 }
 
+TEST_F(PacketWindowTest, TheMouseOnTheList) {
+  using kit::TEvent;
+  open(20);
+  // The wheel over the list moves by three entries, the details with it.
+  backend.push(TEvent::mouseEvent(kit::evMouseWheel, {10, 10}, 0, kit::meWheelDown));
+  backend.push(TEvent::mouseEvent(kit::evMouseWheel, {10, 10}, 0, kit::meWheelDown));
+  run();
+  EXPECT_EQ(pane()->listBox->focused, 6);
+  EXPECT_EQ(session().currentMsg, 6);
+  EXPECT_EQ(row(19, 11, 20), "Subject 7");
+  backend.push(TEvent::mouseEvent(kit::evMouseWheel, {10, 10}, 0, kit::meWheelUp));
+  run();
+  EXPECT_EQ(pane()->listBox->focused, 3);
+  // One click on the scroll bar's down arrow: one entry.
+  ASSERT_EQ(row(17, 78, 79), "\x1F");
+  backend.pushClick({78, 17});
+  run();
+  EXPECT_EQ(pane()->listBox->focused, 4);
+  EXPECT_TRUE(program->commands.empty());
+  // A double click views the entry under the pointer.
+  backend.pushClick({10, 11});  // the third row shown
+  backend.push(
+      TEvent::mouseEvent(kit::evMouseDown, {10, 11}, kit::mbLeftButton, kit::meDoubleClick));
+  backend.push(TEvent::mouseEvent(kit::evMouseUp, {10, 11}, 0));
+  run();
+  EXPECT_EQ(session().currentMsg, pane()->listBox->topItem + 2);
+  EXPECT_EQ(program->commands, std::vector<std::uint16_t>{editor::cmViewMsg});
+}
+
+TEST_F(PacketWindowTest, ADoubleClickBelowTheEntriesViewsNothing) {
+  open(1);
+  backend.push(
+      kit::TEvent::mouseEvent(kit::evMouseDown, {10, 12}, kit::mbLeftButton, kit::meDoubleClick));
+  backend.push(kit::TEvent::mouseEvent(kit::evMouseUp, {10, 12}, 0));
+  run();
+  EXPECT_TRUE(program->commands.empty());
+}
+
 TEST_F(PacketWindowTest, AClickOnTheListMovesTheDetailsToo) {
   open(3);
   backend.pushClick({10, 11});  // the third list row

@@ -93,6 +93,8 @@ TEST(ShellText, ParamHelpAndShutdownLines) {
             "\r" + std::string(19, '\n') +
                 "QUAVERN Utility, Ver 01h/Win32/fifteenth test edition\r\nCompilled at Dec 13 2026 "
                 "10:00:00\r\n");
+  // The program's own stamp is a constant, so two builds are the same program.
+  EXPECT_EQ(BuildStampText(), "Oct 21 2000 00:25:46");
 }
 
 TEST_F(ShellTest, MissingPacketShowsErrorOpeningFileWithTheBareName) {

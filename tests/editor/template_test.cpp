@@ -246,6 +246,33 @@ TEST(NewMessageTemplate, CursorInsideALine) {
   EXPECT_EQ(*out.cursor, 9u + 2u);
 }
 
+// "@POSITION" behind "@FLAGS" or "@DATETIME" on its line: the column is taken before
+// they are replaced, and a line they left shorter than it keeps the cursor at its end.
+TEST(NewMessageTemplate, TheCursorStaysOnTheLineOfPosition) {
+  TemplateValues v = sampleValues();
+  const struct {
+    const char* what;
+    std::string flags, dateTime;
+    std::string line;
+    std::string expanded;
+    std::size_t cursor;  // in the text, after "Hi\r\n"
+  } cases[] = {
+      {"no attributes: @FLAGS goes, the cursor stays at the line's end", "", "", "@FLAGS@POSITION",
+       "", 4},
+      {"attributes longer than the macro", "Pvt Crash", "", "@FLAGS@POSITION", "Pvt Crash", 4 + 6},
+      {"no date", "", "", "x @DATETIME@POSITION", "x ", 4 + 2},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    v.flags = c.flags;
+    v.dateTime = c.dateTime;
+    const auto out = editor::ExpandNewMessageTemplate({"Hi", c.line, "Bye"}, v);
+    EXPECT_EQ(out.text, "Hi\r\n" + c.expanded + "\r\nBye\r\n");
+    ASSERT_TRUE(out.cursor);
+    EXPECT_EQ(*out.cursor, c.cursor);
+  }
+}
+
 TEST(NewMessageTemplate, NoPositionNoCursor) {
   const auto out = editor::ExpandNewMessageTemplate({"Hello"}, sampleValues());
   EXPECT_EQ(out.text, "Hello\r\n");

@@ -3,7 +3,10 @@
 // routine run on a message of the packet with scripted keys.
 #include "exchange/write_out.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <linux/fs.h>
+#include <sys/ioctl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -292,8 +295,8 @@ TEST_F(WriteOutTest, TemplateSaveLinesMakeTheHeader) {
 
 // A failed write: the file is written beside its name and put in place only
 // when complete, so an overwrite that fails keeps the old file whole and a
-// new file that fails leaves nothing; an append keeps the old content and
-// what could be added.
+// new file that fails leaves nothing; an append that fails half-way is cut
+// back to the old content, never left ending in a torn piece of the text.
 TEST_F(WriteOutTest, FailedWritesKeepWhatWasThere) {
   const std::string old(100, 'o');
   struct Case {
@@ -304,7 +307,7 @@ TEST_F(WriteOutTest, FailedWritesKeepWhatWasThere) {
   } cases[] = {
       {"overwrite", true, kit::kbAltO, old},
       {"new file", false, 0, "-"},
-      {"append", true, kit::kbAltA, old + (kHeader + kFileBody).substr(0, 50)},
+      {"append", true, kit::kbAltA, old},
   };
   int n = 0;
   std::vector<std::string> kept;  // the files there should be
@@ -336,6 +339,40 @@ TEST_F(WriteOutTest, FailedWritesKeepWhatWasThere) {
     std::sort(left.begin(), left.end());
     EXPECT_EQ(left, kept) << "no temporary file is left behind";
   }
+}
+
+// Should even the cut back fail (here an append-only file, which the
+// system lets grow but never shrink), the box says that the file keeps
+// part of the text.
+TEST_F(WriteOutTest, AnAppendThatCannotBeTakenBackSaysSo) {
+  const fs::path file = dir / "log.txt";
+  const std::string old(100, 'o');
+  writeText(file, old);
+  const int fd = ::open(file.c_str(), O_RDONLY);
+  ASSERT_GE(fd, 0);
+  int flags = 0;
+  const bool appendOnly = ::ioctl(fd, FS_IOC_GETFLAGS, &flags) == 0 &&
+                          (flags |= FS_APPEND_FL, ::ioctl(fd, FS_IOC_SETFLAGS, &flags) == 0);
+  ::close(fd);
+  if (!appendOnly)
+    GTEST_SKIP() << "no append-only files here (needs root and a file system with them)";
+  typeName(file);
+  backend.pushKey(kit::kbAltA);
+  backend.pushSnapshot();
+  backend.pushKey(kit::kbEnter);
+  {
+    edtest::FileSizeLimit limit(150);
+    ASSERT_TRUE(limit.ok());
+    editor::WriteTextCommand(session(), settings(), saveName);
+  }
+  const int fd2 = ::open(file.c_str(), O_RDONLY);
+  flags &= ~FS_APPEND_FL;
+  ::ioctl(fd2, FS_IOC_SETFLAGS, &flags);
+  ::close(fd2);
+  ASSERT_EQ(backend.snapshots().size(), 1u);
+  EXPECT_TRUE(snapHas(0, "Error! can't open/read/write/etc..."));
+  EXPECT_TRUE(snapHas(0, "The file could not be cut back"));
+  EXPECT_EQ(readText(file), old + (kHeader + kFileBody).substr(0, 50));
 }
 
 TEST_F(WriteOutTest, NamesThatCannotBeWrittenShowTheError) {

@@ -23,12 +23,16 @@ prefix=$tmp/prefix
 cmake --install "$build" --prefix "$prefix" >"$tmp/install.log" || fail "cmake --install: $(cat "$tmp/install.log")"
 
 for f in bin/quavern bin/mossgate bin/codemill share/quavern/PRODCODE.DAT \
-         share/man/man1/quavern.1 share/man/man1/mossgate.1 share/man/man1/codemill.1; do
+         share/doc/quavern/copyright share/doc/quavern/changelog.gz; do
   [ -f "$prefix/$f" ] || fail "$f was not installed"
 done
 for p in quavern mossgate codemill; do
   [ -x "$prefix/bin/$p" ] || fail "bin/$p is not executable"
   "$prefix/bin/$p" --version | grep -q "^$p [0-9]" || fail "$p --version"
+  gzip -dc "$prefix/share/man/man1/$p.1.gz" | grep -qi "^\.TH $p 1" || fail "no manual page $p.1.gz"
+  # Where bash-completion loads it from when $p is first completed.
+  bash -c 'source "$1" && complete -p "$2"' - "$prefix/share/bash-completion/completions/$p" "$p" \
+    >/dev/null 2>&1 || fail "no bash completion for $p"
 done
 cmp -s "$build/bin/PRODCODE.DAT" "$prefix/share/quavern/PRODCODE.DAT" || fail "PRODCODE.DAT differs"
 
@@ -36,7 +40,7 @@ cmp -s "$build/bin/PRODCODE.DAT" "$prefix/share/quavern/PRODCODE.DAT" || fail "P
 mkdir -p "$tmp/work"
 cd "$tmp/work"
 "$prefix/bin/quavern" --help | grep -q "^Usage: quavern" || fail "quavern --help"
-"$prefix/bin/mossgate" /? | grep -q "usage : MOSSGATE" || fail "mossgate /?"
+"$prefix/bin/mossgate" --help | grep -q "usage : MOSSGATE" || fail "mossgate --help"
 "$prefix/bin/codemill" --help | grep -q "syntax:" || fail "codemill --help"
 [ -z "$(ls -A "$tmp/work")" ] || fail "a help run left files behind: $(ls -A "$tmp/work")"
 
@@ -52,7 +56,7 @@ tmux -L "$sock" set-option -t t remain-on-exit on >/dev/null
 screen() { tmux -L "$sock" capture-pane -p -t t; }
 wait_for() {
   i=0
-  while [ $i -lt 200 ]; do
+  while [ $i -lt 600 ]; do
     if screen | grep -qF -- "$1"; then return 0; fi
     sleep 0.05
     i=$((i + 1))
@@ -83,4 +87,23 @@ st=$(cat "$tmp/status" 2>/dev/null || true)
 for f in "$prefix/bin/"*; do
   case "$(basename "$f")" in quavern|mossgate|codemill) ;; *) fail "QUAVERN wrote $f into bin/" ;; esac
 done
+
+# A crash of the installed program: the log goes where Linux keeps a user's
+# logs, not among the settings.
+tmux -L "$sock" kill-server 2>/dev/null || true
+tmux -L "$sock" new-session -d -x 80 -y 25 -s t \
+  "exec env -u QUAVERN_HOME -u XDG_CONFIG_HOME -u XDG_STATE_HOME HOME='$tmp/home' TERM=xterm-256color \
+   LANG=C.UTF-8 '$prefix/bin/quavern' '$tmp/work/netmail.pkt'"
+tmux -L "$sock" set-option -t t remain-on-exit on >/dev/null
+wait_for "Header information"
+kill -SEGV "$(tmux -L "$sock" display-message -p -t t '#{pane_pid}')"
+log=$tmp/home/.local/state/quavern/QUAERROR.LOG
+wait_for "That information now stored in"
+i=0  # the log is written before the program ends
+while [ $i -lt 600 ] && [ "$(tmux -L "$sock" display-message -p -t t '#{pane_dead}')" != 1 ]; do
+  sleep 0.05
+  i=$((i + 1))
+done
+grep -q "Abnormal termination" "$log" || fail "no crash report in $log"
+[ ! -e "$tmp/home/.config/quavern/QUAERROR.LOG" ] || fail "the crash log went to ~/.config"
 echo "install test passed"

@@ -68,7 +68,7 @@ TEST_F(EditorTest, TypingShowsTheTextAndMovesTheIndicator) {
   // cell and the modified mark in its first.
   EXPECT_EQ(row(23, 2, 16), std::string("\x0F") + "\xCD\xCD\xCD\xCD\xCD 2:6 \xCD\xCD\xCD");
   EXPECT_TRUE(ed->Modified());
-  EXPECT_EQ(backend.shown().cursor, TPoint(6, 3));
+  EXPECT_EQ(backend.shown().cursor, (TPoint{6, 3}));
 }
 
 TEST_F(EditorTest, LineEndsTabsAndControlCharactersOnScreen) {
@@ -386,7 +386,7 @@ TEST_F(EditorTest, TheViewFollowsTheCursorAndTheScrollBars) {
   run();
   EXPECT_EQ(ed->delta.x, 100 - 78 + 1);
   EXPECT_EQ(w->hScrollBar->value, ed->delta.x);
-  EXPECT_EQ(backend.shown().cursor, TPoint(78, 2));
+  EXPECT_EQ(backend.shown().cursor, (TPoint{78, 2}));
   EXPECT_EQ(row(2, 78, 79), "Z");
   keys({kbHome});
   run();

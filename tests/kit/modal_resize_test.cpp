@@ -1,9 +1,11 @@
 // A modal box is on the screen whenever it waits, whatever locks the groups
 // under it hold; views cut down by a smaller screen get their size back when
-// the room comes back; an exception that escapes an event is reported in a
+// the room comes back; a view with a placement is where its rule puts it,
+// whatever sizes came before; an exception that escapes an event is reported in a
 // box and the event loop goes on.
 #include "kit_fixture.h"
 
+#include <algorithm>
 #include <new>
 #include <stdexcept>
 #include <string>
@@ -53,6 +55,32 @@ TEST_F(KitTest, AModalBoxIsShownWhileTheGroupsUnderItAreLocked) {
   EXPECT_TRUE(screenHas(backend.snapshots()[0], "Still there?"));
   EXPECT_TRUE(screenHas(backend.snapshots()[0], "Behind"));
   EXPECT_FALSE(screenHas(backend.shown(), "Still there?"));
+}
+
+TEST_F(KitTest, APlacedViewIsWhereItsRuleSaysWhateverTheSizesBefore) {
+  start();
+  // One column left of the desktop and one row below it, as QUAVERN's
+  // message windows: never cut to the desktop, and never below 10 rows.
+  auto rule = [](TPoint desk) {
+    return TRect(-1, 6, std::max(desk.x, 80), std::max(desk.y, 10) + 1);
+  };
+  auto* w = new TWindow(TRect(-1, 6, 80, 24), "Placed", 1);
+  auto* inner = new TView(TRect(1, 1, 80, 17));
+  inner->growMode = gfGrowHiX | gfGrowHiY;
+  w->Insert(inner);
+  w->placement = rule;
+  deskTop->Insert(w);
+  run();
+  const TRect innerWas = inner->getBounds();
+  for (const TPoint s : {TPoint{100, 40}, TPoint{80, 25}, TPoint{10, 3}, TPoint{61, 19},
+                         TPoint{80, 25}, TPoint{132, 50}, TPoint{80, 25}}) {
+    SCOPED_TRACE(std::to_string(s.x) + "x" + std::to_string(s.y));
+    backend.resize(s.x, s.y);
+    run();
+    EXPECT_EQ(w->getBounds(), rule(deskTop->size));
+    EXPECT_EQ(inner->size, (w->size - TPoint{2, 2}));
+  }
+  EXPECT_EQ(inner->getBounds(), innerWas);
 }
 
 TEST_F(KitTest, ViewsCutByASmallerScreenGetTheirSizeBack) {

@@ -400,6 +400,40 @@ TEST(TermInput, DoubleClick) {
   EXPECT_EQ(press(click, 10), "down 4,4 b1");
 }
 
+TEST(TermInput, AHeldButtonRepeatsOnlyAfterTheRepeatDelay) {
+  TermInput in;
+  // After `ms` more milliseconds: the repeat then due, or "" for none.
+  auto after = [&](int ms) {
+    in.timeout(ms);
+    TEvent e;
+    if (!in.autoRepeat(e)) return std::string();
+    EXPECT_EQ(e.what, kit::evMouseAuto);
+    return std::to_string(e.mouse.where.x) + "," + std::to_string(e.mouse.where.y) + " b" +
+           std::to_string(e.mouse.buttons);
+  };
+  in.feed("\x1B[<0;5;5M");
+  drain(in);
+  // A click that takes its time to come up is one click.
+  EXPECT_EQ(after(50), "");
+  EXPECT_EQ(after(200), "");
+  EXPECT_EQ(after(149), "");
+  // Held on: repeats at the pointer, then every interval.
+  EXPECT_EQ(after(1), "4,4 b1");
+  EXPECT_EQ(after(49), "");
+  EXPECT_EQ(after(1), "4,4 b1");
+  in.feed("\x1B[<32;6;5M");  // dragged along
+  drain(in);
+  EXPECT_EQ(after(50), "5,4 b1");
+  in.feed("\x1B[<0;6;5m");
+  drain(in);
+  EXPECT_EQ(after(1000), "");
+  // A new press waits the whole delay again.
+  in.feed("\x1B[<0;5;5M");
+  drain(in);
+  EXPECT_EQ(after(399), "");
+  EXPECT_EQ(after(1), "4,4 b1");
+}
+
 TEST(HeldModifiers, ConsoleShiftState) {
   const struct {
     std::uint8_t state;

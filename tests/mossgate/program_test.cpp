@@ -31,6 +31,8 @@ TEST(MossgateProgram, ExitCodesAndWhatIsLeftOnDisk) {
   } cases[] = {
       {"no arguments", {}, 0, 0, " usage : MOSSGATE _InFileMask [options]\r\n"},
       {"help", {"-H"}, 0, 0, " usage : MOSSGATE _InFileMask [options]\r\n"},
+      {"long help", {"--help"}, 0, 0, " usage : MOSSGATE _InFileMask [options]\r\n"},
+      {"version", {"--version", "-x"}, 0, 0, "mossgate " FTN_VERSION "\n"},
       {"unknown option", {"*.txt", "-q"}, 2, 0, " Error! unknown command. - \"-q\"\r\n"},
       {"no zone",
        {"*.txt", "-o", "5020/1", "-d", "2:5020/2"},
@@ -84,6 +86,49 @@ TEST(MossgateProgram, ExitCodesAndWhatIsLeftOnDisk) {
     EXPECT_NE(r.output.find(c.says), std::string::npos) << r.output;
     EXPECT_EQ(r.output.find('\b'), std::string::npos);  // no cursor movement off a terminal
     EXPECT_EQ(packetsIn(dir.path()).size(), c.packets);
+  }
+}
+
+// Names from outside (matched files, the packet name, the mask, arguments) reach the
+// console with their control bytes written out: a file named to retitle the terminal
+// (OSC 0) or to make it type (CSI 6n) shows as text.
+TEST(MossgateProgram, ControlBytesOfNamesNeverReachTheConsole) {
+  testrun::TempDir dir;
+  testrun::writeFile(dir / "e\x1b]0;T\a.txt", "text");
+  const struct {
+    const char* name;
+    std::vector<std::string> args;
+    const char* says;
+  } cases[] = {
+      {"a matched file and the packet name",
+       {"*.txt", "-o", "2:5020/1", "-d", "2:5020/2", "-n", "p\x1b[6n.pkt"},
+       " e\\e]0;T\\x07.txt - %100"},
+      {"the packet name in the closing line",
+       {"*.txt", "-o", "2:5020/1", "-d", "2:5020/2", "-n",
+        "q\x9b"
+        "2J.pkt"},
+       " Packet - q\\x9b2J.pkt - Done."},
+      {"a mask that matches nothing",
+       {"\x1b[2J*.none", "-o", "2:5020/1", "-d", "2:5020/2"},
+       "no file matches \\e[2J*.none"},
+      {"an unknown option", {"*.txt", "-\x07"}, "unknown command. - \"-\\x07\""},
+      {"an address warning", {"*.txt", "-o", "2:5020\r", "-d", "2:5020/2"}, "-o \"2:5020\\x0d\""},
+      {"a domain in the lines shown first",
+       {"*.txt", "-o", "2:5020/1@\x1b]0;X\a", "-d", "2:5020/2"},
+       " From - 2:5020/1@\\e]0;X\\x07, To - 2:5020/2"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const auto r = testrun::run(MOSSGATE_EXE, c.args, dir.path());
+    EXPECT_NE(r.output.find(c.says), std::string::npos) << r.output;
+    std::string controls;
+    for (std::size_t i = 0; i < r.output.size(); ++i) {
+      const auto b = static_cast<unsigned char>(r.output[i]);
+      const bool lineEnd = (b == '\r' && i + 1 < r.output.size() && r.output[i + 1] == '\n') ||
+                           (b == '\n' && i > 0 && r.output[i - 1] == '\r');
+      if ((b < 0x20 && !lineEnd) || b == 0x7F || (b >= 0x80 && b <= 0x9F)) controls += r.output[i];
+    }
+    EXPECT_EQ(controls, "") << r.output;
   }
 }
 

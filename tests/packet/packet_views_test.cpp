@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -75,6 +77,23 @@ bool leasesWork(const std::string& path) {
   if (ok) ::fcntl(fd, F_SETLEASE, F_UNLCK);
   ::close(fd);
   return ok;
+}
+
+// The packet file at path opened and loaded as QUAVERN does, its bytes mapped under the
+// lease; null where the file system gives no lease (the packet would be read instead).
+struct OpenPacket {
+  FileStream stream;
+  std::unique_ptr<TPacket> packet;
+};
+std::unique_ptr<OpenPacket> openMapped(const std::string& path) {
+  if (!leasesWork(path)) return nullptr;
+  auto open = std::make_unique<OpenPacket>();
+  open->stream.open(path, OpenMode::OpenReadWrite, kPacketBufferSize);
+  open->packet = TPacket::Load(open->stream).packet;
+  const bool mapped = open->packet && !open->packet->Messages.empty() &&
+                      open->packet->Messages[0]->bytes() != nullptr &&
+                      open->packet->Messages[0]->bytes()->mapped();
+  return mapped ? std::move(open) : nullptr;
 }
 
 void expectAllViews(const TPktMsg& m) {
@@ -273,12 +292,96 @@ TEST(MessageViews, AFileCutAndRewrittenUnderAnOpenPacketChangesNothing) {
       EXPECT_TRUE(held->copiedIn());
     }
     EXPECT_FALSE(held->lost());
+    // Copied while the other writer still waited: provably the bytes loaded.
+    EXPECT_TRUE(held->Unchanged());
+    EXPECT_FALSE(pkt.SourceChanged());
     ASSERT_EQ(pkt.Messages.size(), 3u);
     for (std::size_t i = 0; i < 3; ++i) EXPECT_EQ(*pkt.Messages[i], *reference->Messages[i]);
     EXPECT_EQ(store(pkt), bytes);
     ASSERT_TRUE(SavePacketSafely(pkt, path, stream).saved);
     EXPECT_EQ(testutil::readFile(path), bytes);
   }
+}
+
+// The lease lost while the program could not answer (stopped past the lease-break time,
+// here let go on purpose), and the file written in place meanwhile: the mapped bytes
+// changed under the packet without any signal. The packet knows, and is never written
+// from those bytes: not over the file (which keeps the other program's bytes), not under
+// another name. A packet whose messages to be written all hold texts of their own is
+// still whole and may be saved elsewhere.
+TEST(MessageViews, BytesWrittenInPlaceUnderALostLeaseAreKnownAndNeverSaved) {
+  testutil::TempDir dir;
+  const std::string path = (dir / "A.PKT").string();
+  const Bytes bytes = threeEchoes();
+  testutil::writeFile(path, bytes);
+  auto open = openMapped(path);
+  if (!open) GTEST_SKIP() << "no read lease on this file system: not mapped";
+  TPacket& pkt = *open->packet;
+  FileStream& stream = open->stream;
+  PacketBytes* held = pkt.Messages[0]->bytes();
+  EXPECT_TRUE(held->Unchanged());  // the lease is held: nobody can have written
+  EXPECT_FALSE(pkt.SourceChanged());
+
+  held->LetLeaseGo();
+  const std::size_t at = bytes.size() / 2;  // inside the second message's text
+  const int fd = ::open(path.c_str(), O_WRONLY);
+  ASSERT_GE(fd, 0);
+  ASSERT_EQ(::pwrite(fd, "#####", 5, static_cast<off_t>(at)), 5);
+  ::close(fd);
+  Bytes changed = bytes;
+  std::fill_n(changed.begin() + static_cast<std::ptrdiff_t>(at), 5, '#');
+  ASSERT_EQ(testutil::readFile(path), changed);
+
+  EXPECT_FALSE(held->Unchanged());
+  EXPECT_FALSE(held->lost());
+  EXPECT_TRUE(pkt.SourceChanged());
+  EXPECT_FALSE(pkt.Whole());
+  MemoryStream out;
+  const PacketWrite stored = pkt.Store(out);
+  EXPECT_FALSE(stored);
+  EXPECT_EQ(stored.msgError, msgReadFailed);
+  EXPECT_TRUE(out.data().empty());
+  for (const std::string& target : {path, (dir / "B.PKT").string()}) {
+    SCOPED_TRACE(target);
+    const SaveResult saved = SavePacketSafely(pkt, target, stream);
+    EXPECT_FALSE(saved.saved);
+    EXPECT_EQ(saved.reason,
+              "Cannot save " + target + ": messages changed in the file after loading");
+  }
+  EXPECT_EQ(testutil::readFile(path), changed);
+  EXPECT_FALSE(std::filesystem::exists(dir / "B.PKT"));
+  EXPECT_EQ(stream.status(), stOk);
+
+  // Messages given texts of their own (as edited ones have) no longer depend on the bytes.
+  for (auto& msg : pkt.Messages) {
+    if (msg == pkt.Messages[1]) continue;  // stays in the bytes, but marked deleted
+    for (const MsgPart part : kAllParts) msg->setPart(part, std::string(msg->part(part)));
+    EXPECT_EQ(msg->sharedBytes(), nullptr);
+  }
+  pkt.Messages[1]->setDeleted(true);
+  EXPECT_EQ(pkt.Messages[1]->sharedBytes(), held);
+  EXPECT_TRUE(pkt.SourceChanged());  // the file still holds another program's bytes
+  EXPECT_TRUE(pkt.Whole());
+}
+
+TEST(Checksum, EveryChangedBitAndTheLengthCount) {
+  Bytes data(1001);
+  for (std::size_t i = 0; i < data.size(); ++i) data[i] = static_cast<std::uint8_t>(i * 7 + 3);
+  const auto sum = [](const Bytes& b) {
+    return Checksum(reinterpret_cast<const char*>(b.data()), b.size());
+  };
+  const std::uint64_t base = sum(data);
+  EXPECT_EQ(sum(data), base);
+  for (std::size_t i = 0; i < data.size(); ++i)
+    for (int bit = 0; bit < 8; bit += 3) {
+      Bytes flipped = data;
+      flipped[i] ^= static_cast<std::uint8_t>(1u << bit);
+      ASSERT_NE(sum(flipped), base) << "byte " << i << " bit " << bit;
+    }
+  Bytes longer = data;
+  longer.push_back(0);
+  EXPECT_NE(sum(longer), base);
+  EXPECT_NE(Checksum("", 0), Checksum("\0", 1));
 }
 
 // Should the file be cut all the same while no lease guards it (the program stopped past
@@ -295,13 +398,11 @@ TEST(MessageViews, BytesLostFromUnderThePacketAreNeverSaved) {
     bytes = store(*pkt);
   }
   testutil::writeFile(path, bytes);
-  if (!leasesWork(path)) GTEST_SKIP() << "no read lease on this file system: not mapped";
-  FileStream stream(path, OpenMode::OpenReadWrite, kPacketBufferSize);
-  auto load = TPacket::Load(stream);
-  ASSERT_TRUE(load.packet);
-  TPacket& pkt = *load.packet;
+  auto open = openMapped(path);
+  if (!open) GTEST_SKIP() << "no read lease on this file system: not mapped";
+  TPacket& pkt = *open->packet;
+  FileStream& stream = open->stream;
   PacketBytes* held = pkt.Messages[2]->bytes();
-  ASSERT_TRUE(held->mapped());
   held->LetLeaseGo();
   ASSERT_EQ(::truncate(path.c_str(), 100), 0);
 
@@ -309,12 +410,16 @@ TEST(MessageViews, BytesLostFromUnderThePacketAreNeverSaved) {
   ASSERT_EQ(body.size(), fill + 1);
   EXPECT_EQ(body[fill - 1], '\0');  // read as zero, not a bus error
   EXPECT_TRUE(held->lost());
+  EXPECT_TRUE(pkt.SourceChanged());
 
   MemoryStream out;
   EXPECT_EQ(pkt.Store(out).msgError, msgReadFailed);
   EXPECT_TRUE(out.data().empty());
   const Bytes cut = testutil::readFile(path);
-  EXPECT_FALSE(SavePacketSafely(pkt, path, stream).saved);
+  // The reason names the packet, not a temporary file that was never made.
+  const SaveResult refused = SavePacketSafely(pkt, path, stream);
+  EXPECT_FALSE(refused.saved);
+  EXPECT_EQ(refused.reason, "Cannot save " + path + ": messages changed in the file after loading");
   EXPECT_EQ(testutil::readFile(path), cut);
 }
 

@@ -1,14 +1,19 @@
 #include "packet/save.h"
 
+#include <fcntl.h>
 #include <grp.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <gtest/gtest.h>
 
+#include <csignal>
 #include <filesystem>
 #include <functional>
+#include <string>
+#include <vector>
 
 #include "as_ordinary_user.h"
 #include "packet/memory_stream.h"
@@ -147,6 +152,112 @@ TEST(SavePacketSafely, NewFileAndSymbolicLink) {
   ASSERT_TRUE(SavePacketSafely(*other, link, stream).saved);
   EXPECT_TRUE(std::filesystem::is_symlink(link));
   EXPECT_EQ(testutil::readFile(fresh), bytesOf(*other));
+}
+
+// In a sticky directory that anyone may write (such as /tmp) a link is followed only as
+// the kernel's protected_symlinks rule would: when it is this user's or the directory
+// owner's. Another user's link there is refused with a reason, its target untouched.
+TEST(ReplaceFile, FollowsALinkInASharedStickyDirectoryOnlyAsTheKernelWould) {
+  if (::geteuid() != 0) GTEST_SKIP() << "needs root to make links of other users";
+  TempDir top;
+  const auto shared = top / "shared";
+  std::filesystem::create_directory(shared);
+  ASSERT_EQ(::chmod(shared.c_str(), 01777), 0);
+  const auto target = (top / "target.pkt").string();
+  const struct {
+    const char* what;
+    uid_t linkOwner;
+    uid_t dirOwner;
+    mode_t dirMode;
+    bool followed;
+  } cases[] = {
+      {"another user's link in a sticky shared directory", 65534, 0, 01777, false},
+      {"my own link there", 0, 0, 01777, true},
+      {"the directory owner's link there", 65534, 65534, 01777, true},
+      {"another user's link in a shared directory without the sticky bit", 65534, 0, 0777, true},
+      {"another user's link in a sticky directory only its owner writes", 65534, 0, 01755, true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    testutil::writeFile(target, Bytes{'o', 'l', 'd'});
+    const auto link = (shared / "link.pkt").string();
+    std::filesystem::remove(link);
+    std::filesystem::create_symlink(target, link);
+    ASSERT_EQ(::lchown(link.c_str(), c.linkOwner, c.linkOwner), 0);
+    ASSERT_EQ(::chown(shared.c_str(), c.dirOwner, c.dirOwner), 0);
+    ASSERT_EQ(::chmod(shared.c_str(), c.dirMode), 0);
+    std::string why;
+    const Bytes fresh{'n', 'e', 'w'};
+    EXPECT_EQ(ReplaceFileBytes(link, fresh, &why), c.followed) << why;
+    const Bytes old{'o', 'l', 'd'};
+    EXPECT_EQ(testutil::readFile(target), c.followed ? fresh : old);
+    EXPECT_TRUE(std::filesystem::is_symlink(link));
+    if (!c.followed) {
+      EXPECT_NE(why.find("belongs to another user, in a directory that anyone may write"),
+                std::string::npos)
+          << why;
+    }
+    EXPECT_EQ(entriesIn(shared), 1u);
+  }
+}
+
+// A save's temporary file names its process; one left by a killed save is removed at the
+// next save of that file, one of a program still running (or whose lock is still held)
+// never is.
+TEST(ReplaceFile, RemovesTheTemporaryFilesOfKilledSavesOnly) {
+  TempDir dir;
+  const auto path = (dir / "S.PKT").string();
+  const std::string prefix = TemporaryPrefix(path);
+  EXPECT_EQ(prefix, (dir / ".S.PKT.").string());
+
+  // A save killed while it writes: its temporary file stays behind.
+  int ready[2];
+  ASSERT_EQ(::pipe(ready), 0);
+  const pid_t killed = ::fork();
+  if (killed == 0) {
+    ReplaceFile(
+        path,
+        [&](FileStream& out) {
+          out.write("partial", 7);
+          out.flush();
+          [[maybe_unused]] const auto n = ::write(ready[1], "x", 1);
+          ::pause();
+          return true;
+        },
+        kFileBufferSize);
+    ::_exit(0);
+  }
+  char x;
+  ASSERT_EQ(::read(ready[0], &x, 1), 1);
+  ::kill(killed, SIGKILL);
+  ::waitpid(killed, nullptr, 0);
+  std::vector<std::string> left;
+  for (const auto& e : std::filesystem::directory_iterator(dir.path())) left.push_back(e.path());
+  ASSERT_EQ(left.size(), 1u);
+  EXPECT_EQ(left[0].substr(0, prefix.size() + std::to_string(killed).size() + 1),
+            prefix + std::to_string(killed) + ".");
+
+  // A running program's temporary file (this test's own process), a dead process's whose
+  // lock is still held (another namespace's owner), and names that are not ours.
+  const std::string mine = prefix + std::to_string(::getpid()) + ".abcDEF";
+  const std::string held = prefix + std::to_string(killed) + ".HELD01";
+  const std::vector<std::string> others = {prefix + "12x.abcdef", prefix + "1.abc",
+                                           (dir / "S.PKT.1.abcdef").string()};
+  for (const auto& name : others) testutil::writeFile(name, Bytes{1});
+  testutil::writeFile(mine, Bytes{1});
+  testutil::writeFile(held, Bytes{1});
+  const int heldFd = ::open(held.c_str(), O_RDONLY);
+  ASSERT_EQ(::flock(heldFd, LOCK_EX), 0);
+
+  std::string why;
+  ASSERT_TRUE(ReplaceFileBytes(path, Bytes{'o', 'k'}, &why)) << why;
+  EXPECT_FALSE(std::filesystem::exists(left[0]));
+  for (const auto& name : others) EXPECT_TRUE(std::filesystem::exists(name)) << name;
+  EXPECT_TRUE(std::filesystem::exists(mine));
+  EXPECT_TRUE(std::filesystem::exists(held));
+  ::close(heldFd);
+  EXPECT_EQ(RemoveDeadTemporaries(path), 1);  // the held one, now that its lock is gone
+  EXPECT_TRUE(std::filesystem::exists(mine));
 }
 
 mode_t modeOf(const std::string& path) {

@@ -295,13 +295,25 @@ TEST(StoredMsgFile, ErrorOutcomes) {
   testutil::writeFile(dir / "short.msg", std::span(whole).first(189));
   testutil::writeFile(dir / "empty.msg", Bytes{});
   testutil::writeFile(dir / "header.msg", whole);
+  // Sparse files: the largest text a stored message may bring, and one byte more (refused
+  // before anything is read), and a whole gigabyte.
+  const auto sparse = [&](const char* name, std::uint64_t size) {
+    testutil::writeFile(dir / name, whole);
+    std::filesystem::resize_file(dir / name, size);
+  };
+  sparse("largest.msg", kStoredMsgHeaderSize + kMaxStoredMsgText);
+  sparse("too-large.msg", kStoredMsgHeaderSize + kMaxStoredMsgText + 1);
+  sparse("gigabyte.msg", std::uint64_t{1} << 30);
   const struct {
     const char* name;
     int status;
   } cases[] = {{"missing.msg", stCannotOpen},
                {"short.msg", stReadPastEnd},
                {"empty.msg", stReadPastEnd},
-               {"header.msg", stOk}};
+               {"header.msg", stOk},
+               {"largest.msg", stOk},
+               {"too-large.msg", kStoredMsgTooLarge},
+               {"gigabyte.msg", kStoredMsgTooLarge}};
   for (const auto& c : cases) {
     TStoredMsg m;
     m.cost = 99;

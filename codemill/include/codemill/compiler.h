@@ -11,7 +11,13 @@
 namespace codemill {
 
 // The database starts with these 31 bytes (no length byte) and ends with three zero bytes.
-inline constexpr std::string_view kSignature = "QUAVERN FtsProductCode DataBase";
+// The characters are a named array, and the view is made of it: a view made straight of a
+// string literal would point into each translation unit's own copy of the literal, so an
+// inline variable holding one has a different value in each (an ODR fault), and a
+// begin() folded from this unit's copy may meet an end() loaded from the copy the linker
+// kept.
+inline constexpr char kSignatureChars[] = "QUAVERN FtsProductCode DataBase";
+inline constexpr std::string_view kSignature{kSignatureChars, sizeof kSignatureChars - 1};
 inline constexpr std::size_t kMaxLineLength = 255;  // longer source lines lose their rest
 inline constexpr std::size_t kMaxMessageLength = 255;
 

@@ -38,17 +38,25 @@ class ClipboardBackend {
   virtual ~ClipboardBackend() = default;
   virtual std::string name() const = 0;
   virtual bool set(std::string_view utf8) = 0;
-  // nullopt when the clipboard cannot be read (or holds no text).
-  virtual std::optional<std::string> get() = 0;
+  // nullopt when the clipboard cannot be read (or holds no text). At most
+  // maxBytes + 1 bytes are read: a longer answer means a longer text.
+  virtual std::optional<std::string> get(std::size_t maxBytes) = 0;
 };
 
 // Runs a clipboard program (RunProgram) and, when wanted, gives back its
 // standard output. Fails (nullopt) when it cannot be started, does not take
 // its input, does not end within timeoutMs (it is killed then) or ends with
-// a non-zero status.
-std::optional<std::string> RunClipboardProgram(const std::vector<std::string>& argv,
-                                               std::string_view input, bool wantOutput,
-                                               int timeoutMs);
+// a non-zero status. Output past maxOutput bytes is not read: the program
+// is ended and the answer holds maxOutput + 1 bytes.
+std::optional<std::string> RunClipboardProgram(
+    const std::vector<std::string>& argv, std::string_view input, bool wantOutput, int timeoutMs,
+    std::size_t maxOutput = static_cast<std::size_t>(-1) - 1);
+
+// What the clipboard holds, read for a place that takes at most so many bytes.
+struct ClipboardText {
+  std::optional<std::string> text;  // in OEM bytes; nullopt when none (or too large)
+  bool tooLarge = false;            // there is text, longer than the place takes
+};
 
 class SystemClipboard {
  public:
@@ -61,9 +69,15 @@ class SystemClipboard {
                            Environment env = {});
   ~SystemClipboard();
 
+  // Reads no more of a desktop clipboard program's output than it needs.
   bool hasText();
   // The clipboard text in OEM bytes; nullopt when there is none.
   std::optional<std::string> getText();
+  // The clipboard text when it is at most maxBytes long in OEM bytes. A
+  // longer one is found out as soon as that is certain: a desktop clipboard
+  // program's output is read no further than 4 * maxBytes bytes (a character
+  // takes at most 4 bytes in UTF-8) and the program is ended then.
+  ClipboardText readText(std::size_t maxBytes);
   // Puts OEM text on the clipboard. The copy inside the process always takes
   // it; the answer tells whether the desktop or terminal took it too.
   bool setText(std::string_view oem);

@@ -39,7 +39,7 @@ class TProgram : public TGroup {
   // loop themselves.
   void RunPending();
   // Restores the terminal; called by the destructor if not before.
-  virtual void Done();
+  void Done() override;
 
   void GetEvent(TEvent& event) override;
   void PutEvent(const TEvent& event) override;
@@ -92,6 +92,7 @@ class TProgram : public TGroup {
   Backend& backend_;
   Screen ownScreen_;
   std::deque<TEvent> pending_;
+  bool idleDone_ = false;  // an idle pass ran since the backend was last read
   bool done_ = false;
 };
 

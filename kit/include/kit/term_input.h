@@ -21,6 +21,11 @@
 // cell within doubleClickDelay milliseconds of the previous press carries
 // meDoubleClick (a third one meTripleClick).
 //
+// A mouse button held down without news repeats: autoRepeat() gives an
+// evMouseAuto at the pointer repeatDelay milliseconds after the press and
+// every repeatInterval milliseconds after that, so a click that takes its
+// time to come up (on a scroll arrow, say) still counts once.
+//
 // Held modifiers: where the platform can tell which modifiers are down (the
 // Linux console, see modifiers.h), a probe set with setModifierProbe() adds
 // them to named keys that arrive without modifier information, so the
@@ -51,6 +56,8 @@ class TermInput {
 
   static constexpr int kDefaultEscDelay = 100;
   static constexpr int kDefaultDoubleClickDelay = 400;
+  static constexpr int kRepeatDelay = 400;
+  static constexpr int kRepeatInterval = 50;
 
   TermInput() = default;
 
@@ -72,6 +79,9 @@ class TermInput {
 
   bool getEvent(TEvent& ev);
   bool hasEvent() const { return !events_.empty(); }
+  // For a caller that found no event: the repeat of a held mouse button
+  // when one is due (see above).
+  bool autoRepeat(TEvent& ev);
 
  private:
   enum class Key : std::uint8_t {
@@ -144,6 +154,7 @@ class TermInput {
   std::uint8_t lastPressButton_ = 0;
   TPoint lastPressWhere_{-1, -1};
   long long lastPressTime_ = 0;
+  long long lastRepeat_ = 0;
   int clicks_ = 0;
 };
 

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string_view>
 
 #include "kit/command_set.h"
@@ -173,6 +174,10 @@ class TView {
   std::uint16_t state = sfVisible;
   std::uint16_t options = 0;
   std::uint16_t eventMask = evMouseDown | evKeyDown | evCommand;
+  // Where the view goes when its owner changes size, in place of growMode
+  // and the size limits: its bounds for the owner's new size, worked out
+  // afresh each time, so nothing of the sizes it went through stays.
+  std::function<TRect(TPoint ownerSize)> placement;
 
  protected:
   // Lowest level of output: one row segment in local coordinates.

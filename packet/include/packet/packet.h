@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "packet/error_codes.h"
+#include "packet/packet_bytes.h"
 #include "packet/pkt_header.h"
 #include "packet/pkt_msg.h"
 #include "packet/stream.h"
@@ -39,14 +40,26 @@ class TPacket {
   static std::unique_ptr<TPacket> FromHeader(const TPktHeader& header);
 
   // Writes the header as type 2+ at offset 0 (HeaderAsWritten; the header in memory is
-  // not changed), every message not marked deleted and the terminator. A packet with a
-  // message whose bytes were lost from under it (PacketBytes::lost) writes nothing and
-  // fails with msgReadFailed.
+  // not changed), every message not marked deleted and the terminator. A packet that is
+  // not Whole writes nothing and fails with msgReadFailed.
   PacketWrite Store(Stream& s) const;
+
+  // The packet file's bytes the packet was loaded from may have changed since
+  // (PacketBytes::Unchanged): another program wrote or cut the file while the program
+  // could not answer its lease break. Then the file holds another program's work, and
+  // the packet must not be saved over it. One system call while the lease holds, so it
+  // may be asked often.
+  bool SourceChanged() const;
+  // Every message Store writes is provably as it was read or made: none of them has a
+  // part in bytes that may have changed. Only a whole packet is ever written.
+  bool Whole() const;
 
   // Flips the deleted mark of a message; false for an index out of range.
   bool ToggleDeleted(std::size_t index);
   bool HasMessages() const { return !Messages.empty(); }
+
+ private:
+  BytesRef source_;  // the bytes Load read, which the messages point into
 };
 
 struct PacketLoad {
@@ -66,7 +79,7 @@ struct PacketLoad {
 // What writing a packet said; both codes 0 when it was written whole.
 struct PacketWrite {
   int hdrError = hdrOk;  // hdrWriteFailed
-  int msgError = msgOk;  // msgWriteFailed, or msgReadFailed for bytes lost from under it
+  int msgError = msgOk;  // msgWriteFailed, or msgReadFailed for bytes changed under it
   bool ok() const { return hdrError == hdrOk && msgError == msgOk; }
   explicit operator bool() const { return ok(); }
 };

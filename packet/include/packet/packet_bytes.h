@@ -11,6 +11,16 @@
 // lost: a packet holding them refuses to be stored rather than write damaged messages.
 // When no lease can be had (another writer has the file open, the file is not ours, the
 // file system does not give leases) the file is read into one buffer instead.
+//
+// Whether mapped bytes are still the bytes loaded (Unchanged): while the read lease is
+// held nobody can have written the file (every open for writing and every truncate waits
+// for the lease to be let go), and asking the system (F_GETLEASE) costs one call. Once
+// the lease was broken the bytes are copied into private memory, where nothing changes
+// them any more, and compared with a checksum taken of the mapped bytes when they were
+// loaded. A copy made in time (the lease-break signal handled while the other program
+// still waits) matches; one made too late (the program was stopped, by SIGSTOP, a
+// debugger or a frozen cgroup, past the lease-break time, and another program wrote the
+// file in place meanwhile) does not.
 #pragma once
 
 #include <cstddef>
@@ -41,6 +51,12 @@ class PacketBytes {
   // The mapped bytes were copied into private memory because the file was about to be
   // written or cut (always false for a buffer).
   bool copiedIn() const;
+  // The bytes are provably those loaded: a buffer always; mapped bytes while the lease
+  // is held, or once copied in when their checksum is the one taken at loading. When the
+  // lease is found broken or let go, the bytes are copied in first. False for lost bytes
+  // and for a mapping that could not be copied (left unguarded). Cheap but for the first
+  // call after a break, which reads the bytes once.
+  bool Unchanged();
 
   // Bytes to fill: a buffer of size bytes, or null when memory runs out.
   static PacketBytes* NewBuffer(std::size_t size);
@@ -71,13 +87,22 @@ class PacketBytes {
   PacketBytes() = default;
   ~PacketBytes();
 
+  enum class Verdict : std::uint8_t { Unknown, Same, Different };
+
   const char* data_ = nullptr;
   std::size_t size_ = 0;
   std::size_t mapLen_ = 0;
   int slot_ = -1;  // the guard's slot of a mapping
   bool mapped_ = false;
+  std::uint64_t loadSum_ = 0;           // Checksum of the mapped bytes when loaded
+  Verdict verdict_ = Verdict::Unknown;  // of the copy against loadSum_
   std::size_t refs_ = 0;
 };
+
+// A 64-bit checksum of bytes, for telling whether they changed: fast (four independent
+// multiply lanes over 8-byte words) and spreading every changed bit over the result. Not
+// meant to resist a forger.
+std::uint64_t Checksum(const char* data, std::size_t size);
 
 // A counted reference to PacketBytes.
 class BytesRef {

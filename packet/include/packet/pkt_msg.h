@@ -132,6 +132,9 @@ class TPktMsg {
 
   // The packet bytes the parts may point into (null for a built message).
   PacketBytes* bytes() const { return bytes_.get(); }
+  // The packet bytes some part of the message still points into: null when every part
+  // with text has memory of its own (a built or wholly edited message).
+  PacketBytes* sharedBytes() const;
   // Empties the message and lets its parts point into the given bytes from now on.
   void resetInto(BytesRef bytes);
 

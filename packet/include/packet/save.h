@@ -32,9 +32,12 @@ struct SaveResult {
 // kFileBufferSize when it was closed, as for a packet saved under a name for the first
 // time), and the packet's header is the header as written (HeaderAsWritten).
 // On any failure the temporary file is removed, and the file at path, stream and the
-// packet are left as they were.
-// A symbolic link at path is followed: its target is replaced, the link kept. A
-// write-protected file is refused (the reason says so) and left as it was.
+// packet are left as they were. A packet that is not Whole (its file changed under it)
+// is refused before anything is written.
+// A symbolic link at path is followed: its target is replaced, the link kept (in a sticky
+// directory that anyone may write, only a link of this user's or the directory owner's,
+// as the kernel's protected_symlinks rule has it). A write-protected file is refused
+// (the reason says so) and left as it was.
 SaveResult SavePacketSafely(TPacket& packet, const std::string& path, FileStream& stream,
                             const SaveHooks& hooks = {});
 
@@ -55,8 +58,8 @@ bool IsWriteProtected(const std::string& path, std::string* why = nullptr);
 // The mechanism under SavePacketSafely, for any file that must never be left half
 // written: `write` fills a new file beside path (a stream with bufferSize), which is
 // forced to the disk, given the old file's permissions (a new file the usual ones) and
-// renamed over path (a symbolic link is followed). A write-protected file (see
-// IsWriteProtected) is refused before anything is written. On failure the new file is
+// renamed over path (a symbolic link is followed, by SavePacketSafely's rule). A write-protected
+// file (see IsWriteProtected) is refused before anything is written. On failure the new file is
 // removed, path is left as it was and *why names the step; once the new file has taken
 // path's place, the answer is true. On success the new file's stream is moved into *keep
 // when given, else closed.
@@ -67,6 +70,15 @@ bool IsWriteProtected(const std::string& path, std::string* why = nullptr);
 bool ReplaceFile(const std::string& path, const std::function<bool(FileStream&)>& write,
                  std::size_t bufferSize, FileStream* keep = nullptr, std::string* why = nullptr,
                  InPlace inPlace = InPlace::Never);
+
+// Temporary files: a save writes "." + the file's name + "." + its process id + "." + six
+// random characters, in the file's directory, and holds a lock on it while it writes.
+// TemporaryPrefix is the part before the process id, directory included.
+std::string TemporaryPrefix(const std::string& path);
+// Removes the temporary files a save of path left behind when its program was killed:
+// those whose process has ended and whose lock nobody holds. Another running program's
+// file is never touched. ReplaceFile calls it before every save. Answers how many.
+int RemoveDeadTemporaries(const std::string& path);
 
 // ReplaceFile with the given bytes as the new content.
 bool ReplaceFileBytes(const std::string& path, std::span<const std::uint8_t> bytes,

@@ -22,6 +22,12 @@ inline constexpr std::size_t kStoredMsgHeaderSize = 190;
 // ReadStoredMsgFile's answer when the text does not fit in memory (the stream's own codes
 // are in stream.h).
 inline constexpr int kStoredMsgNoMemory = -8;
+// The largest text a stored-message file may bring: 64 MiB, far beyond any message that
+// mail software exchanges (the biggest, files sent as text, stay below a few MB), and
+// small enough that reading it never holds the program up. A larger file is refused
+// before anything of it is read, with this answer.
+inline constexpr std::size_t kMaxStoredMsgText = std::size_t{64} << 20;
+inline constexpr int kStoredMsgTooLarge = -9;
 
 // The header field by field, in file order (offsets on the right), then the text.
 struct TStoredMsg {
@@ -77,7 +83,8 @@ std::vector<std::uint8_t> WriteStoredMsg(const TStoredMsg& msg);
 // Reads the file at path. Answers the stream status: stOk; stCannotOpen or stAccessDenied
 // when it cannot be opened (also for a directory, FIFO or device: only a regular file is
 // read, and it is never waited for); stReadPastEnd when it is shorter than its header (or a read
-// fails); kStoredMsgNoMemory when its text does not fit in memory. out is set only on stOk.
+// fails); kStoredMsgTooLarge when its text would be longer than kMaxStoredMsgText;
+// kStoredMsgNoMemory when its text does not fit in memory. out is set only on stOk.
 int ReadStoredMsgFile(const std::string& path, TStoredMsg& out);
 
 // Writes the file at path through ReplaceFile: a failed write leaves no file, or the old

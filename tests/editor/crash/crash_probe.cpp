@@ -1,11 +1,12 @@
 // A program that crashes on purpose, for the crash handler's tests; it is
 // built only with the tests and never installed.
-//   crash_probe DATADIR KIND [terminal]
-// installs the crash handler with DATADIR as the data directory and dies of
+//   crash_probe LOGDIR KIND [terminal | mkdir]
+// installs the crash handler with LOGDIR as the log's directory and dies of
 // KIND: segv, regs (segv with known register values), bus, stack, fpe,
 // ill, abort, throw, or exit (a normal end).
 // With "terminal" it first takes the terminal through the kit, shows
-// "crash probe ready" and waits for a key.
+// "crash probe ready" and waits for a key; with "mkdir" the handler makes a
+// missing LOGDIR.
 #include <sys/resource.h>
 
 #include <csignal>
@@ -50,6 +51,12 @@ void FaultWithKnownRegisters() {
 #endif
 }
 
+// The processor's own fault on a division by zero: a build with the undefined-behaviour
+// sanitizer would otherwise stop it first, with an abort of its own.
+__attribute__((no_sanitize("undefined"))) int DivideByZero() {
+  return 7 / gZero;
+}
+
 [[noreturn]] void Throw() {
   throw std::runtime_error("nobody catches this");
 }
@@ -58,7 +65,7 @@ int Crash(const std::string& kind) {
   if (kind == "segv") return *gNull;
   if (kind == "regs") FaultWithKnownRegisters();
   if (kind == "stack") return Recurse(0);
-  if (kind == "fpe") return 7 / gZero;
+  if (kind == "fpe") return DivideByZero();
   if (kind == "ill") __builtin_trap();
   if (kind == "bus") std::raise(SIGBUS);
   if (kind == "abort") std::abort();
@@ -70,14 +77,14 @@ int Crash(const std::string& kind) {
 
 int main(int argc, char** argv) {
   if (argc < 3) {
-    std::fputs("usage: crash_probe DATADIR KIND [terminal]\n", stderr);
+    std::fputs("usage: crash_probe LOGDIR KIND [terminal | mkdir]\n", stderr);
     return 2;
   }
   const rlimit noCore{0, 0};  // crashes on purpose leave no core files
   ::setrlimit(RLIMIT_CORE, &noCore);
   std::string dir = argv[1];
   if (dir.back() != '/') dir += '/';
-  editor::InstallCrashHandler(argv[0], dir, __DATE__, __TIME__);
+  editor::InstallCrashHandler(argv[0], dir, argc > 3 && std::strcmp(argv[3], "mkdir") == 0);
   // Something on the heap, so the counters have something to count.
   char* volatile keep = static_cast<char*>(std::malloc(100000));
   keep[0] = 1;

@@ -3,11 +3,16 @@
 // of PRODCODE.DAT, so nothing is written into the build tree.
 #pragma once
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
+#include <chrono>
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "test_util.h"
@@ -47,6 +52,33 @@ class QuavernTerm : public ::testing::Test {
                             shellQuote(std::string(FTN_BIN_DIR) + "/quavern") + " " + args;
     env.insert(env.begin(), "QUAVERN_HOME=" + dir.path().string());
     return std::make_unique<TmuxSession>(cmd, 80, 25, env);
+  }
+
+  // Like start, but QUAVERN starts only at openGate(): keys sent before
+  // then wait in the terminal, as keys typed ahead do while a program
+  // loads.
+  std::unique_ptr<TmuxSession> startGated(const std::string& args) {
+    const fs::path gate = dir / "gate";
+    EXPECT_EQ(::mkfifo(gate.c_str(), 0600), 0);
+    const std::string cmd = "cd " + shellQuote(dir.path().string()) +
+                            " && read go < gate && exec " +
+                            shellQuote(std::string(FTN_BIN_DIR) + "/quavern") + " " + args;
+    return std::make_unique<TmuxSession>(
+        cmd, 80, 25, std::vector<std::string>{"QUAVERN_HOME=" + dir.path().string()});
+  }
+  // Lets the gated QUAVERN start, once the shell waits at the gate.
+  bool openGate() {
+    const auto end = std::chrono::steady_clock::now() + TmuxSession::kWaitLimit;
+    do {
+      const int fd = ::open((dir / "gate").c_str(), O_WRONLY | O_NONBLOCK);
+      if (fd >= 0) {
+        const bool written = ::write(fd, "go\n", 3) == 3;
+        ::close(fd);
+        return written;
+      }
+      std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    } while (std::chrono::steady_clock::now() < end);
+    return false;
   }
 
   // QUAVERN on a copy of samples/netmail.pkt, once its packet window shows.

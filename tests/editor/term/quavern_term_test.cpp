@@ -59,7 +59,7 @@ TEST_F(QuavernTerm, MarkAMessageSaveAndQuit) {
       [](const std::string& s) { return s.find("Header information") == std::string::npos; }));
   t->key("M-x");
   confirmExit(*t);
-  EXPECT_TRUE(t->waitForText("Compilled at"));
+  EXPECT_TRUE(t->waitForText("Compilled at Oct 21 2000 00:25:46"));
 
   const auto saved = LoadFile(p);
   ASSERT_NE(saved, nullptr);
@@ -77,18 +77,53 @@ TEST_F(QuavernTerm, WithoutParametersTheAboutBoxThenTheMenu) {
   t->key("Enter");
   ASSERT_TRUE(t->waitFor(
       [](const std::string& s) { return s.find("About information") == std::string::npos; }));
-  // The menu bar opens by itself on the first idle pass; then Enter opens the
-  // File box. A key that comes before that pass reaches the empty desktop.
-  bool opened = false;
-  for (int i = 0; i < 5 && !opened; ++i) {
-    t->key("Enter");
-    opened = t->waitForText("Open Packet", std::chrono::seconds(1));
-  }
-  ASSERT_TRUE(opened) << t->screen();
+  // The menu bar opens by itself on the empty desktop; Enter opens the File box.
+  t->key("Enter");
+  ASSERT_TRUE(t->waitForText("Open Packet")) << t->screen();
   EXPECT_TRUE(t->waitForText("Ctrl+BackSpace"));
   t->key("Escape");
   t->key("M-x");
   confirmExit(*t);
+}
+
+TEST_F(QuavernTerm, KeysTypedBeforeTheFirstScreenAllCount) {
+  const struct {
+    const char* args;
+    const char* keys;
+    const char* echo;  // what the terminal shows of them before QUAVERN starts
+    int lines;         // the Enters among them, each a line of that echo
+    const char* shows;
+    const char* gone;
+  } cases[] = {
+      // Enter closes the About box; the menu opens by itself, Enter opens File.
+      {"", "Enter Enter", "", 2, "Open Packet", "About information"},
+      // The queued load first; then the third message is viewed.
+      {"netmail.pkt", "Down Down Enter", "^[[B^[[B", 1, "Message #3/3", "Header information"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.keys);
+    sample("netmail.pkt");
+    fs::remove(dir / "gate");
+    auto t = startGated(c.args);
+    t->keys(c.keys);
+    // All the keys are in the terminal before QUAVERN starts.
+    ASSERT_TRUE(t->waitFor([&](const std::string& s) {
+      const std::string row = t->tmux("display-message -p -t t '#{cursor_y}'");
+      return s.find(c.echo) != std::string::npos && std::stoi("0" + row) >= c.lines;
+    })) << t->screen();
+    ASSERT_TRUE(openGate());
+    ASSERT_TRUE(t->waitFor([&](const std::string& s) {
+      return s.find(c.shows) != std::string::npos && s.find(c.gone) == std::string::npos;
+    })) << t->screen();
+    t->key("Escape");
+    if (*c.args) {  // back in the packet window, which Alt+X closes
+      ASSERT_TRUE(t->waitForText("Header information")) << t->screen();
+      t->key("M-x");
+      ASSERT_TRUE(t->waitForNoText("Header information")) << t->screen();
+    }
+    t->key("M-x");
+    confirmExit(*t);
+  }
 }
 
 TEST_F(QuavernTerm, MonochromeSwitch) {
