@@ -13,6 +13,12 @@ inline constexpr std::uint16_t cmReloadPacket = 149;
 inline constexpr std::uint16_t cmClosePacket = 150;
 inline constexpr std::uint16_t cmProductCodes = 151;
 inline constexpr std::uint16_t cmPacketInfo = 153;
+// The write-target dialog's buttons end it with these; below 256, so that
+// the Printer button can be greyed.
+inline constexpr std::uint16_t cmTargetTextFile = 154;
+inline constexpr std::uint16_t cmTargetPrinter = 155;
+inline constexpr std::uint16_t cmTargetClipboard = 156;
+inline constexpr std::uint16_t cmTargetMsgFile = 157;
 
 inline constexpr std::uint16_t cmAbout = 12288;
 inline constexpr std::uint16_t cmParamHelp = 12289;

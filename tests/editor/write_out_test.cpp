@@ -126,7 +126,10 @@ TEST_F(WriteOutTest, TargetDialogLayout) {
   // No printer open: the Printer button is grey, the others are not.
   EXPECT_NE(snapAttr(0, 10, 6), snapAttr(0, 10, 8));
   EXPECT_EQ(snapAttr(0, 10, 8), snapAttr(0, 10, 10));
-  EXPECT_TRUE(kit::CommandEnabled(kit::cmOK));  // on again afterwards
+  // The grey Printer is its own command, on again afterwards; the kit's OK
+  // is never touched.
+  EXPECT_TRUE(kit::CommandEnabled(editor::cmTargetPrinter));
+  EXPECT_TRUE(kit::CommandEnabled(kit::cmOK));
 }
 
 TEST_F(WriteOutTest, TargetDialogPrinterButtonIsLitWhenThePrinterIsOpen) {
@@ -172,6 +175,7 @@ TEST_F(WriteOutTest, TargetDialogChoices) {
               c.posted);
     EXPECT_TRUE(kit::CommandEnabled(kit::cmOK));
     EXPECT_TRUE(kit::CommandEnabled(kit::cmCancel));
+    EXPECT_TRUE(kit::CommandEnabled(editor::cmTargetPrinter));
   }
 }
 
