@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <memory>
 
 #include "commands.h"
 #include "exchange/insert_text.h"
@@ -46,16 +47,14 @@ TMsgEditWindow::TMsgEditWindow(const kit::TRect& bounds, std::string_view title,
   vScrollBar = StandardScrollBar(kit::sbVertical | kit::sbHandleKeyboard);
   // On the top frame line: the horizontal scroll bar and the code view keep
   // to the right end of a wider window, the indicator to the left.
-  hScrollBar = new kit::TScrollBar(TRect(60, 0, 80, 1));
+  hScrollBar = Insert(std::make_unique<kit::TScrollBar>(TRect(60, 0, 80, 1)));
   hScrollBar->growMode = kit::gfGrowLoX | kit::gfGrowHiX;
-  Insert(hScrollBar);
-  indicator = new kit::TIndicator(TRect(6, 0, 25, 1));
-  Insert(indicator);
-  charCode = new TColorText(TRect(49, 0, 59, 1), CharCodeText(0), kCharCodeEntry);
+  indicator = Insert(std::make_unique<kit::TIndicator>(TRect(6, 0, 25, 1)));
+  charCode =
+      Insert(std::make_unique<TColorText>(TRect(49, 0, 59, 1), CharCodeText(0), kCharCodeEntry));
   charCode->growMode = kit::gfGrowLoX | kit::gfGrowHiX;
-  Insert(charCode);
-  editor = new TMsgEditor(TRect(1, 1, 80, 17), hScrollBar, vScrollBar, indicator, bufSize);
-  Insert(editor);
+  editor = Insert(std::make_unique<TMsgEditor>(TRect(1, 1, 80, 17), hScrollBar, vScrollBar,
+                                               indicator, bufSize));
 }
 
 bool TMsgEditWindow::LoadText(std::string_view text, std::size_t cursor) {

@@ -60,17 +60,16 @@ std::unique_ptr<TPktHeaderDialog> buildHeaderPane(PacketSession& session, Settin
   return d;
 }
 
-TMsgListDialog* buildMsgPane(PacketSession& session) {
+std::unique_ptr<TMsgListDialog> buildMsgPane(PacketSession& session) {
+  using std::make_unique;
   const packet::TPacket& pkt = *session.packet();
-  auto* d = new TMsgListDialog(TRect(0, 7, 80, 22), "Messages", session);
+  auto d = make_unique<TMsgListDialog>(TRect(0, 7, 80, 22), "Messages", session);
   d->flags = kit::wfClose;
-  d->Insert(new kit::TStaticText(TRect(15, 0, 22, 1), " From: "));
-  d->Insert(new kit::TStaticText(TRect(56, 0, 61, 1), " To: "));
-  auto* bar = new kit::TScrollBar(TRect(78, 1, 79, 10));
-  d->Insert(bar);
-  auto* list = new TMsgListBox(TRect(1, 1, 78, 10), bar, session);
+  d->Insert(make_unique<kit::TStaticText>(TRect(15, 0, 22, 1), " From: "));
+  d->Insert(make_unique<kit::TStaticText>(TRect(56, 0, 61, 1), " To: "));
+  auto* bar = d->Insert(make_unique<kit::TScrollBar>(TRect(78, 1, 79, 10)));
+  auto* list = d->Insert(make_unique<TMsgListBox>(TRect(1, 1, 78, 10), bar, session));
   list->growMode = kit::gfGrowHiX | kit::gfGrowHiY;
-  d->Insert(list);
   list->SetPacket(&pkt);
   list->FocusItemNum(session.currentMsg);
   d->listBox = list;
@@ -80,26 +79,23 @@ TMsgListDialog* buildMsgPane(PacketSession& session) {
   const packet::TPktMsg* msg = session.current();
   const std::string counter = MsgCounterText(session.currentMsg, count);
 
-  d->addressLine =
-      new TColorText(TRect(3, 10, 78, 11), msg ? MsgAddressLine(*msg) : "", kPalInfolistAddrLine);
-  d->Insert(d->addressLine);
-  d->Insert(new TPaletteText(TRect(2, 11, 10, 12), 2, "Subject:"));
-  d->subjectText =
-      new TColorText(TRect(11, 11, 78, 12), msg ? MsgSubjectText(*msg) : "", kPalContext);
-  d->Insert(d->subjectText);
-  d->Insert(new TPaletteText(TRect(5, 12, 10, 13), 2, "AREA:"));
+  d->addressLine = d->Insert(make_unique<TColorText>(
+      TRect(3, 10, 78, 11), msg ? MsgAddressLine(*msg) : "", kPalInfolistAddrLine));
+  d->Insert(make_unique<TPaletteText>(TRect(2, 11, 10, 12), 2, "Subject:"));
+  d->subjectText = d->Insert(
+      make_unique<TColorText>(TRect(11, 11, 78, 12), msg ? MsgSubjectText(*msg) : "", kPalContext));
+  d->Insert(make_unique<TPaletteText>(TRect(5, 12, 10, 13), 2, "AREA:"));
   if (count > 0) {
-    d->areaText = new TColorText(TRect(11, 12, 78, 13), msg ? MsgAreaText(*msg) : "", kPalContext);
-    d->Insert(d->areaText);
+    d->areaText = d->Insert(
+        make_unique<TColorText>(TRect(11, 12, 78, 13), msg ? MsgAreaText(*msg) : "", kPalContext));
   }
-  d->counterText =
-      new TColorText(TRect(65, 0, 66 + static_cast<int>(counter.size()), 1), counter, 5);
-  d->Insert(d->counterText);
-  d->Insert(
-      new kit::TLabel(TRect(1, 13, 78, 14),
-                      "~Enter~ - View\xB3 ~F4~ - Edit\xB3~Ins~ - New\xB3~Del~ - Del/UnDel\xB3 "
-                      "~Alt~+~Ins~ - Import MSG file",
-                      nullptr));
+  d->counterText = d->Insert(
+      make_unique<TColorText>(TRect(65, 0, 66 + static_cast<int>(counter.size()), 1), counter, 5));
+  d->Insert(make_unique<kit::TLabel>(
+      TRect(1, 13, 78, 14),
+      "~Enter~ - View\xB3 ~F4~ - Edit\xB3~Ins~ - New\xB3~Del~ - Del/UnDel\xB3 "
+      "~Alt~+~Ins~ - Import MSG file",
+      nullptr));
   // The list takes the room of a taller pane; the lines below it keep to
   // the pane's bottom.
   for (kit::TView* v : d->views())
