@@ -214,10 +214,19 @@ TEST_F(FileCommandsTest, SaveDropsExactlyTheMarkedMessage) {
   EXPECT_EQ(session().packet()->Messages[1]->deleted(), true);
 }
 
+// A failed save leaves everything as it was: the file, the packet in memory
+// (header and messages, the deleted mark too), its modified mark and the
+// options (with "show kludges" both ways).
 TEST_F(FileCommandsTest, FailedSaveShowsTheErrorAndLeavesTheFileWhole) {
   const fs::path p = startOn("netmail.pkt");
   const auto bytes = testutil::readFile(p);
+  settings().config.options ^= cfShowKludges;
+  const std::uint32_t options = settings().config.options;
   command(cmDelUndel);
+  run();
+  const packet::TPktHeader header = session().packet()->Header;
+  std::vector<testutil::Bytes> messages;
+  for (auto& m : session().packet()->Messages) messages.push_back(Stored(*m));
   session().saveHooks =
       packet::SaveHooks({.beforeWrite = [](packet::FileStream& s) { s.limitSize(100); }});
   command(kit::cmSave);
@@ -231,7 +240,12 @@ TEST_F(FileCommandsTest, FailedSaveShowsTheErrorAndLeavesTheFileWhole) {
   EXPECT_EQ(backend.snapshots()[0].text(22).substr(2, 22), "Saving. Please wait...");
   EXPECT_EQ(testutil::readFile(p), bytes);
   EXPECT_TRUE(session().msgsModified);
-  EXPECT_EQ(session().packet()->Messages.size(), 3u);
+  EXPECT_EQ(settings().config.options, options);
+  EXPECT_EQ(session().packet()->Header, header);
+  ASSERT_EQ(session().packet()->Messages.size(), 3u);
+  for (std::size_t i = 0; i < messages.size(); ++i)
+    EXPECT_EQ(Stored(*session().packet()->Messages[i]), messages[i]) << i;
+  EXPECT_TRUE(session().packet()->Messages[session().currentMsg]->deleted());
   // The stream is still on the old file; a later save works.
   session().saveHooks = packet::SaveHooks({});
   command(kit::cmSave);
