@@ -27,26 +27,8 @@
 #include "messages/msg_editor.h"
 #include "packet/msg_text.h"
 #include "packet/packet.h"
-#include "session/app_state.h"
 #include "session/msg_store.h"
-
-namespace {
-
-// The application: stores what the window saves, as QUAVERN does.
-class BenchApp : public kit::TApplication {
- public:
-  using kit::TApplication::TApplication;
-  void HandleEvent(kit::TEvent& event) override {
-    if (event.what == kit::evCommand && event.message.command == editor::cmStoreMsg) {
-      editor::StoreMessageCommand();
-      ClearEvent(event);
-      return;
-    }
-    kit::TApplication::HandleEvent(event);
-  }
-};
-
-}  // namespace
+#include "session/packet_session.h"
 
 int main(int argc, char** argv) {
   const std::size_t kb = argc > 1 ? std::strtoul(argv[1], nullptr, 10) : 60;
@@ -67,14 +49,23 @@ int main(int argc, char** argv) {
               msg->HeadLen(), msg->BodyLen(), msg->TailLen(), runs);
 
   kit::HeadlessBackend backend(80, 25);
-  BenchApp program(backend);
+  kit::TApplication program(backend);
   program.Init();
   program.RedrawAll();
-  editor::app.Packet = packet::TPacket::FromHeader(packet::TPktHeader{});
-  editor::app.Packet->Messages.push_back(std::move(msg));
-  editor::app.CurrentMsg = 0;
-  editor::app.MsgHeader = editor::FillMsgHeaderData(*editor::app.Packet->Messages[0]);
-  const packet::TPktMsg& m = *editor::app.Packet->Messages[0];
+  editor::PacketSession session;
+  editor::SceneFlags scene;
+  session.adopt(packet::TPacket::FromHeader(packet::TPktHeader{}));
+  session.packet()->Messages.push_back(std::move(msg));
+  const packet::TPktMsg& m = *session.message(0);
+  // What the editor window stores: the message's header record, its text
+  // as shown with or without kludges.
+  auto draft = [&](bool shown) {
+    editor::MessageEdit d;
+    d.header = editor::FillMsgHeaderData(m);
+    d.attribute = m.attribute();
+    d.kludgesShown = shown;
+    return d;
+  };
 
   std::size_t sink = 0;
   for (bool shown : {false, true}) {
@@ -85,7 +76,8 @@ int main(int argc, char** argv) {
                      const std::string text = editor::EditorTextOf(m, shown, wrap);
                      auto* w =
                          new editor::TMsgEditWindow(kit::TRect(-1, 6, 80, 24), "", 0,
-                                                    std::max(text.size(), m.body().size()) + 20479);
+                                                    std::max(text.size(), m.body().size()) + 20479,
+                                                    session, scene, draft(shown), 0);
                      w->LoadText(text);
                      kit::deskTop->Insert(w);  // drawn here
                      program.FlushScreen();
@@ -96,14 +88,14 @@ int main(int argc, char** argv) {
   }
   {
     const std::string text = editor::EditorTextOf(m, true, true);
-    auto* w = new editor::TMsgEditWindow(kit::TRect(-1, 6, 80, 24), "", 0, text.size() + 20479);
+    auto* w = new editor::TMsgEditWindow(kit::TRect(-1, 6, 80, 24), "", 0, text.size() + 20479,
+                                         session, scene, draft(true), 0);
     w->LoadText(text);
     kit::deskTop->Insert(w);
-    editor::app.Config.options |= editor::cfShowKludges;
     bench::Print("F2 (Save and Store message)", bench::Time(runs, [&] {
                    kit::TEvent e = kit::TEvent::key(kit::kbF2);
                    w->HandleEvent(e);
-                   sink += editor::app.Packet->Messages[0]->body().size();
+                   sink += session.message(0)->body().size();
                  }));
     bench::Print("to the end of the text and back, drawn", bench::Time(runs, [&] {
                    kit::TEvent e = kit::TEvent::key(kit::kbCtrlPgDn);
@@ -117,8 +109,8 @@ int main(int argc, char** argv) {
     kit::Destroy(w);
   }
   std::printf("(checksum %zu; F2 stored the message: %s)\n", sink,
-              editor::app.MsgsModified ? "yes" : "no");
-  editor::app.Packet.reset();
+              session.msgsModified ? "yes" : "no");
+  session.close();
   program.Done();
   return 0;
 }

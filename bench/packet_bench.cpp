@@ -369,9 +369,8 @@ int main(int argc, char** argv) {
           die("cannot open " + saved);
       },
       [&] {
-        std::string why;
-        if (!packet::SavePacketSafely(*pkt, saved, pktStream, {}, &why))
-          die("safe save failed: " + why);
+        const packet::SaveResult result = packet::SavePacketSafely(*pkt, saved, pktStream);
+        if (!result.saved) die("safe save failed: " + result.reason);
       });
   pktStream.close();
   if (std::filesystem::file_size(stored) != size || std::filesystem::file_size(saved) != size)

@@ -33,7 +33,8 @@
 #include "packet/file_stream.h"
 #include "packet/memory_stream.h"
 #include "packet/packet.h"
-#include "session/app_state.h"
+#include "session/packet_session.h"
+#include "settings/settings.h"
 #include "windows/packet_window.h"
 
 namespace {
@@ -112,11 +113,11 @@ int main(int argc, char** argv) {
   backend.setEndWhenEmpty(true);
   kit::TApplication program(backend);
   program.Init();
+  editor::PacketSession session;
+  editor::Settings settings;
   auto openWindow = [&] {
-    editor::app.Packet = load(path);
-    editor::app.HasMessages = editor::app.Packet->HasMessages();
-    editor::app.CurrentMsg = 0;
-    editor::OpenPacketWindow();
+    session.adopt(load(path));
+    editor::OpenPacketWindow(session, settings);
     program.RunPending();
   };
   // Alternately, three times each: the figures show how much the machine varies.
@@ -140,11 +141,11 @@ int main(int argc, char** argv) {
 
   backend.pushKey(kit::kbCtrlPgDn);
   const double toEnd = bench::Millis([&] { program.RunPending(); });
-  const int atEnd = editor::app.CurrentMsg;
+  const int atEnd = session.currentMsg;
   backend.pushKey(kit::kbCtrlPgUp);
   const double toStart = bench::Millis([&] { program.RunPending(); });
   std::printf("Ctrl+PgDn    %9.4f ms, Ctrl+PgUp %.4f ms\n", toEnd, toStart);
   std::printf("current message after Ctrl+PgDn: %d, after Ctrl+PgUp: %d (of %d)\n", atEnd,
-              editor::app.CurrentMsg, count);
+              session.currentMsg, count);
   return 0;
 }

@@ -25,7 +25,6 @@
 #include "packet/memory_stream.h"
 #include "packet/msg_text.h"
 #include "packet/packet.h"
-#include "session/app_state.h"
 #include "shell/editor_app.h"
 
 namespace {
@@ -91,18 +90,18 @@ int main(int argc, char** argv) {
     std::string dir;
     ~Cleanup() { std::filesystem::remove_all(dir); }
   } cleanup{dir};
-  editor::app.ProgramDir = dir + "/";
 
   kit::HeadlessBackend backend(80, 25);
-  editor::TEditorApp program(backend, {"-b"});  // a switch it ignores: no packet, no About box
+  // A switch it ignores: no packet, no About box.
+  editor::TEditorApp program(backend, {"-b"}, dir + "/");
   program.console = nullptr;
   if (!program.Init()) return 1;
-  editor::app.Packet = makePacket(count);
-  editor::app.HasMessages = true;
-  editor::app.Config.options &= ~editor::cfShowKludges;
+  editor::PacketSession& session = program.session();
+  session.adopt(makePacket(count));
+  program.settings().config.options &= ~editor::cfShowKludges;
 
   auto view = [&](int index) {
-    editor::app.CurrentMsg = index;
+    session.currentMsg = index;
     program.PutEvent(kit::TEvent::command(editor::cmViewMsg));
     program.RunPending();
   };
@@ -124,7 +123,7 @@ int main(int argc, char** argv) {
   for (int i = 0; i < kSteps; ++i) backend.pushKey(kit::kbRight);
   const double right = bench::Millis([&] { program.RunPending(); });
   std::printf("key Right    %8.4f ms each (%d steps, now on message %d of %d)\n", right / kSteps,
-              kSteps, editor::app.CurrentMsg + 1, count);
+              kSteps, session.currentMsg + 1, count);
 
   view(1);
   for (int i = 0; i < kSteps / 2; ++i) {

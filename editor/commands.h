@@ -13,6 +13,12 @@ inline constexpr std::uint16_t cmReloadPacket = 149;
 inline constexpr std::uint16_t cmClosePacket = 150;
 inline constexpr std::uint16_t cmProductCodes = 151;
 inline constexpr std::uint16_t cmPacketInfo = 153;
+// The write-target dialog's buttons end it with these; below 256, so that
+// the Printer button can be greyed.
+inline constexpr std::uint16_t cmTargetTextFile = 154;
+inline constexpr std::uint16_t cmTargetPrinter = 155;
+inline constexpr std::uint16_t cmTargetClipboard = 156;
+inline constexpr std::uint16_t cmTargetMsgFile = 157;
 
 inline constexpr std::uint16_t cmAbout = 12288;
 inline constexpr std::uint16_t cmParamHelp = 12289;
@@ -27,15 +33,16 @@ inline constexpr std::uint16_t cmMsgPaneOpen = 12297;     // broadcast
 // Broadcast after the open packet's product code or revision changed: the
 // header pane shows the new product name.
 inline constexpr std::uint16_t cmProductChanged = 12298;
+// Broadcast with a MsgHeaderBoxValues: the header box of a message scene
+// shows those values (the viewer steps to another message).
+inline constexpr std::uint16_t cmShowMsgHeader = 12299;
 inline constexpr std::uint16_t cmViewMsg = 12304;
 inline constexpr std::uint16_t cmEditMsg = 12306;
 inline constexpr std::uint16_t cmSaveHeader = 12307;
 inline constexpr std::uint16_t cmWriteText = 12309;
 inline constexpr std::uint16_t cmDelUndel = 12310;
 inline constexpr std::uint16_t cmLoadParamPacket = 12311;
-inline constexpr std::uint16_t cmStoreMsg = 12312;
 inline constexpr std::uint16_t cmNewMsg = 12313;
-inline constexpr std::uint16_t cmAppendMsg = 12320;
 inline constexpr std::uint16_t cmScreenSaver = 12321;
 inline constexpr std::uint16_t cmExportMsg = 12322;
 inline constexpr std::uint16_t cmImportMsg = 12323;

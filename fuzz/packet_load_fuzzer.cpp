@@ -58,19 +58,13 @@ bool sameMessages(const packet::TPacket& got, const packet::TPacket& want) {
 }
 
 Bytes store(packet::TPacket& pkt) {
-  packet::HdrErrorCode = packet::hdrOk;
-  packet::MsgErrorCode = packet::msgOk;
   packet::MemoryStream out;
   if (!pkt.Store(out)) broken("storing into memory failed");
-  if (packet::HdrErrorCode != packet::hdrOk || packet::MsgErrorCode != packet::msgOk)
-    broken("a successful store left an error code");
   return out.data();
 }
 
 // Loads bytes this library wrote: they must load whole, without repair or error.
 std::unique_ptr<packet::TPacket> reload(const Bytes& bytes) {
-  packet::HdrErrorCode = packet::hdrOk;
-  packet::MsgErrorCode = packet::msgOk;
   packet::MemoryStream in{bytes};
   auto again = packet::TPacket::Load(in);
   if (!again.packet) broken("a stored packet does not load");
@@ -149,12 +143,11 @@ void changeParts(const packet::TPacket& pkt, const std::uint8_t* data, std::size
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  packet::HdrErrorCode = packet::hdrOk;
-  packet::MsgErrorCode = packet::msgOk;
   packet::MemoryStream in{std::span<const std::uint8_t>(data, size)};
   auto loaded = packet::TPacket::Load(in);
-  if (loaded.hdrError != packet::HdrErrorCode || loaded.msgError != packet::MsgErrorCode)
-    broken("the load's codes differ from the error variables");
+  if ((loaded.hdrError != packet::hdrOk || loaded.msgError != packet::msgOk || loaded.repaired) &&
+      loaded.damageAt > size)
+    broken("damage found past the end of the bytes");
   if (loaded.repaired != loaded.modified) broken("repaired without modified, or the reverse");
   if (!loaded.packet) {
     if (loaded.hdrError == packet::hdrOk) broken("no packet and no header error");

@@ -35,25 +35,27 @@ std::string ParamHelpText() {
 
 void AboutBox() {
   if (!kit::application) return;
-  auto* d = new kit::TDialog(kit::TRect(0, 0, 50, 20), "About information");
+  auto d = std::make_unique<kit::TDialog>(kit::TRect(0, 0, 50, 20), "About information");
   d->options |= kit::ofCentered;
-  d->Insert(new kit::TStaticText(kit::TRect(2, 2, 48, 10), AboutTitleText()));
-  d->Insert(new kit::TStaticText(kit::TRect(2, 10, 48, 17), AboutBodyText()));
-  d->Insert(new kit::TButton(kit::TRect(20, 17, 30, 19), "O~K~", kit::cmOK, kit::bfNormal));
+  d->Insert(std::make_unique<kit::TStaticText>(kit::TRect(2, 2, 48, 10), AboutTitleText()));
+  d->Insert(std::make_unique<kit::TStaticText>(kit::TRect(2, 10, 48, 17), AboutBodyText()));
+  d->Insert(
+      std::make_unique<kit::TButton>(kit::TRect(20, 17, 30, 19), "O~K~", kit::cmOK, kit::bfNormal));
   d->SelectNext(false);
-  ExecDialog(d, {});
+  ExecDialog(std::move(d));
 }
 
 void ParamHelp() {
   if (!kit::application || !kit::deskTop) return;
   if (kit::Message(kit::deskTop, kit::evBroadcast, cmParamHelpOpen, nullptr)) return;
-  auto* d = new kit::TDialog(kit::TRect(10, 2, 70, 20), "Param String Help");
+  auto d = std::make_unique<kit::TDialog>(kit::TRect(10, 2, 70, 20), "Param String Help");
   d->flags = kit::wfClose;
   d->palette = kit::dpGrayDialog;
-  d->Insert(new kit::TStaticText(kit::TRect(2, 2, 59, 16), ParamHelpText()));
-  d->Insert(new kit::TButton(kit::TRect(3, 14, 13, 16), "O~K~", kit::cmOK, kit::bfDefault));
+  d->Insert(std::make_unique<kit::TStaticText>(kit::TRect(2, 2, 59, 16), ParamHelpText()));
+  d->Insert(
+      std::make_unique<kit::TButton>(kit::TRect(3, 14, 13, 16), "O~K~", kit::cmOK, kit::bfDefault));
   d->SelectNext(false);
-  ExecDialog(d, {});
+  ExecDialog(std::move(d));
 }
 
 }  // namespace editor

@@ -7,7 +7,9 @@
 
 #include "kit/dialog.h"
 #include "settings/config.h"
+#include "settings/settings.h"
 #include "settings/short_string.h"
+#include "windows/dialog_data.h"
 
 namespace editor {
 
@@ -16,26 +18,23 @@ namespace editor {
 struct TConfigData {
   ShortString<36> name;
   ShortString<32> address;
-  std::uint32_t options = 0;
+  RecordWord options;  // the check boxes
   ShortString<80> printer;
   ShortString<80> tear;
   ShortString<80> origin;
-
-  static constexpr std::size_t kSize = 317;
-  std::array<std::uint8_t, kSize> toBytes() const;
-  static TConfigData fromBytes(const std::array<std::uint8_t, kSize>& bytes);
 };
+static_assert(sizeof(TConfigData) == 317);
 
 TConfigData ConfigDataFrom(const TConfigRecord& rec);
 // Copies the dialog's values into the record; the address text is parsed.
 void ApplyConfigData(const TConfigData& data, TConfigRecord& rec);
 
-kit::TDialog* MakeConfigDialog();
+std::unique_ptr<kit::TDialog> MakeConfigDialog();
 
-// Runs the dialog on app.Config; on any result but Cancel the record takes
-// the new values and the printer device is closed and, when it is named
-// and cfPrinter is set, opened again (a failure is shown with its reason).
-// Nothing is written to the file.
-void ConfigurationDialog();
+// Runs the dialog on the configuration record; on any result but Cancel the
+// record takes the new values and the printer device is closed and, when it
+// is named and cfPrinter is set, opened again (a failure is shown with its
+// reason). Nothing is written to the file.
+void ConfigurationDialog(Settings& settings);
 
 }  // namespace editor

@@ -14,27 +14,20 @@ namespace editor {
 
 using kit::TRect;
 
-std::string& FileNameBuffer() {
-  static std::string buffer;
-  return buffer;
-}
-
 TEditorFileDialog::TEditorFileDialog(std::string_view wildcard, std::string_view title,
                                      std::string_view inputLabel, std::uint16_t options,
                                      std::uint8_t historyId)
     : kit::TFileDialog(TRect(10, 1, 80, 20), title, wildcard, options) {
-  fileName = new kit::TFileInputLine(TRect(3, 3, 51, 4), 79);
+  fileName = Insert(std::make_unique<kit::TFileInputLine>(TRect(3, 3, 51, 4), 79));
   fileName->data = std::string(wildcard.substr(0, 79));
-  Insert(fileName);
-  Insert(new kit::TLabel(TRect(2, 2, 3 + kit::cstrLen(inputLabel), 3), inputLabel, fileName));
-  Insert(new kit::THistory(TRect(51, 3, 54, 4), fileName, historyId));
-  auto* bar = new kit::TScrollBar(TRect(3, 14, 54, 15));
-  Insert(bar);
-  fileList = new kit::TFileList(TRect(3, 6, 54, 14), bar);
-  Insert(fileList);
-  Insert(new kit::TLabel(TRect(2, 5, 8, 6), "~F~iles", fileList));
+  Insert(std::make_unique<kit::TLabel>(TRect(2, 2, 3 + kit::cstrLen(inputLabel), 3), inputLabel,
+                                       fileName));
+  Insert(std::make_unique<kit::THistory>(TRect(51, 3, 54, 4), fileName, historyId));
+  auto* bar = Insert(std::make_unique<kit::TScrollBar>(TRect(3, 14, 54, 15)));
+  fileList = Insert(std::make_unique<kit::TFileList>(TRect(3, 6, 54, 14), bar));
+  Insert(std::make_unique<kit::TLabel>(TRect(2, 5, 8, 6), "~F~iles", fileList));
   InsertButtons({55, 3});
-  Insert(new kit::TFileInfoPane(TRect(1, 16, 69, 18)));
+  Insert(std::make_unique<kit::TFileInfoPane>(TRect(1, 16, 69, 18)));
   Finish();
 }
 
@@ -42,19 +35,15 @@ void TEditorFileDialog::Done() {
   kit::TFileDialog::Done();
 }
 
-std::uint16_t ExecFileDialog(std::string_view wildcard, std::string_view title,
+std::uint16_t ExecFileDialog(std::string& name, std::string_view wildcard, std::string_view title,
                              std::string_view inputLabel, std::uint16_t options,
                              std::uint8_t historyId) {
   if (!kit::application) return kit::cmCancel;
   // The dialog's data: the name with a length byte in front.
-  std::array<std::uint8_t, 256> rec{};
-  const std::string& name = FileNameBuffer();
-  const std::size_t n = std::min<std::size_t>(name.size(), 255);
-  rec[0] = static_cast<std::uint8_t>(n);
-  std::copy_n(name.begin(), n, rec.begin() + 1);
-  const std::uint16_t result =
-      ExecDialog(new TEditorFileDialog(wildcard, title, inputLabel, options, historyId), rec);
-  if (result != kit::cmCancel) FileNameBuffer().assign(rec.begin() + 1, rec.begin() + 1 + rec[0]);
+  FileNameRecord rec(name);
+  const std::uint16_t result = ExecDialog(
+      std::make_unique<TEditorFileDialog>(wildcard, title, inputLabel, options, historyId), rec);
+  if (result != kit::cmCancel) name = rec.str();
   return result;
 }
 

@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "kit/file_dialog.h"
+#include "settings/short_string.h"
 
 namespace editor {
 
@@ -19,13 +20,15 @@ class TEditorFileDialog : public kit::TFileDialog {
   void Done() override;
 };
 
-// The name buffer the packet commands share: shown in the dialog's input
-// line, and the chosen name (a full path) comes back in it.
-std::string& FileNameBuffer();
+// The dialog's record: the name, up to 255 characters.
+using FileNameRecord = ShortString<255>;
+static_assert(sizeof(FileNameRecord) == 256);
 
-// Runs TEditorFileDialog modally on FileNameBuffer() and answers the
-// command that ended it (kit::cmFileOpen when a file was chosen).
-std::uint16_t ExecFileDialog(std::string_view wildcard, std::string_view title,
+// Runs TEditorFileDialog modally with `name` in its input line and answers
+// the command that ended it (kit::cmFileOpen when a file was chosen); the
+// chosen name (a full path) comes back in `name`, which a cancelled dialog
+// leaves as it was.
+std::uint16_t ExecFileDialog(std::string& name, std::string_view wildcard, std::string_view title,
                              std::string_view inputLabel, std::uint16_t options,
                              std::uint8_t historyId);
 

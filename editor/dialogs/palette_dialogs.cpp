@@ -62,22 +62,22 @@ std::vector<kit::TColorGroup> EditorColorGroups() {
   };
 }
 
-void EditPaletteDialog() {
+void EditPaletteDialog(Palettes& palettes) {
   if (!kit::application) return;
-  AppPalette& pal = PaletteInUse(CurrentMode());
+  AppPalette& pal = palettes.inUse(CurrentMode());
   // The dialog works on a copy and gives it back only on OK.
-  if (ExecDialog(new kit::TColorDialog(EditorColorGroups(), pal.size()), pal) != kit::cmCancel)
+  if (ExecDialog(std::make_unique<kit::TColorDialog>(EditorColorGroups(), pal.size()), pal) !=
+      kit::cmCancel)
     kit::application->RedrawAll();
 }
 
-void LoadPaletteDialog() {
+void LoadPaletteDialog(Palettes& palettes) {
   if (!kit::application) return;
-  FileNameBuffer() = "*.PAL";
-  if (ExecFileDialog(FileNameBuffer(), "External Palette", "~P~alette File", kit::fdOpenButton,
-                     0) == kit::cmCancel)
+  std::string name = "*.PAL";
+  if (ExecFileDialog(name, "*.PAL", "External Palette", "~P~alette File", kit::fdOpenButton, 0) ==
+      kit::cmCancel)
     return;
-  const std::string name = FileNameBuffer();
-  if (!ReadPaletteFile(name, PaletteInUse(CurrentMode()))) {
+  if (!ReadPaletteFile(name, palettes.inUse(CurrentMode()))) {
     kit::MessageBox(
         "\x03"
         "Error opening " +

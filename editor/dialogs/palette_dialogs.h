@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "kit/color_dialog.h"
+#include "settings/palettes.h"
 
 namespace editor {
 
@@ -18,12 +19,12 @@ std::vector<kit::TColorGroup> EditorColorGroups();
 // cmEditPalette: runs the colour dialog on the palette of the current mode;
 // OK writes the edited entries back and redraws the whole application,
 // Cancel leaves the palette as it was.
-void EditPaletteDialog();
+void EditPaletteDialog(Palettes& palettes);
 
 // cmLoadPalette: the "External Palette" file dialog on *.PAL; the chosen
 // file's bytes go into the palette of the current mode and the application
 // is redrawn. A file that cannot be opened gives "Error opening " + name
 // and changes nothing.
-void LoadPaletteDialog();
+void LoadPaletteDialog(Palettes& palettes);
 
 }  // namespace editor

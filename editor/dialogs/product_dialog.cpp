@@ -12,7 +12,8 @@
 #include "kit/program.h"
 #include "kit/scroll_bar.h"
 #include "kit/static_text.h"
-#include "session/app_state.h"
+#include "session/packet_session.h"
+#include "session/program_dir.h"
 #include "settings/short_string.h"
 #include "windows/color_text.h"
 #include "windows/dialog_data.h"
@@ -22,10 +23,10 @@ namespace editor {
 
 using kit::TRect;
 
-void LoadProductCodes() {
-  ProductLoadResult r = LoadProductCodes(app.productCodesPath());
+void LoadProductCodes(Settings& settings) {
+  ProductLoadResult r = LoadProductCodes(DataFilePath(settings.programDir, kProductCodeFileName));
   if (r.status == ProductLoadStatus::Loaded) {
-    app.Products = std::move(r.items);
+    settings.products = std::move(r.items);
     kit::EnableCommand(cmProductCodes);
     return;
   }
@@ -53,30 +54,28 @@ std::string VersionText(std::uint8_t major, std::uint8_t minor) {
   return std::to_string(major) + "." + std::to_string(minor);
 }
 
-TProductCodesDialog::TProductCodesDialog() : kit::TDialog(TRect(0, 0, 40, 24), "Product Codes") {
+TProductCodesDialog::TProductCodesDialog(const Settings& settings)
+    : kit::TDialog(TRect(0, 0, 40, 24), "Product Codes"), settings_(settings) {
   options |= kit::ofCentered;
   flags = kit::wfClose;
-  auto* bar = new kit::TScrollBar(TRect(38, 2, 39, 19));
-  Insert(bar);
-  list = new TProductList(TRect(1, 2, 38, 19), bar);
-  Insert(list);
-  list->SetItems(app.Products ? &*app.Products : nullptr);
-  Insert(new kit::TStaticText(TRect(2, 1, 14, 2), "Item number:"));
-  itemNumber = new TColorText(TRect(15, 1, 38, 2), "", 2);
-  Insert(itemNumber);
-  Insert(new kit::TStaticText(TRect(2, 19, 15, 20), "Product code:"));
-  productCode = new TColorText(TRect(16, 19, 38, 20), "", 2);
-  Insert(productCode);
-  Insert(new kit::TButton(TRect(5, 21, 15, 23), "O~K~", kit::cmOK, kit::bfDefault));
-  Insert(new kit::TButton(TRect(23, 21, 33, 23), "~C~ancel", kit::cmCancel, kit::bfNormal));
+  auto* bar = Insert(std::make_unique<kit::TScrollBar>(TRect(38, 2, 39, 19)));
+  list = Insert(std::make_unique<TProductList>(TRect(1, 2, 38, 19), bar));
+  list->SetItems(settings_.products ? &*settings_.products : nullptr);
+  Insert(std::make_unique<kit::TStaticText>(TRect(2, 1, 14, 2), "Item number:"));
+  itemNumber = Insert(std::make_unique<TColorText>(TRect(15, 1, 38, 2), "", 2));
+  Insert(std::make_unique<kit::TStaticText>(TRect(2, 19, 15, 20), "Product code:"));
+  productCode = Insert(std::make_unique<TColorText>(TRect(16, 19, 38, 20), "", 2));
+  Insert(std::make_unique<kit::TButton>(TRect(5, 21, 15, 23), "O~K~", kit::cmOK, kit::bfDefault));
+  Insert(std::make_unique<kit::TButton>(TRect(23, 21, 33, 23), "~C~ancel", kit::cmCancel,
+                                        kit::bfNormal));
   RefreshValues();
-  if (list->range > 0) list->FocusItemNum(app.LastProductIndex);
+  if (list->range > 0) list->FocusItemNum(settings_.lastProductIndex);
   list->Select();
   RefreshValues();  // the value lines name the record the list starts on
 }
 
 void TProductCodesDialog::RefreshValues() {
-  const ProductList* items = app.Products ? &*app.Products : nullptr;
+  const ProductList* items = settings_.products ? &*settings_.products : nullptr;
   const int i = list ? list->focused : 0;
   if (items && i >= 0 && static_cast<std::size_t>(i) < items->size()) {
     const TProductItem& it = (*items)[static_cast<std::size_t>(i)];
@@ -97,44 +96,46 @@ void TProductCodesDialog::HandleEvent(kit::TEvent& event) {
   kit::TDialog::HandleEvent(event);
 }
 
-kit::TDialog* MakeVersionDialog() {
-  auto* d = new kit::TDialog(TRect(0, 0, 40, 8), "Version");
+std::unique_ptr<kit::TDialog> MakeVersionDialog() {
+  auto d = std::make_unique<kit::TDialog>(TRect(0, 0, 40, 8), "Version");
   d->options |= kit::ofCentered;
   d->flags = kit::wfClose;
-  d->Insert(new kit::TStaticText(TRect(11, 1, 30, 2), "Version of product"));
-  auto* line =
-      new kit::TInputLine(TRect(15, 3, 24, 4), 7,
-                          std::make_unique<TFieldValidator>(std::string(kVersionPicture), true));
-  d->Insert(line);
-  d->Insert(new kit::TLabel(TRect(5, 2, 33, 3), "in decimal format - XXX.XXX", line));
-  d->Insert(new kit::TButton(TRect(5, 5, 15, 7), "O~K~", kit::cmOK, kit::bfDefault));
-  d->Insert(new kit::TButton(TRect(23, 5, 33, 7), "~C~ancel", kit::cmCancel, kit::bfNormal));
+  d->Insert(std::make_unique<kit::TStaticText>(TRect(11, 1, 30, 2), "Version of product"));
+  auto* line = d->Insert(std::make_unique<kit::TInputLine>(
+      TRect(15, 3, 24, 4), 7,
+      std::make_unique<TFieldValidator>(std::string(kVersionPicture), true)));
+  d->Insert(std::make_unique<kit::TLabel>(TRect(5, 2, 33, 3), "in decimal format - XXX.XXX", line));
+  d->Insert(std::make_unique<kit::TButton>(TRect(5, 5, 15, 7), "O~K~", kit::cmOK, kit::bfDefault));
+  d->Insert(std::make_unique<kit::TButton>(TRect(23, 5, 33, 7), "~C~ancel", kit::cmCancel,
+                                           kit::bfNormal));
   line->Select();
   return d;
 }
 
-void ProductCodesDialog() {
-  if (!app.Packet || !kit::application) return;
-  auto* first = new TProductCodesDialog();
+void ProductCodesDialog(PacketSession& session, Settings& settings) {
+  if (!session.hasPacket() || !kit::application) return;
+  auto dialog = std::make_unique<TProductCodesDialog>(settings);
+  TProductCodesDialog* first = dialog.get();
   int chosen = -1;
-  kit::TView* p = kit::application->ValidView(first);
+  // Run as the application runs a dialog, which destroys one that is not valid.
+  kit::TView* p = kit::application->ValidView(dialog.release());
   if (!p) return;
   const std::uint16_t result =
       kit::deskTop ? kit::deskTop->ExecView(p) : kit::application->ExecView(p);
-  if (result == kit::cmOK && app.Products &&
-      first->list->focused < static_cast<int>(app.Products->size()))
+  const std::optional<ProductList>& products = settings.products;
+  if (result == kit::cmOK && products && first->list->focused < static_cast<int>(products->size()))
     chosen = first->list->range > 0 ? first->list->focused : -1;
   kit::Destroy(p);
   if (chosen < 0) return;
 
-  packet::TPktHeader& h = app.Packet->Header;
-  ShortString<7> version(VersionText(h.RevMajor, h.RevMinor));
-  if (ExecDialog(MakeVersionDialog(), version.stored()) != kit::cmOK) return;
+  packet::TPktHeader& h = session.packet()->Header;
+  VersionRecord version(VersionText(h.RevMajor, h.RevMinor));
+  if (ExecDialog(MakeVersionDialog(), version) != kit::cmOK) return;
   const Revision rev = ParseVersionText(version.str());
-  const TProductItem& item = (*app.Products)[static_cast<std::size_t>(chosen)];
+  const TProductItem& item = (*products)[static_cast<std::size_t>(chosen)];
   h.RevMajor = rev.major;
   h.RevMinor = rev.minor;
-  app.HeaderModified = true;
+  session.headerModified = true;
   h.ProductHi = item.codeHi;
   h.ProductLo = item.codeLo;
   // The header pane shows the new name when it is open.

@@ -64,16 +64,12 @@ struct DesktopLock {
   }
 };
 
-// The file to insert, chosen in "Read File". Empty when cancelled. The
-// packet commands' name buffer is kept as it was.
+// The file to insert, chosen in "Read File". Empty when cancelled.
 std::string chooseFile() {
-  std::string& buffer = FileNameBuffer();
-  const std::string kept = buffer;
-  buffer = "*.*";
-  const std::uint16_t result = ExecFileDialog("*.*", "Read File", "~F~ile", kit::fdOpenButton, 0);
-  std::string chosen = result == kit::cmFileOpen ? buffer : std::string();
-  buffer = kept;
-  return chosen;
+  std::string name = "*.*";
+  const std::uint16_t result =
+      ExecFileDialog(name, "*.*", "Read File", "~F~ile", kit::fdOpenButton, 0);
+  return result == kit::cmFileOpen ? name : std::string();
 }
 
 }  // namespace
@@ -160,14 +156,15 @@ void InsertIntoMessage(kit::TEditor& editor) {
 
 void InsertIntoMessage(kit::TEditor& editor, kit::SystemClipboard& clipboard) {
   if (!kit::deskTop) return;
-  auto* d = new TChoiceDialog(kit::TRect(2, 2, 25, 8), "");
-  d->Insert(new kit::TButton(kit::TRect(1, 1, 21, 3), "~F~ile", kit::cmYes, kit::bfNormal));
+  auto d = std::make_unique<TChoiceDialog>(kit::TRect(2, 2, 25, 8), "");
   d->Insert(
-      new kit::TButton(kit::TRect(1, 3, 21, 5), "~S~ystem Clipboard", kit::cmNo, kit::bfNormal));
+      std::make_unique<kit::TButton>(kit::TRect(1, 1, 21, 3), "~F~ile", kit::cmYes, kit::bfNormal));
+  d->Insert(std::make_unique<kit::TButton>(kit::TRect(1, 3, 21, 5), "~S~ystem Clipboard", kit::cmNo,
+                                           kit::bfNormal));
   d->SelectNext(false);
   if (!clipboard.hasText()) kit::DisableCommand(kit::cmNo);
-  const std::uint16_t choice = kit::deskTop->ExecView(d);
-  delete d;
+  const std::uint16_t choice = kit::deskTop->ExecView(d.get());
+  d.reset();
   kit::EnableCommand(kit::cmNo);
 
   if (choice == kit::cmYes) {

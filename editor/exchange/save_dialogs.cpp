@@ -13,6 +13,7 @@
 #include "kit/input_line.h"
 #include "kit/program.h"
 #include "kit/static_text.h"
+#include "settings/short_string.h"
 #include "windows/dialog_data.h"
 
 namespace editor {
@@ -21,49 +22,53 @@ namespace {
 
 constexpr int kNameMax = 255;
 
-kit::TDialog* centred(const kit::TRect& r, std::string_view title) {
-  auto* d = new kit::TDialog(r, title);
+std::unique_ptr<kit::TDialog> centred(const kit::TRect& r, std::string_view title) {
+  auto d = std::make_unique<kit::TDialog>(r, title);
   d->options |= kit::ofCentered;
   return d;
 }
 
-}  // namespace
+// The records as the controls take them: the name (a length byte and 255
+// characters), then, for the text file, the check boxes' 32-bit value.
+using MsgFileNameRecord = ShortString<kNameMax>;
+static_assert(sizeof(MsgFileNameRecord) == 256);
+struct TextFileNameRecord {
+  ShortString<kNameMax> name;
+  RecordWord withHeader;
+};
+static_assert(sizeof(TextFileNameRecord) == 260);
 
-TSaveNameRecord& SaveNameRecord() {
-  static TSaveNameRecord record;
-  return record;
-}
+}  // namespace
 
 bool UsableSaveName(std::string_view name) {
   return !name.empty() && name.find_first_of("*?") == std::string_view::npos;
 }
 
-std::uint16_t RunSaveNameDialog(bool withHeaderBox) {
-  auto* d = centred(kit::TRect(0, 0, 60, 6), "FileName to save");
-  auto* input = new kit::TInputLine(kit::TRect(8, 1, 58, 2), kNameMax);
-  d->Insert(input);
-  d->Insert(new kit::TLabel(kit::TRect(1, 1, 7, 2), "~F~ile:", input));
+std::uint16_t RunSaveNameDialog(TSaveNameRecord& rec, bool withHeaderBox) {
+  auto d = centred(kit::TRect(0, 0, 60, 6), "FileName to save");
+  auto* input = d->Insert(std::make_unique<kit::TInputLine>(kit::TRect(8, 1, 58, 2), kNameMax));
+  d->Insert(std::make_unique<kit::TLabel>(kit::TRect(1, 1, 7, 2), "~F~ile:", input));
   if (withHeaderBox) {
-    d->Insert(new kit::TCheckBoxes(kit::TRect(3, 3, 20, 4), {"~W~ith header"}));
+    d->Insert(std::make_unique<kit::TCheckBoxes>(kit::TRect(3, 3, 20, 4),
+                                                 std::vector<std::string>{"~W~ith header"}));
   }
-  d->Insert(new kit::TButton(kit::TRect(30, 3, 40, 5), "O~K~", kit::cmOK, kit::bfDefault));
-  d->Insert(new kit::TButton(kit::TRect(41, 3, 51, 5), "~C~ancel", kit::cmCancel, kit::bfNormal));
+  d->Insert(
+      std::make_unique<kit::TButton>(kit::TRect(30, 3, 40, 5), "O~K~", kit::cmOK, kit::bfDefault));
+  d->Insert(std::make_unique<kit::TButton>(kit::TRect(41, 3, 51, 5), "~C~ancel", kit::cmCancel,
+                                           kit::bfNormal));
   input->Select();
 
-  // The record as the controls take it: the name (length byte and 255
-  // characters), then, for the text file, the check boxes' 32-bit value.
-  TSaveNameRecord& rec = SaveNameRecord();
-  std::array<std::uint8_t, kNameMax + 1 + 4> bytes{};
-  const std::size_t len = std::min<std::size_t>(rec.name.size(), kNameMax);
-  bytes[0] = static_cast<std::uint8_t>(len);
-  std::memcpy(bytes.data() + 1, rec.name.data(), len);
-  if (withHeaderBox) bytes[kNameMax + 1] = 1;  // checked each time it opens
-  const std::size_t size = withHeaderBox ? bytes.size() : kNameMax + 1;
-
-  const std::uint16_t result = ExecDialog(d, std::span<std::uint8_t>(bytes.data(), size));
-  // A cancelled dialog hands nothing back, so the bytes still hold the old name.
-  rec.name.assign(reinterpret_cast<const char*>(bytes.data() + 1), bytes[0]);
-  if (withHeaderBox) rec.withHeader = (bytes[kNameMax + 1] & 1) != 0;
+  // A cancelled dialog hands nothing back: the record still holds the old name.
+  if (!withHeaderBox) {
+    MsgFileNameRecord name(rec.name);
+    const std::uint16_t result = ExecDialog(std::move(d), name);
+    rec.name = name.str();
+    return result;
+  }
+  TextFileNameRecord record{ShortString<kNameMax>(rec.name), RecordWord(1)};  // checked each time
+  const std::uint16_t result = ExecDialog(std::move(d), record);
+  rec.name = record.name.str();
+  rec.withHeader = (record.withHeader.value() & 1) != 0;
   return result;
 }
 
@@ -79,17 +84,15 @@ struct WarningButton {
 // row of buttons; answers the command that ended it.
 std::uint16_t AskWarning(std::string_view line1, std::string_view line2,
                          std::initializer_list<WarningButton> buttons) {
-  auto* d = centred(kit::TRect(0, 0, 40, 10), "Warning");
+  auto d = centred(kit::TRect(0, 0, 40, 10), "Warning");
   d->flags = kit::wfClose;
   const std::string text = "\x03" + std::string(line1) + "\n\x03" + std::string(line2);
-  d->Insert(new kit::TStaticText(kit::TRect(3, 3, 39, 5), text));
+  d->Insert(std::make_unique<kit::TStaticText>(kit::TRect(3, 3, 39, 5), text));
   for (const WarningButton& b : buttons) {
-    d->Insert(new kit::TButton(b.bounds, b.title, b.command, kit::bfNormal));
+    d->Insert(std::make_unique<kit::TButton>(b.bounds, b.title, b.command, kit::bfNormal));
   }
   d->SelectNext(false);
-  const std::uint16_t result = kit::deskTop->ExecView(d);
-  delete d;
-  return result;
+  return kit::deskTop->ExecView(d.get());
 }
 
 }  // namespace

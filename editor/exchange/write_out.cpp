@@ -12,7 +12,8 @@
 #include "kit/commands.h"
 #include "kit/msgbox.h"
 #include "packet/save.h"
-#include "session/app_state.h"
+#include "session/msg_header_data.h"
+#include "session/packet_session.h"
 #include "session/template.h"
 #include "session/write_out_text.h"
 #include "settings/printer.h"
@@ -22,22 +23,15 @@ namespace editor {
 
 namespace {
 
-const packet::TPktMsg* currentMessage() {
-  if (!app.Packet || app.CurrentMsg < 0) return nullptr;
-  const auto& msgs = app.Packet->Messages;
-  const auto i = static_cast<std::size_t>(app.CurrentMsg);
-  return i < msgs.size() ? msgs[i].get() : nullptr;
-}
-
-// What the three targets write from: the message, the viewer's header
-// record, the settings and the template's lines. A template that is there
-// but cannot be read counts as none: the built-in header is written.
-WriteOutSource sourceFor(const packet::TPktMsg& msg) {
+// What the three targets write from: the message, its header record as the
+// viewer fills it, the settings and the template's lines. A template that is
+// there but cannot be read counts as none: the built-in header is written.
+WriteOutSource sourceFor(const packet::TPktMsg& msg, const Settings& settings) {
   WriteOutSource src;
   src.msg = &msg;
-  src.header = app.MsgHeader;
-  src.config = app.Config;
-  TemplateFile tpl = ReadTemplateFile(app.templatePath());
+  src.header = FillMsgHeaderData(msg, kMsgSubjectMax);
+  src.config = settings.config;
+  TemplateFile tpl = ReadTemplateFile(TemplatePath(settings.programDir));
   if (tpl.status == TemplateReadStatus::Ok) {
     src.hasTemplate = true;
     src.templateLines = std::move(tpl.lines);
@@ -109,11 +103,11 @@ bool WriteOutToFile(const std::string& path, std::string_view bytes, TextFileMod
   return packet::ReplaceFileBytes(path, {data, bytes.size()}, why, inPlace);
 }
 
-void WriteTextCommand() {
-  const packet::TPktMsg* msg = currentMessage();
+void WriteTextCommand(const PacketSession& session, const Settings& settings,
+                      TSaveNameRecord& rec) {
+  const packet::TPktMsg* msg = session.current();
   if (!msg) return;
-  if (RunSaveNameDialog(true) != kit::cmOK) return;
-  const TSaveNameRecord& rec = SaveNameRecord();
+  if (RunSaveNameDialog(rec, true) != kit::cmOK) return;
   if (!UsableSaveName(rec.name)) return;
   const std::string path = rec.name;
 
@@ -135,28 +129,30 @@ void WriteTextCommand() {
         return;
     }
   }
-  const std::string bytes = WriteOutText(sourceFor(*msg), WriteOutTarget::TextFile, rec.withHeader);
+  const std::string bytes =
+      WriteOutText(sourceFor(*msg, settings), WriteOutTarget::TextFile, rec.withHeader);
   bool tornLeft = false;
   if (!WriteOutToFile(path, bytes, mode, nullptr, &tornLeft))
     ErrorBox(tornLeft ? std::string(kWriteFileErrorText) + "\r\x03" + std::string(kAppendNotCutText)
                       : std::string(kWriteFileErrorText));
 }
 
-void PrintMsgCommand() {
-  const packet::TPktMsg* msg = currentMessage();
+void PrintMsgCommand(const PacketSession& session, Settings& settings) {
+  const packet::TPktMsg* msg = session.current();
   if (!msg) return;
   // The Printer button is grey while no printer is open; the command may
   // still come by another road.
-  if (!PrinterOpen() || !PrintText(WriteOutText(sourceFor(*msg), WriteOutTarget::Printer)))
+  if (!settings.printer.isOpen() ||
+      !settings.printer.print(WriteOutText(sourceFor(*msg, settings), WriteOutTarget::Printer)))
     ErrorBox(kPrintErrorText);
 }
 
-void CopyClipboardCommand() {
-  const packet::TPktMsg* msg = currentMessage();
+void CopyClipboardCommand(const PacketSession& session, const Settings& settings) {
+  const packet::TPktMsg* msg = session.current();
   if (!msg) return;
   // A clipboard that cannot be reached is not reported: the copy kept
   // inside the program has the text all the same.
-  AppClipboard().setText(WriteOutText(sourceFor(*msg), WriteOutTarget::Clipboard));
+  AppClipboard().setText(WriteOutText(sourceFor(*msg, settings), WriteOutTarget::Clipboard));
 }
 
 }  // namespace editor

@@ -1,7 +1,7 @@
 // Writing the message on screen out: to a text file (cmWriteText), the
 // printer (cmPrintMsg) or the system clipboard (cmCopyClipboard). Each
-// writes message app.CurrentMsg with the header record the viewer filled
-// (app.MsgHeader); without a message they do nothing.
+// writes the session's current message with its header record as the
+// viewer shows it; without a message they do nothing.
 #pragma once
 
 #include <string>
@@ -9,16 +9,21 @@
 
 namespace editor {
 
+class PacketSession;
+struct Settings;
+struct TSaveNameRecord;
+
 // "FileName to save" (with the "With header" box), the "File already exists"
 // question for a file that is there, then the file written. A new file and
 // an overwritten one are written beside their name and put in place only
 // when complete, so a failed write leaves no file, or the old one whole; an
 // append adds at the end of what is there.
-void WriteTextCommand();
+void WriteTextCommand(const PacketSession& session, const Settings& settings,
+                      TSaveNameRecord& saveName);
 // The header and the text with CR LF line ends, as one printout.
-void PrintMsgCommand();
+void PrintMsgCommand(const PacketSession& session, Settings& settings);
 // The whole output framed by "===Clip begin===" and "===Clip end===".
-void CopyClipboardCommand();
+void CopyClipboardCommand(const PacketSession& session, const Settings& settings);
 
 // Error texts (shown centred).
 inline constexpr std::string_view kWriteFileErrorText = "Error! can't open/read/write/etc...";

@@ -1,70 +1,90 @@
 #include "exchange/write_target.h"
 
+#include <memory>
+
 #include "commands.h"
 #include "kit/button.h"
 #include "kit/command_set.h"
 #include "kit/commands.h"
 #include "kit/desktop.h"
-#include "kit/keys.h"
 #include "kit/program.h"
-#include "settings/printer.h"
 #include "windows/choice_dialog.h"
 
 namespace editor {
 
 namespace {
 
-// The clipboard choice ends the dialog with the kit's Cancel code, the
-// same code the kit gives Esc and the close box. Those two end it with a
-// code of their own here, so that leaving the dialog never copies.
+// Each button ends the dialog with a result of its own; Esc (cmCancel) and
+// the close box (cmClose) end it with the kit's codes, which choose none.
 class TWriteTargetDialog : public TChoiceDialog {
  public:
   using TChoiceDialog::TChoiceDialog;
   void HandleEvent(kit::TEvent& event) override {
-    const bool esc = event.what == kit::evKeyDown && event.keyDown.keyCode == kit::kbEsc;
-    const bool close = event.what == kit::evCommand && event.message.command == kit::cmClose &&
-                       (event.message.infoPtr == nullptr || event.message.infoPtr == this);
-    if (esc || close) {
-      EndModal(kNoTarget);
-      ClearEvent(event);
-      return;
-    }
     TChoiceDialog::HandleEvent(event);
+    if (event.what != kit::evCommand || !(state & kit::sfModal)) return;
+    switch (event.message.command) {
+      case cmTargetTextFile:
+      case cmTargetPrinter:
+      case cmTargetClipboard:
+      case cmTargetMsgFile:
+        EndModal(event.message.command);
+        ClearEvent(event);
+        break;
+      default:
+        break;
+    }
   }
 };
 
+WriteTarget TargetOf(std::uint16_t result) {
+  switch (result) {
+    case cmTargetTextFile:
+      return WriteTarget::TextFile;
+    case cmTargetPrinter:
+      return WriteTarget::Printer;
+    case cmTargetClipboard:
+      return WriteTarget::Clipboard;
+    case cmTargetMsgFile:
+      return WriteTarget::MsgFile;
+    default:
+      return WriteTarget::None;
+  }
+}
+
 }  // namespace
 
-void RunWriteTargetDialog() {
-  auto* d = new TWriteTargetDialog(kit::TRect(2, 2, 25, 12), "");
-  d->Insert(new kit::TButton(kit::TRect(1, 1, 21, 3), "~T~ext file", kit::cmYes, kit::bfNormal));
-  d->Insert(new kit::TButton(kit::TRect(1, 3, 21, 5), "~P~rinter", kit::cmOK, kit::bfNormal));
-  d->Insert(new kit::TButton(kit::TRect(1, 5, 21, 7), "~S~ystem Clipboard", kit::cmCancel,
-                             kit::bfNormal));
-  d->Insert(new kit::TButton(kit::TRect(1, 7, 21, 9), "~F~ido MSG file", kit::cmNo, kit::bfNormal));
+WriteTarget RunWriteTargetDialog(bool printerOpen) {
+  auto d = std::make_unique<TWriteTargetDialog>(kit::TRect(2, 2, 25, 12), "");
+  d->Insert(std::make_unique<kit::TButton>(kit::TRect(1, 1, 21, 3), "~T~ext file", cmTargetTextFile,
+                                           kit::bfNormal));
+  d->Insert(std::make_unique<kit::TButton>(kit::TRect(1, 3, 21, 5), "~P~rinter", cmTargetPrinter,
+                                           kit::bfNormal));
+  d->Insert(std::make_unique<kit::TButton>(kit::TRect(1, 5, 21, 7), "~S~ystem Clipboard",
+                                           cmTargetClipboard, kit::bfNormal));
+  d->Insert(std::make_unique<kit::TButton>(kit::TRect(1, 7, 21, 9), "~F~ido MSG file",
+                                           cmTargetMsgFile, kit::bfNormal));
   d->SelectNext(false);
-  if (!PrinterOpen()) kit::DisableCommand(kit::cmOK);
-  const std::uint16_t result = kit::deskTop->ExecView(d);
-  delete d;
-  switch (result) {
-    case kit::cmYes:
-      kit::EnableCommands({kit::cmOK, kit::cmCancel});
-      kit::application->PutEvent(kit::TEvent::command(cmWriteText));
-      break;
-    case kit::cmNo:
-      kit::EnableCommands({kit::cmOK, kit::cmCancel});
-      kit::application->PutEvent(kit::TEvent::command(cmExportMsg));
-      break;
-    case kit::cmOK:
-      kit::application->PutEvent(kit::TEvent::command(cmPrintMsg));
-      break;
-    case kit::cmCancel:
-      kit::application->PutEvent(kit::TEvent::command(cmCopyClipboard));
-      break;
-    default:
+  if (!printerOpen) kit::DisableCommand(cmTargetPrinter);
+  const std::uint16_t result = kit::deskTop->ExecView(d.get());
+  d.reset();
+  kit::EnableCommand(cmTargetPrinter);
+  return TargetOf(result);
+}
+
+std::uint16_t WriteOutCommand(WriteTarget target) {
+  switch (target) {
+    case WriteTarget::TextFile:
+      return cmWriteText;
+    case WriteTarget::Printer:
+      return cmPrintMsg;
+    case WriteTarget::Clipboard:
+      return cmCopyClipboard;
+    case WriteTarget::MsgFile:
+      return cmExportMsg;
+    case WriteTarget::None:
       break;
   }
-  kit::EnableCommand(kit::cmOK);
+  return 0;
 }
 
 }  // namespace editor

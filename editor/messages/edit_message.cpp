@@ -15,9 +15,9 @@
 #include "messages/msg_header_box.h"
 #include "messages/msg_header_dialog.h"
 #include "packet/ftn.h"
-#include "session/app_state.h"
 #include "session/msg_header_data.h"
 #include "session/msg_store.h"
+#include "session/packet_session.h"
 #include "windows/desktop_windows.h"
 #include "windows/dialog_data.h"
 #include "windows/packet_window.h"
@@ -33,76 +33,72 @@ constexpr std::size_t kEditRoom = 20479;
 
 }  // namespace
 
-void EditMessage() {
-  if (!kit::deskTop || !app.Packet || app.CurrentMsg < 0 ||
-      static_cast<std::size_t>(app.CurrentMsg) >= app.Packet->Messages.size())
-    return;
-  const packet::TPktMsg& msg = *app.Packet->Messages[static_cast<std::size_t>(app.CurrentMsg)];
-  app.EditAttr = msg.attribute();
+void EditMessage(PacketSession& session, Settings& settings, SceneFlags& scene) {
+  const int index = session.currentMsg;
+  const packet::TPktMsg* found = session.message(index);
+  if (!kit::deskTop || !found) return;
+  const packet::TPktMsg& msg = *found;
   kit::DisableCommands({kit::cmNew, cmReloadPacket});
-  const std::string n = std::to_string(app.CurrentMsg + 1);
+  const std::string n = std::to_string(index + 1);
 
-  auto* dialog = new TMsgHeaderDialog("Message #" + n);
-  app.MsgHeader = FillMsgHeaderData(msg);
+  MessageEdit draft;
+  draft.header = FillMsgHeaderData(msg);
+  draft.attribute = msg.attribute();
+  draft.kludgesShown = settings.option(cfShowKludges);
+  auto dialog = std::make_unique<TMsgHeaderDialog>("Message #" + n, draft.attribute);
   dialog->fromLine->Select();
 
   // The buffer holds the text shown (the body, and the head and tail when
   // kludges are shown) with room to spare, so no part of a long message is
   // ever refused and then lost by a save.
-  const bool showKludges = app.Config.options & cfShowKludges;
-  const std::string text = EditorTextOf(msg, showKludges, (app.Config.options & cfCrByWords) != 0);
-  auto* window = new TMsgEditWindow(kit::TRect(-1, 6, 80, 24), "", 0,
-                                    std::max(text.size(), msg.body().size()) + kEditRoom);
+  const std::string text = EditorTextOf(msg, draft.kludgesShown, settings.option(cfCrByWords));
+  auto window = std::make_unique<TMsgEditWindow>(
+      kit::TRect(-1, 6, 80, 24), "", 0, std::max(text.size(), msg.body().size()) + kEditRoom,
+      session, scene, draft, index);
   window->flags = kit::wfClose;
 
-  kit::TWindow* progress = MakeProgressWindow();
-  kit::deskTop->Insert(progress);
+  kit::deskTop->Insert(MakeProgressWindow());
   window->LoadText(text);
 
-  CloseDesktopWindows();
-  kit::deskTop->Insert(MakeAttributeListWindow());
+  CloseDesktopWindows(scene);
+  kit::deskTop->Insert(MakeAttributeListWindow(scene));
 
-  const std::uint16_t attrBefore = app.EditAttr;
-  const TMsgHeaderData recordBefore = app.MsgHeader;
-  MsgHeaderDataBytes bytes = ToBytes(app.MsgHeader);
-  const std::uint16_t answer = ExecDialog(dialog, bytes);
+  const std::uint16_t attrBefore = draft.attribute;
+  const TMsgHeaderData recordBefore = draft.header;
+  MsgHeaderRecord record = ToRecord(draft.header);
+  const std::uint16_t answer = ExecDialog(std::move(dialog), record);
   if (answer != kit::cmOK) {
-    CloseDesktopWindows();
-    kit::Destroy(window);
-    app.CloseCascade = true;
-    OpenPacketWindow();
+    CloseDesktopWindows(scene);
+    kit::Destroy(window.release());
+    scene.closeCascade = true;
+    OpenPacketWindow(session, settings);
     return;
   }
-  app.MsgHeader = MsgHeaderDataFromBytes(bytes);
+  draft.header = FromRecord(record);
+  window->setHeader(draft.header, draft.attribute);
   // A changed header is a change worth saving even when the text is not.
-  if (app.EditAttr != attrBefore || !(app.MsgHeader == recordBefore))
+  if (draft.attribute != attrBefore || !(draft.header == recordBefore))
     window->editor->SetModified(true);
 
   kit::deskTop->Lock();
   MsgHeaderBoxValues box = HeaderBoxValuesOf(
-      app.MsgHeader, "Message #" + n + "/" + std::to_string(app.Packet->Messages.size()));
-  box.attrText = packet::AttrText(app.EditAttr);
+      draft.header, "Message #" + n + "/" + std::to_string(session.messageCount()));
+  box.attrText = packet::AttrText(draft.attribute);
   box.deleted = msg.deleted();
-  ShowEditorScene(MakeMsgHeaderBox(box), window);
+  ShowEditorScene(std::make_unique<TMsgHeaderBox>(box), std::move(window), scene);
 }
 
-void ShowEditorScene(kit::TDialog* box, kit::TWindow* window) {
-  CloseDesktopWindows();
+void ShowEditorScene(std::unique_ptr<kit::TDialog> box, std::unique_ptr<kit::TWindow> window,
+                     SceneFlags& scene) {
+  CloseDesktopWindows(scene);
   kit::DisableCommands({kit::cmNew, kit::cmOpen, kit::cmSave, kit::cmSaveAs, cmReloadPacket,
                         cmClosePacket, cmPacketInfo});
   PlaceInScene(*box, ScenePart::HeaderBox, kit::deskTop->size);
   PlaceInScene(*window, ScenePart::MessageText, kit::deskTop->size);
-  kit::deskTop->Insert(box);
-  kit::deskTop->Insert(window);
+  kit::deskTop->Insert(std::move(box));
+  kit::deskTop->Insert(std::move(window));
   kit::deskTop->Unlock();
-  app.Stepping = false;
-  app.ReopenPacketWindow = true;
-}
-
-void StoreMessageCommand() {
-  const bool stored = StoreMessage();
-  if (!stored) kit::MessageBox(kNotStoredText, kit::mfError | kit::mfOKButton);
-  NoteMessageStored(stored);
+  scene.reopenPacketWindow = true;
 }
 
 }  // namespace editor

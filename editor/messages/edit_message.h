@@ -1,34 +1,30 @@
-// Edit message (cmEditMsg) and Store message (cmStoreMsg) as the
-// application carries them out: the header dialog, then the header box and
-// the editor window over message CurrentMsg; and the replacing of the
-// message by what the editor window saved.
+// Edit message (cmEditMsg) as the application carries it out: the header
+// dialog, then the header box and the editor window over the session's
+// current message; and the scene the editor windows share.
 #pragma once
 
-#include <string_view>
+#include <memory>
 
 #include "kit/dialog.h"
 #include "kit/window.h"
+#include "windows/scene.h"
 
 namespace editor {
 
-inline constexpr std::string_view kNotStoredText =
-    "\x03"
-    "Not enough memory: the message was not stored.";
+class PacketSession;
+struct Settings;
 
-// Opens the header dialog for message CurrentMsg; on OK shows the header
-// box and the editor window in place of the packet window, on Cancel goes
-// back to the packet window. Does nothing without such a message.
-void EditMessage();
-
-// Stores app.EditedText over message CurrentMsg (StoreMessage); a refusal
-// is shown in an error box. The window that sent the command learns the
-// outcome through NoteMessageStored.
-void StoreMessageCommand();
+// Opens the header dialog for the session's current message; on OK shows
+// the header box and the editor window in place of the packet window, on
+// Cancel goes back to the packet window. Does nothing without such a
+// message.
+void EditMessage(PacketSession& session, Settings& settings, SceneFlags& scene);
 
 // Puts the header box `box` and the editor window `window` in place of
 // whatever the desktop shows, with the packet and file commands disabled
 // while they are open, and unlocks the desktop (locked by the caller while
 // it built them). Closing the window later reopens the packet window.
-void ShowEditorScene(kit::TDialog* box, kit::TWindow* window);
+void ShowEditorScene(std::unique_ptr<kit::TDialog> box, std::unique_ptr<kit::TWindow> window,
+                     SceneFlags& scene);
 
 }  // namespace editor

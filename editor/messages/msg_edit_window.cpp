@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <memory>
 
 #include "commands.h"
 #include "exchange/insert_text.h"
@@ -12,8 +13,8 @@
 #include "kit/program.h"
 #include "kit/scroll_bar.h"
 #include "messages/msg_editor.h"
+#include "packet/line_kind.h"
 #include "packet/pkt_msg.h"
-#include "session/app_state.h"
 #include "session/msg_store.h"
 #include "windows/color_text.h"
 
@@ -26,13 +27,7 @@ using kit::TRect;
 // Application palette entry of the character-code view.
 constexpr std::uint8_t kCharCodeEntry = 8;
 
-bool messageStored = false;
-
 }  // namespace
-
-void NoteMessageStored(bool stored) {
-  messageStored = stored;
-}
 
 std::string CharCodeText(std::uint8_t c) {
   char buf[16];
@@ -42,21 +37,24 @@ std::string CharCodeText(std::uint8_t c) {
 }
 
 TMsgEditWindow::TMsgEditWindow(const kit::TRect& bounds, std::string_view title, short number,
-                               std::size_t bufSize)
-    : TMsgWindow(bounds, title, number), kludgesShown((app.Config.options & cfShowKludges) != 0) {
+                               std::size_t bufSize, PacketSession& session, SceneFlags& scene,
+                               MessageEdit draft, int index)
+    : TMsgWindow(bounds, title, number),
+      session_(session),
+      scene_(scene),
+      draft_(std::move(draft)),
+      index_(index) {
   vScrollBar = StandardScrollBar(kit::sbVertical | kit::sbHandleKeyboard);
   // On the top frame line: the horizontal scroll bar and the code view keep
   // to the right end of a wider window, the indicator to the left.
-  hScrollBar = new kit::TScrollBar(TRect(60, 0, 80, 1));
+  hScrollBar = Insert(std::make_unique<kit::TScrollBar>(TRect(60, 0, 80, 1)));
   hScrollBar->growMode = kit::gfGrowLoX | kit::gfGrowHiX;
-  Insert(hScrollBar);
-  indicator = new kit::TIndicator(TRect(6, 0, 25, 1));
-  Insert(indicator);
-  charCode = new TColorText(TRect(49, 0, 59, 1), CharCodeText(0), kCharCodeEntry);
+  indicator = Insert(std::make_unique<kit::TIndicator>(TRect(6, 0, 25, 1)));
+  charCode =
+      Insert(std::make_unique<TColorText>(TRect(49, 0, 59, 1), CharCodeText(0), kCharCodeEntry));
   charCode->growMode = kit::gfGrowLoX | kit::gfGrowHiX;
-  Insert(charCode);
-  editor = new TMsgEditor(TRect(1, 1, 80, 17), hScrollBar, vScrollBar, indicator, bufSize);
-  Insert(editor);
+  editor = Insert(std::make_unique<TMsgEditor>(TRect(1, 1, 80, 17), hScrollBar, vScrollBar,
+                                               indicator, bufSize));
 }
 
 bool TMsgEditWindow::LoadText(std::string_view text, std::size_t cursor) {
@@ -73,10 +71,9 @@ bool TMsgEditWindow::LoadText(std::string_view text, std::size_t cursor) {
 
 bool TMsgEditWindow::reloadStored(std::string_view saved, std::size_t cursor, bool withKludges,
                                   bool seenByMoved) {
-  if (!app.Packet || app.CurrentMsg < 0 ||
-      static_cast<std::size_t>(app.CurrentMsg) >= app.Packet->Messages.size())
-    return false;
-  const packet::TPktMsg& msg = *app.Packet->Messages[static_cast<std::size_t>(app.CurrentMsg)];
+  const packet::TPktMsg* stored = session_.message(index_);
+  if (!stored) return false;
+  const packet::TPktMsg& msg = *stored;
   // Laid out as saved, not again by the word-wrap rule: the text came from
   // this editor, and its long lines and tabs are the user's.
   const std::string text = EditorTextOf(msg, withKludges, false);
@@ -90,9 +87,14 @@ bool TMsgEditWindow::reloadStored(std::string_view saved, std::size_t cursor, bo
 }
 
 bool HoldsControlLine(std::string_view text) {
-  if (!text.empty() && text[0] == '\x01') return true;
-  return text.find("\r\x01") != std::string_view::npos ||
-         text.find("\n\x01") != std::string_view::npos;
+  // A line begins at the text's start and after every CR and LF.
+  for (std::size_t at = 0; at < text.size();) {
+    if (packet::IsKludge(packet::ClassifyLine(text.substr(at)))) return true;
+    const std::size_t end = text.find_first_of("\r\n", at);
+    if (end == std::string_view::npos) break;
+    at = end + 1;
+  }
+  return false;
 }
 
 std::size_t CursorAfterReload(std::string_view saved, std::size_t cursor, std::size_t head,
@@ -104,7 +106,8 @@ std::size_t CursorAfterReload(std::string_view saved, std::size_t cursor, std::s
     e = e == std::string_view::npos ? saved.size() : e + 1;
     if (e < saved.size() && saved[e] == '\n') ++e;
     const std::string_view line = saved.substr(s, e - s);
-    if (line.starts_with('\x01') || (seenByMoved && line.starts_with("SEEN-BY: "))) {
+    const packet::LineKind kind = packet::ClassifyLine(line);
+    if (packet::IsKludge(kind) || (seenByMoved && kind == packet::LineKind::SeenBy)) {
       at = std::max(at, e);  // a cursor on a moved line goes to the line after it
       removed += e - s;
     } else if (at < e) {
@@ -120,28 +123,28 @@ void TMsgEditWindow::UpdateCharCode() {
   charCode->DrawView();
 }
 
-bool TMsgEditWindow::sendStore(std::uint16_t command) {
-  messageStored = false;
-  const std::uint32_t options = app.Config.options;
-  app.Config.options = kludgesShown ? (options | cfShowKludges) : (options & ~cfShowKludges);
-  kit::Message(kit::application, kit::evCommand, command, nullptr);
-  app.Config.options = (app.Config.options & ~cfShowKludges) | (options & cfShowKludges);
-  const bool stored = messageStored;
-  messageStored = false;
-  return stored;
+MessageEdit TMsgEditWindow::edited() const {
+  MessageEdit edit = draft_;
+  edit.text = editor->Text();
+  return edit;
+}
+
+void TMsgEditWindow::reportNotStored() {
+  kit::MessageBox(kNotStoredText, kit::mfError | kit::mfOKButton);
 }
 
 bool TMsgEditWindow::Save() {
-  app.EditedText = editor->Text();
-  const std::string saved = app.EditedText;
+  const MessageEdit edit = edited();
   const std::size_t cursor = editor->model().cursor();
-  if (!sendStore(cmStoreMsg)) return false;
-  app.MsgsModified = true;
+  if (!session_.storeMessage(index_, edit).stored()) {
+    reportNotStored();
+    return false;
+  }
   // With kludges hidden, control lines typed into the text were stored in
   // the message's hidden head or tail; left in the text as well, every
   // later save would add them to the tail once more. So the text becomes
   // the stored body, as it would show when the message is opened again.
-  if (!kludgesShown && HoldsControlLine(saved)) reloadStored(saved, cursor, false, false);
+  if (!kludgesShown() && HoldsControlLine(edit.text)) reloadStored(edit.text, cursor, false, false);
   return true;
 }
 
@@ -188,7 +191,7 @@ void TMsgEditWindow::HandleEvent(kit::TEvent& event) {
     // Yes with a text the packet refused keeps the window, as Cancel does:
     // closing would lose the text.
     if (answer == kit::cmCancel || (answer == kit::cmYes && !Save())) {
-      app.CloseCascade = false;
+      scene_.closeCascade = false;
       ClearEvent(event);
       return;
     }

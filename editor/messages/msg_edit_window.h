@@ -1,8 +1,9 @@
 // TMsgEditWindow: the message editor's window under the header box. The
 // text view (TMsgEditor) with both scroll bars, the line:column indicator
 // and a view of the code of the character at the cursor on the top frame
-// line. F2 saves the text into the packet, Alt+K starts a kludge line,
-// Alt+Backspace undoes, and closing with unsaved changes asks first.
+// line. F2 stores the text into the packet through the session, Alt+K
+// starts a kludge line, Alt+Backspace undoes, and closing with unsaved
+// changes asks first.
 #pragma once
 
 #include <cstddef>
@@ -10,7 +11,9 @@
 #include <string>
 #include <string_view>
 
+#include "session/packet_session.h"
 #include "windows/msg_window.h"
+#include "windows/scene.h"
 
 namespace kit {
 class TIndicator;
@@ -25,17 +28,24 @@ class TMsgEditor;
 inline constexpr std::string_view kSaveChangesText =
     "\x03"
     "Do you want save changes?";
+inline constexpr std::string_view kNotStoredText =
+    "\x03"
+    "Not enough memory: the message was not stored.";
 
 class TMsgEditWindow : public TMsgWindow {
  public:
+  // The editor of message `index` of the session's packet; `draft` holds its
+  // header record, attribute word and whether the text shows the message's
+  // control lines (its text is the editor's, taken at each save).
   TMsgEditWindow(const kit::TRect& bounds, std::string_view title, short number,
-                 std::size_t bufSize);
+                 std::size_t bufSize, PacketSession& session, SceneFlags& scene, MessageEdit draft,
+                 int index);
 
   void HandleEvent(kit::TEvent& event) override;
 
-  // Hands the text to the application as app.EditedText and has it stored
-  // over message CurrentMsg (cmStoreMsg, carried out at once). Answers
-  // whether the packet took it; MsgsModified is set only then.
+  // Stores the text with the draft's header over message `index` through
+  // the session. Answers whether the packet took it; a refusal is shown in
+  // an error box and changes nothing.
   virtual bool Save();
 
   // Puts the whole text in place of the editor's (no undo) and clears the
@@ -56,12 +66,22 @@ class TMsgEditWindow : public TMsgWindow {
   // as it is at the time: the option can be changed while the window is
   // open, and a text without its control lines stored as if it held them
   // would lose them.
-  bool kludgesShown = false;
+  bool kludgesShown() const { return draft_.kludgesShown; }
+  // The message the window stores to.
+  int index() const { return index_; }
+  // The header record and attribute word the saves store.
+  const TMsgHeaderData& header() const { return draft_.header; }
+  std::uint16_t attribute() const { return draft_.attribute; }
+  void setHeader(const TMsgHeaderData& header, std::uint16_t attribute) {
+    draft_.header = header;
+    draft_.attribute = attribute;
+  }
 
  protected:
-  // Sends `command` to the application and answers whether the message
-  // went into the packet (see NoteMessageStored).
-  bool sendStore(std::uint16_t command);
+  // The draft with the editor's text, as a save hands it to the session.
+  MessageEdit edited() const;
+  // Shows the refusal of a store.
+  static void reportNotStored();
   // After a save: the text becomes the stored message's text (its head and
   // tail too when `withKludges`), laid out as it was saved, with the view
   // and the cursor kept at the same place of the body. `saved` is the text
@@ -69,6 +89,11 @@ class TMsgEditWindow : public TMsgWindow {
   // says whether SEEN-BY lines of the body went to the tail too. Answers
   // false, changing nothing, when the text does not fit.
   bool reloadStored(std::string_view saved, std::size_t cursor, bool withKludges, bool seenByMoved);
+
+  PacketSession& session_;
+  SceneFlags& scene_;
+  MessageEdit draft_;
+  int index_;
 };
 
 // Whether the text holds a line beginning with Ctrl+A.
@@ -87,9 +112,5 @@ std::size_t CursorAfterReload(std::string_view saved, std::size_t cursor, std::s
 // "[65  0x41]": the code in decimal left-aligned in three columns and in
 // hexadecimal.
 std::string CharCodeText(std::uint8_t c);
-
-// Store and Append message say here whether the message went into the
-// packet; the window that sent the command reads it.
-void NoteMessageStored(bool stored);
 
 }  // namespace editor

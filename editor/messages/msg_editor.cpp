@@ -4,7 +4,7 @@
 #include <string>
 
 #include "kit/draw_buffer.h"
-#include "session/line_kind.h"
+#include "packet/line_kind.h"
 #include "windows/msg_window.h"
 
 namespace editor {
@@ -12,22 +12,20 @@ namespace editor {
 namespace {
 
 // The pair of palette indices (text, selection) a line of `kind` is drawn in.
-std::uint16_t LineColors(LineKind kind) {
+std::uint16_t LineColors(packet::LineKind kind) {
   std::uint8_t text = mcNormal;
   switch (kind) {
-    case LineKind::Quote:
+    case packet::LineKind::Quote:
       text = mcQuote;
       break;
-    case LineKind::TearLine:
+    case packet::LineKind::Tear:
       text = mcTearLine;
       break;
-    case LineKind::Origin:
+    case packet::LineKind::Origin:
       text = mcOrigin;
       break;
-    case LineKind::Kludge:
-      text = mcKludge;
-      break;
-    case LineKind::Normal:
+    default:
+      if (packet::IsControlLine(kind)) text = mcKludge;
       break;
   }
   return static_cast<std::uint16_t>(mcSelected << 8 | text);
@@ -62,11 +60,11 @@ void TMsgEditor::DrawLines(int y, int count, std::size_t linePtr) {
   for (; count > 0; --count, ++y) {
     // The kind is told by the characters as laid out from the line's first
     // column, whatever part of the line the view is scrolled to.
-    FormatLine(b, linePtr, width, GetColor(LineColors(LineKind::Normal)));
+    FormatLine(b, linePtr, width, GetColor(LineColors(packet::LineKind::Text)));
     shown.clear();
     for (int x = 0; x < width; ++x) shown += static_cast<char>(b[x].ch);
-    const LineKind kind = ClassifyLine(shown);
-    if (kind != LineKind::Normal) FormatLine(b, linePtr, width, GetColor(LineColors(kind)));
+    const packet::LineKind kind = packet::ShownLineKind(shown);
+    if (kind != packet::LineKind::Text) FormatLine(b, linePtr, width, GetColor(LineColors(kind)));
     WriteBuf(0, y, std::min(size.x, width - delta.x), 1, &b[delta.x]);
     linePtr = model().buffer().nextLine(linePtr);
   }

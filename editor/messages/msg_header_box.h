@@ -2,14 +2,18 @@
 // "Process" window shown while a message is read into either.
 #pragma once
 
+#include <memory>
 #include <optional>
 #include <string>
 
 #include "kit/dialog.h"
+#include "kit/static_text.h"
 #include "kit/window.h"
 #include "session/msg_header_data.h"
 
 namespace editor {
+
+class TPaletteText;
 
 struct MsgHeaderBoxValues {
   std::string title;  // "Message #3/10", "New Message"
@@ -26,11 +30,32 @@ struct MsgHeaderBoxValues {
 // area) under `title`; the attribute names, date and mark are the caller's.
 MsgHeaderBoxValues HeaderBoxValuesOf(const TMsgHeaderData& h, std::string title);
 
-// A dialog at (0,0)-(80,6) that only shows the values; not inserted.
-kit::TDialog* MakeMsgHeaderBox(const MsgHeaderBoxValues& v);
+// A dialog at (0,0)-(80,6) that only shows the values. It answers the
+// broadcast cmShowMsgHeader by showing the values it carries, as a box
+// built anew on them would show them, so the viewer steps to another
+// message without building its windows again.
+class TMsgHeaderBox : public kit::TDialog {
+ public:
+  // With a date line when `v.date` is given (the viewer's box); the other
+  // boxes keep the layout they were built with.
+  explicit TMsgHeaderBox(const MsgHeaderBoxValues& v);
+  void HandleEvent(kit::TEvent& event) override;
+  void show(const MsgHeaderBoxValues& v);
+
+ private:
+  kit::TStaticText* from_;
+  kit::TStaticText* origAddr_;
+  kit::TStaticText* to_;
+  kit::TStaticText* destAddr_;
+  kit::TStaticText* subject_;
+  TPaletteText* area_;
+  TPaletteText* attrText_;
+  TPaletteText* date_ = nullptr;
+  TPaletteText* deleted_;
+};
 
 // The window "Process" at (0,20)-(80,23) saying "Reading message. Please
 // wait..."; not inserted.
-kit::TWindow* MakeProgressWindow();
+std::unique_ptr<kit::TWindow> MakeProgressWindow();
 
 }  // namespace editor

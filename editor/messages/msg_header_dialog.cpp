@@ -11,7 +11,6 @@
 #include "kit/program.h"
 #include "kit/static_text.h"
 #include "packet/ftn.h"
-#include "session/app_state.h"
 #include "session/msg_header_data.h"
 #include "windows/color_text.h"
 #include "windows/field_validator.h"
@@ -71,32 +70,30 @@ std::uint16_t AttrKeyBit(std::uint16_t keyCode) {
   return 0;
 }
 
-TMsgHeaderDialog::TMsgHeaderDialog(std::string_view title)
-    : kit::TDialog(TRect(0, 0, 80, 7), title) {
+TMsgHeaderDialog::TMsgHeaderDialog(std::string_view title, std::uint16_t& attribute)
+    : kit::TDialog(TRect(0, 0, 80, 7), title), attribute_(attribute) {
   flags = kit::wfClose;
-  auto* from = new kit::TInputLine(TRect(12, 1, 40, 2), static_cast<int>(kMsgNameMax));
-  Insert(from);
-  Insert(new kit::TLabel(TRect(2, 1, 11, 2), "From   :", from));
-  auto* orig =
-      new kit::TInputLine(TRect(51, 1, 78, 2), static_cast<int>(kMsgAddrMax), AddressValidator());
-  Insert(orig);
-  Insert(new kit::TLabel(TRect(40, 1, 50, 2), "OrigAddr:", orig));
-  auto* to = new kit::TInputLine(TRect(12, 2, 40, 3), static_cast<int>(kMsgNameMax));
-  Insert(to);
-  Insert(new kit::TLabel(TRect(2, 2, 11, 3), "To     :", to));
-  auto* dest =
-      new kit::TInputLine(TRect(51, 2, 78, 3), static_cast<int>(kMsgAddrMax), AddressValidator());
-  Insert(dest);
-  Insert(new kit::TLabel(TRect(40, 2, 50, 3), "DestAddr:", dest));
-  auto* subject = new kit::TInputLine(TRect(12, 3, 78, 4), static_cast<int>(kMsgSubjectMax));
-  Insert(subject);
-  Insert(new kit::TLabel(TRect(2, 3, 11, 4), "Subject:", subject));
-  auto* area = new kit::TInputLine(TRect(12, 4, 68, 5), static_cast<int>(kMsgAreaMax));
-  Insert(area);
-  Insert(new kit::TLabel(TRect(2, 4, 11, 5), "AREA   :", area));
-  Insert(new kit::TButton(TRect(69, 4, 79, 6), "OK", kit::cmOK, kit::bfDefault));
-  attrNames = new TColorText(TRect(2, 5, 68, 6), packet::AttrText(app.EditAttr), kAttrNamesEntry);
-  Insert(attrNames);
+  auto* from =
+      Insert(std::make_unique<kit::TInputLine>(TRect(12, 1, 40, 2), static_cast<int>(kMsgNameMax)));
+  Insert(std::make_unique<kit::TLabel>(TRect(2, 1, 11, 2), "From   :", from));
+  auto* orig = Insert(std::make_unique<kit::TInputLine>(
+      TRect(51, 1, 78, 2), static_cast<int>(kMsgAddrMax), AddressValidator()));
+  Insert(std::make_unique<kit::TLabel>(TRect(40, 1, 50, 2), "OrigAddr:", orig));
+  auto* to =
+      Insert(std::make_unique<kit::TInputLine>(TRect(12, 2, 40, 3), static_cast<int>(kMsgNameMax)));
+  Insert(std::make_unique<kit::TLabel>(TRect(2, 2, 11, 3), "To     :", to));
+  auto* dest = Insert(std::make_unique<kit::TInputLine>(
+      TRect(51, 2, 78, 3), static_cast<int>(kMsgAddrMax), AddressValidator()));
+  Insert(std::make_unique<kit::TLabel>(TRect(40, 2, 50, 3), "DestAddr:", dest));
+  auto* subject = Insert(
+      std::make_unique<kit::TInputLine>(TRect(12, 3, 78, 4), static_cast<int>(kMsgSubjectMax)));
+  Insert(std::make_unique<kit::TLabel>(TRect(2, 3, 11, 4), "Subject:", subject));
+  auto* area =
+      Insert(std::make_unique<kit::TInputLine>(TRect(12, 4, 68, 5), static_cast<int>(kMsgAreaMax)));
+  Insert(std::make_unique<kit::TLabel>(TRect(2, 4, 11, 5), "AREA   :", area));
+  Insert(std::make_unique<kit::TButton>(TRect(69, 4, 79, 6), "OK", kit::cmOK, kit::bfDefault));
+  attrNames = Insert(std::make_unique<TColorText>(TRect(2, 5, 68, 6), packet::AttrText(attribute_),
+                                                  kAttrNamesEntry));
   fromLine = from;
   toLine = to;
 }
@@ -104,9 +101,9 @@ TMsgHeaderDialog::TMsgHeaderDialog(std::string_view title)
 void TMsgHeaderDialog::HandleEvent(kit::TEvent& event) {
   if (event.what == kit::evKeyDown) {
     if (const std::uint16_t bit = AttrKeyBit(event.keyDown.keyCode)) {
-      app.EditAttr ^= bit;
+      attribute_ ^= bit;
       if (attrNames) {
-        attrNames->Text = packet::AttrText(app.EditAttr);
+        attrNames->Text = packet::AttrText(attribute_);
         attrNames->DrawView();
       }
     } else if (event.keyDown.keyCode == kit::kbDown) {
@@ -140,9 +137,10 @@ std::string AttributeKeyListText() {
   return text;
 }
 
-TTextWindow* MakeAttributeListWindow() {
-  TTextWindow* w = MakeTextWindow(TRect(0, 8, 80, 23), "Attributes", kit::wfClose,
-                                  TRect(1, 1, 78, 14), 2000, AttributeKeyListText());
+std::unique_ptr<TTextWindow> MakeAttributeListWindow(SceneFlags& scene) {
+  std::unique_ptr<TTextWindow> w =
+      MakeTextWindow(TRect(0, 8, 80, 23), "Attributes", kit::wfClose, TRect(1, 1, 78, 14), 2000,
+                     AttributeKeyListText(), scene);
   w->palette = kit::wpGrayWindow;
   PlaceInScene(*w, ScenePart::AttributeList, kit::deskTop ? kit::deskTop->size : kClassicDesktop);
   return w;

@@ -5,10 +5,12 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <string_view>
 
 #include "kit/dialog.h"
+#include "windows/scene.h"
 
 namespace editor {
 
@@ -17,19 +19,23 @@ class TTextWindow;
 
 class TMsgHeaderDialog : public kit::TDialog {
  public:
-  // At (0,0)-(80,7), closing only, with every control (see the .cpp).
-  explicit TMsgHeaderDialog(std::string_view title);
+  // At (0,0)-(80,7), closing only, with every control (see the .cpp); it
+  // edits the attribute word `attribute`, which must outlive it.
+  TMsgHeaderDialog(std::string_view title, std::uint16_t& attribute);
 
-  // An attribute key flips its bit in app.EditAttr and shows the names
-  // anew, then goes on to the dialog; Down and Up move like Tab and
+  // An attribute key flips its bit in the attribute word and shows the
+  // names anew, then goes on to the dialog; Down and Up move like Tab and
   // Shift+Tab.
   void HandleEvent(kit::TEvent& event) override;
 
-  // The attribute names of app.EditAttr.
+  // The names of the attribute word.
   TColorText* attrNames = nullptr;
   // The input lines, for focusing: from, origAddr, to, destAddr, subject, area.
   kit::TView* fromLine = nullptr;
   kit::TView* toLine = nullptr;
+
+ private:
+  std::uint16_t& attribute_;
 };
 
 // The attribute bit an Alt key toggles (0 for any other key).
@@ -39,6 +45,6 @@ std::uint16_t AttrKeyBit(std::uint16_t keyCode);
 std::string AttributeKeyListText();
 
 // The "Attributes" window at (0,8)-(80,23) listing the keys; not inserted.
-TTextWindow* MakeAttributeListWindow();
+std::unique_ptr<TTextWindow> MakeAttributeListWindow(SceneFlags& scene);
 
 }  // namespace editor

@@ -9,36 +9,56 @@
 #include "kit/msgbox.h"
 #include "kit/program.h"
 #include "kit/scroll_bar.h"
-#include "messages/msg_terminal.h"
-#include "session/app_state.h"
+#include "messages/msg_text_view.h"
+#include "session/packet_session.h"
+#include "session/viewer_text.h"
 
 namespace editor {
 
-namespace {
-
-void Bell() {
-  if ((app.Config.options & cfSound) && kit::application) kit::application->backend().beep();
+MsgHeaderBoxValues ViewerHeaderBoxValues(const packet::TPktMsg& msg, int index, std::size_t count) {
+  MsgHeaderBoxValues v =
+      HeaderBoxValuesOf(FillMsgHeaderData(msg, kMsgSubjectMax),
+                        "Message #" + std::to_string(index + 1) + "/" + std::to_string(count));
+  v.attrText = packet::MsgAttrText(msg);
+  v.date = msg.dateText().substr(0, packet::kDateField);
+  v.deleted = msg.deleted();
+  return v;
 }
 
-// Shows message CurrentMsg again in a new viewer (after the step).
-void Review() {
-  app.Stepping = true;
-  if (kit::application) kit::application->PutEvent(kit::TEvent::command(cmViewMsg));
+void TMsgViewWindow::bell() {
+  if (settings_.option(cfSound) && kit::application) kit::application->backend().beep();
 }
 
-bool StepTo(int index) {
-  if (!app.Packet || index < 0 || index > app.LastMsgIndex ||
-      static_cast<std::size_t>(index) >= app.Packet->Messages.size())
-    return false;
-  app.CurrentMsg = index;
-  Review();
+void TMsgViewWindow::showText() {
+  const packet::TPktMsg* msg = session_.current();
+  if (!msg) return;
+  text->setRows(ViewerRows(*msg, settings_.option(cfShowKludges), settings_.option(cfCrByWords)));
+}
+
+void TMsgViewWindow::review() {
+  const packet::TPktMsg* msg = session_.current();
+  if (!msg) return;
+  const MsgHeaderBoxValues values =
+      ViewerHeaderBoxValues(*msg, session_.currentMsg, session_.messageCount());
+  if (owner) owner->Lock();
+  showText();
+  if (owner)
+    kit::Message(owner, kit::evBroadcast, cmShowMsgHeader,
+                 const_cast<MsgHeaderBoxValues*>(&values));
+  if (owner) owner->Unlock();
+}
+
+bool TMsgViewWindow::stepTo(int index) {
+  if (index < 0 || index > session_.lastMsgIndex() || !session_.message(index)) return false;
+  session_.currentMsg = index;
+  review();
   return true;
 }
 
-}  // namespace
-
-TMsgViewWindow::TMsgViewWindow(std::string_view text)
-    : TMsgWindow(kit::TRect(-1, 6, 80, 24), "Viewing text", 0) {
+TMsgViewWindow::TMsgViewWindow(PacketSession& session, Settings& settings)
+    : TMsgWindow(kit::TRect(-1, 6, 80, 24), "Viewing text", 0),
+      session_(session),
+      settings_(settings) {
   flags = kit::wfClose;
   vScrollBar = StandardScrollBar(kit::sbVertical | kit::sbHandleKeyboard);
   // The text fills the window inside its frame: the scene places the
@@ -46,34 +66,33 @@ TMsgViewWindow::TMsgViewWindow(std::string_view text)
   // and the text shows whole.
   kit::TRect inside = getExtent();
   inside.grow(-1, -1);
-  terminal = new TMsgTerminal(inside, vScrollBar, MsgTerminalBufSize(text.size()));
-  terminal->HideCursor();
-  Insert(terminal);
-  terminal->write(text);
-  terminal->ScrollTo(0, 0);
+  text = Insert(std::make_unique<TMsgTextView>(inside, vScrollBar));
+  showText();
 }
 
 void TMsgViewWindow::HandleEvent(kit::TEvent& event) {
   if (event.what == kit::evKeyDown) {
     switch (event.keyDown.keyCode) {
       case kit::kbRight:
-        if (StepTo(app.CurrentMsg + 1)) {
+        if (stepTo(session_.currentMsg + 1)) {
           ClearEvent(event);
           return;
         }
-        Bell();
+        bell();
         break;
       case kit::kbLeft:
-        if (StepTo(app.CurrentMsg - 1)) {
+        if (stepTo(session_.currentMsg - 1)) {
           ClearEvent(event);
           return;
         }
-        Bell();
+        bell();
         break;
       case kit::kbAltW:
       case kit::kbF7:
         ClearEvent(event);
-        RunWriteTargetDialog();
+        if (const std::uint16_t command =
+                WriteOutCommand(RunWriteTargetDialog(settings_.printer.isOpen())))
+          kit::application->PutEvent(kit::TEvent::command(command));
         return;
       case kit::kbDel:
         ClearEvent(event);
@@ -81,14 +100,14 @@ void TMsgViewWindow::HandleEvent(kit::TEvent& event) {
                             "Are you sure want to del/undel it?",
                             kit::mfConfirmation | kit::mfYesButton | kit::mfNoButton) ==
             kit::cmYes) {
-          kit::Message(kit::application, kit::evCommand, cmDelUndel, nullptr);
-          StepTo(app.CurrentMsg + 1);
+          session_.toggleDeleted(session_.currentMsg);
+          stepTo(session_.currentMsg + 1);
         }
         return;
       case kit::kbAltV:
         ClearEvent(event);
-        app.Config.options ^= cfShowKludges;
-        Review();
+        settings_.config.options ^= cfShowKludges;
+        review();
         return;
       case kit::kbHome:
         event = kit::TEvent::key(kit::kbCtrlPgUp, event.keyDown.controlKeyState);

@@ -6,10 +6,16 @@
 //   Alt+V          kludge lines shown or hidden, on the same message
 //   Alt+W, F7      where to write the message out
 //   Home / End     the first / last line of the text
+// Stepping shows the other message in place: the text view takes its rows
+// and the header box its values (broadcast cmShowMsgHeader); no window is
+// built again.
 #pragma once
 
-#include <string_view>
+#include <cstddef>
 
+#include "messages/msg_header_box.h"
+#include "packet/pkt_msg.h"
+#include "session/msg_header_data.h"
 #include "windows/msg_window.h"
 
 namespace kit {
@@ -18,18 +24,37 @@ class TScrollBar;
 
 namespace editor {
 
-class TMsgTerminal;
+class PacketSession;
+struct Settings;
+class TMsgTextView;
 
 class TMsgViewWindow : public TMsgWindow {
  public:
-  // At (-1,6)-(80,24), closing only, the text view inside the frame, its
-  // buffer sized for `text` (lines joined by LF), scrolled to its top.
-  explicit TMsgViewWindow(std::string_view text);
+  // At (-1,6)-(80,24), closing only, the text view inside the frame; it
+  // shows the session's current message.
+  TMsgViewWindow(PacketSession& session, Settings& settings);
 
   void HandleEvent(kit::TEvent& event) override;
 
-  TMsgTerminal* terminal = nullptr;
+  // The session's current message laid out in the text view (with its
+  // kludges when the settings say so), scrolled to its top.
+  void showText();
+
+  TMsgTextView* text = nullptr;
   kit::TScrollBar* vScrollBar = nullptr;
+
+ private:
+  void bell();
+  // Makes message `index` the current one and shows it: text and header box.
+  bool stepTo(int index);
+  // Shows the current message again (the kludges were turned on or off).
+  void review();
+
+  PacketSession& session_;
+  Settings& settings_;
 };
+
+// The header box of the viewer for message `index` of `count`.
+MsgHeaderBoxValues ViewerHeaderBoxValues(const packet::TPktMsg& msg, int index, std::size_t count);
 
 }  // namespace editor

@@ -15,9 +15,9 @@
 #include "messages/msg_header_dialog.h"
 #include "messages/new_msg_window.h"
 #include "packet/ftn.h"
-#include "session/app_state.h"
 #include "session/msg_header_data.h"
 #include "session/msg_store.h"
+#include "session/packet_session.h"
 #include "session/template.h"
 #include "windows/desktop_windows.h"
 #include "windows/dialog_data.h"
@@ -32,61 +32,52 @@ constexpr std::size_t kNewMsgBufSize = 20480;
 
 // The text of the new message: the template's lines and the signature
 // block, with where the cursor goes.
-NewMessageTemplate NewText() {
-  const packet::TPktMsg* current = nullptr;
-  if (app.Packet && app.CurrentMsg >= 0 &&
-      static_cast<std::size_t>(app.CurrentMsg) < app.Packet->Messages.size())
-    current = app.Packet->Messages[static_cast<std::size_t>(app.CurrentMsg)].get();
-  const TemplateValues values = TemplateValuesOf(app.MsgHeader, app.Config, current);
-  return NewMessageText(ReadTemplateFile(app.templatePath()), values, app.Config,
-                        app.MsgHeader.origAddr);
+NewMessageTemplate NewText(const PacketSession& session, const Settings& settings,
+                           const TMsgHeaderData& header) {
+  const TemplateValues values = TemplateValuesOf(header, settings.config, session.current());
+  return NewMessageText(ReadTemplateFile(TemplatePath(settings.programDir)), values,
+                        settings.config, header.origAddr);
 }
 
 }  // namespace
 
-void NewMessage() {
-  if (!kit::deskTop || !app.Packet) return;
-  app.Appended = false;
-  app.EditAttr = 0;
-  const std::string n = std::to_string(app.Packet->Messages.size() + 1);
+void NewMessage(PacketSession& session, Settings& settings, SceneFlags& scene) {
+  if (!kit::deskTop || !session.hasPacket()) return;
+  const std::string n = std::to_string(session.messageCount() + 1);
 
-  auto* dialog = new TMsgHeaderDialog("Message #" + n);
-  app.MsgHeader = TMsgHeaderData{};
-  app.MsgHeader.from = app.Config.name.str();
-  if (app.Config.address.Zone != 0) {
-    packet::TFtnAddr a = app.Config.address;
+  MessageEdit draft;
+  draft.kludgesShown = settings.option(cfShowKludges);
+  auto dialog = std::make_unique<TMsgHeaderDialog>("Message #" + n, draft.attribute);
+  draft.header.from = settings.config.name.str();
+  if (settings.config.address.Zone != 0) {
+    packet::TFtnAddr a = settings.config.address;
     a.Domain.clear();
-    app.MsgHeader.origAddr = packet::FormatFtnAddr(a, kMsgAddrMax);
+    draft.header.origAddr = packet::FormatFtnAddr(a, kMsgAddrMax);
   }
   dialog->toLine->Select();
-  CloseDesktopWindows();
-  kit::deskTop->Insert(MakeAttributeListWindow());
+  CloseDesktopWindows(scene);
+  kit::deskTop->Insert(MakeAttributeListWindow(scene));
 
-  MsgHeaderDataBytes bytes = ToBytes(app.MsgHeader);
-  if (ExecDialog(dialog, bytes) != kit::cmOK) {
-    CloseDesktopWindows();
-    app.CloseCascade = true;
-    OpenPacketWindow();
+  MsgHeaderRecord record = ToRecord(draft.header);
+  if (ExecDialog(std::move(dialog), record) != kit::cmOK) {
+    CloseDesktopWindows(scene);
+    scene.closeCascade = true;
+    OpenPacketWindow(session, settings);
     return;
   }
-  app.MsgHeader = MsgHeaderDataFromBytes(bytes);
+  draft.header = FromRecord(record);
 
   kit::deskTop->Lock();
-  auto* window = new TNewMsgWindow(kit::TRect(-1, 6, 80, 24), "", 0, kNewMsgBufSize);
+  const NewMessageTemplate text = NewText(session, settings, draft.header);
+  auto window = std::make_unique<TNewMsgWindow>(kit::TRect(-1, 6, 80, 24), "", 0, kNewMsgBufSize,
+                                                session, scene, draft);
   window->flags = kit::wfClose;
-  const NewMessageTemplate text = NewText();
   window->LoadText(text.text, text.cursor.value_or(0));
 
-  MsgHeaderBoxValues box = HeaderBoxValuesOf(app.MsgHeader, "New Message");
+  MsgHeaderBoxValues box = HeaderBoxValuesOf(draft.header, "New Message");
   box.area.clear();  // the new message's box names no area
-  box.attrText = packet::AttrText(app.EditAttr);
-  ShowEditorScene(MakeMsgHeaderBox(box), window);
-}
-
-void AppendMessageCommand() {
-  const bool stored = AppendMessage();
-  if (!stored) kit::MessageBox(kNotStoredText, kit::mfError | kit::mfOKButton);
-  NoteMessageStored(stored);
+  box.attrText = packet::AttrText(draft.attribute);
+  ShowEditorScene(std::make_unique<TMsgHeaderBox>(box), std::move(window), scene);
 }
 
 }  // namespace editor

@@ -5,20 +5,29 @@
 #include "commands.h"
 #include "messages/msg_editor.h"
 #include "packet/pkt_msg.h"
-#include "session/app_state.h"
 #include "session/msg_store.h"
 
 namespace editor {
 
+TNewMsgWindow::TNewMsgWindow(const kit::TRect& bounds, std::string_view title, short number,
+                             std::size_t bufSize, PacketSession& session, SceneFlags& scene,
+                             MessageEdit draft)
+    : TMsgEditWindow(bounds, title, number, bufSize, session, scene, std::move(draft), -1) {}
+
 bool TNewMsgWindow::Save() {
-  const bool first = !app.Appended;
-  app.EditedText = editor->Text();
-  const std::string saved = app.EditedText;
+  const bool first = !appended_;
+  const MessageEdit edit = edited();
+  const std::string& saved = edit.text;
   const std::size_t cursor = editor->model().cursor();
-  if (!sendStore(first ? cmAppendMsg : cmStoreMsg)) return false;
-  app.Appended = true;
-  app.MsgsModified = true;
-  const bool showKludges = kludgesShown;
+  const StoreResult result =
+      first ? session_.appendMessage(edit) : session_.storeMessage(index_, edit);
+  if (!result.stored()) {
+    reportNotStored();
+    return false;
+  }
+  index_ = static_cast<int>(result.index);
+  appended_ = true;
+  const bool showKludges = kludgesShown();
   if (first && showKludges) {
     // With kludges shown, a later save takes the control lines only from
     // the text, and the MSGID, INTL, FMPT, TOPT, PID, SEEN-BY and PATH lines

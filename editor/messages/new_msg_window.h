@@ -8,11 +8,19 @@ namespace editor {
 
 class TNewMsgWindow : public TMsgEditWindow {
  public:
-  using TMsgEditWindow::TMsgEditWindow;
+  // A new message for the session's packet; it has no index until the
+  // first save appends it.
+  TNewMsgWindow(const kit::TRect& bounds, std::string_view title, short number, std::size_t bufSize,
+                PacketSession& session, SceneFlags& scene, MessageEdit draft);
 
-  // The first save sends cmAppendMsg and sets app.Appended; later ones
-  // send cmStoreMsg. Answers whether the packet took the message.
+  // The first save appends the message; later ones store over it. Answers
+  // whether the packet took the message.
   bool Save() override;
+  // The message went into the packet (the first save did).
+  bool appended() const { return appended_; }
+
+ private:
+  bool appended_ = false;
 };
 
 }  // namespace editor

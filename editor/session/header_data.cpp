@@ -89,22 +89,17 @@ bool ApplyHeaderData(packet::TPacket& pkt, const TPktHeaderData& data) {
 
 namespace editor {
 
-HeaderDataBytes ToBytes(const TPktHeaderData& d) {
-  HeaderDataBytes out{};
-  std::size_t at = PutShortField<kHeaderAddrMax>(out, 0, d.from);
-  at = PutShortField<kHeaderAddrMax>(out, at, d.to);
-  at = PutShortField<kHeaderPasswordMax>(out, at, d.password);
-  PutShortField<kHeaderDateMax>(out, at, d.date);
-  return out;
+HeaderPaneRecord ToRecord(const TPktHeaderData& d) {
+  HeaderPaneRecord r;
+  r.from = d.from;
+  r.to = d.to;
+  r.password = d.password;
+  r.date = d.date;
+  return r;
 }
 
-TPktHeaderData HeaderDataFromBytes(const HeaderDataBytes& bytes) {
-  TPktHeaderData d;
-  std::size_t at = GetShortField<kHeaderAddrMax>(bytes, 0, d.from);
-  at = GetShortField<kHeaderAddrMax>(bytes, at, d.to);
-  at = GetShortField<kHeaderPasswordMax>(bytes, at, d.password);
-  GetShortField<kHeaderDateMax>(bytes, at, d.date);
-  return d;
+TPktHeaderData FromRecord(const HeaderPaneRecord& r) {
+  return {r.from.str(), r.to.str(), r.password.str(), r.date.str()};
 }
 
 }  // namespace editor

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "packet/packet.h"
+#include "settings/short_string.h"
 
 namespace editor {
 
@@ -39,7 +40,7 @@ std::string PacketTypeText(const packet::TPktHeader& h);
 
 // Compares the record with the header's current values and stores what
 // differs: password, then date, then origin, then destination. Answers
-// whether anything changed (the caller sets HeaderModified).
+// whether anything changed (the session then marks the header modified).
 bool ApplyHeaderData(packet::TPacket& pkt, const TPktHeaderData& data);
 
 // Stores an address into the header's origin or destination fields. The
@@ -55,9 +56,15 @@ namespace editor {
 // The record as the pane's controls take it: from (33 bytes), to (33),
 // password (9), date (21), each a length byte and the characters, the rest
 // NUL.
-inline constexpr std::size_t kHeaderDataSize = 96;
-using HeaderDataBytes = std::array<std::uint8_t, kHeaderDataSize>;
-HeaderDataBytes ToBytes(const TPktHeaderData& d);
-TPktHeaderData HeaderDataFromBytes(const HeaderDataBytes& bytes);
+struct HeaderPaneRecord {
+  ShortString<kHeaderAddrMax> from;
+  ShortString<kHeaderAddrMax> to;
+  ShortString<kHeaderPasswordMax> password;
+  ShortString<kHeaderDateMax> date;
+};
+static_assert(sizeof(HeaderPaneRecord) == 96);
+
+HeaderPaneRecord ToRecord(const TPktHeaderData& d);
+TPktHeaderData FromRecord(const HeaderPaneRecord& r);
 
 }  // namespace editor

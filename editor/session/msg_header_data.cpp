@@ -29,26 +29,20 @@ TMsgHeaderData FillMsgHeaderData(const packet::TPktMsg& msg, std::size_t subject
   return d;
 }
 
-MsgHeaderDataBytes ToBytes(const TMsgHeaderData& d) {
-  MsgHeaderDataBytes out{};
-  std::size_t at = PutShortField<kMsgNameMax>(out, 0, d.from);
-  at = PutShortField<kMsgAddrMax>(out, at, d.origAddr);
-  at = PutShortField<kMsgNameMax>(out, at, d.to);
-  at = PutShortField<kMsgAddrMax>(out, at, d.destAddr);
-  at = PutShortField<kMsgSubjectMax>(out, at, d.subject);
-  PutShortField<kMsgAreaMax>(out, at, d.area);
-  return out;
+MsgHeaderRecord ToRecord(const TMsgHeaderData& d) {
+  MsgHeaderRecord r;
+  r.from = d.from;
+  r.origAddr = d.origAddr;
+  r.to = d.to;
+  r.destAddr = d.destAddr;
+  r.subject = d.subject;
+  r.area = d.area;
+  return r;
 }
 
-TMsgHeaderData MsgHeaderDataFromBytes(const MsgHeaderDataBytes& bytes) {
-  TMsgHeaderData d;
-  std::size_t at = GetShortField<kMsgNameMax>(bytes, 0, d.from);
-  at = GetShortField<kMsgAddrMax>(bytes, at, d.origAddr);
-  at = GetShortField<kMsgNameMax>(bytes, at, d.to);
-  at = GetShortField<kMsgAddrMax>(bytes, at, d.destAddr);
-  at = GetShortField<kMsgSubjectMax>(bytes, at, d.subject);
-  GetShortField<kMsgAreaMax>(bytes, at, d.area);
-  return d;
+TMsgHeaderData FromRecord(const MsgHeaderRecord& r) {
+  return {r.from.str(),     r.origAddr.str(), r.to.str(),
+          r.destAddr.str(), r.subject.str(),  r.area.str()};
 }
 
 }  // namespace editor

@@ -11,6 +11,7 @@
 #include <string>
 
 #include "packet/pkt_msg.h"
+#include "settings/short_string.h"
 
 namespace editor {
 
@@ -37,9 +38,17 @@ TMsgHeaderData FillMsgHeaderData(const packet::TPktMsg& msg, std::size_t subject
 // The record as the header dialog's controls take it, in control order:
 // from (37 bytes), origAddr (33), to (37), destAddr (33), subject (73),
 // area (73), each a length byte and the characters.
-inline constexpr std::size_t kMsgHeaderDataSize = 286;
-using MsgHeaderDataBytes = std::array<std::uint8_t, kMsgHeaderDataSize>;
-MsgHeaderDataBytes ToBytes(const TMsgHeaderData& d);
-TMsgHeaderData MsgHeaderDataFromBytes(const MsgHeaderDataBytes& bytes);
+struct MsgHeaderRecord {
+  ShortString<kMsgNameMax> from;
+  ShortString<kMsgAddrMax> origAddr;
+  ShortString<kMsgNameMax> to;
+  ShortString<kMsgAddrMax> destAddr;
+  ShortString<kMsgSubjectMax> subject;
+  ShortString<kMsgAreaMax> area;
+};
+static_assert(sizeof(MsgHeaderRecord) == 286);
+
+MsgHeaderRecord ToRecord(const TMsgHeaderData& d);
+TMsgHeaderData FromRecord(const MsgHeaderRecord& r);
 
 }  // namespace editor

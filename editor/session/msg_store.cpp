@@ -5,14 +5,13 @@
 #include <new>
 
 #include "packet/ftn.h"
+#include "packet/line_kind.h"
 #include "packet/msg_text.h"
-#include "session/app_state.h"
 
 namespace editor {
 
 namespace {
 
-using packet::kKludgeMark;
 using packet::TFtnAddr;
 using packet::TPktMsg;
 
@@ -26,8 +25,6 @@ constexpr std::string_view kReply = "\x01REPLY: ";
 constexpr std::string_view kFlags =
     "\x01"
     "FLAGS: ";
-constexpr std::string_view kSeenBy = "SEEN-BY: ";
-constexpr std::string_view kArea = "AREA:";
 
 // The editor's rewrap cuts lines of the width it shows.
 constexpr std::size_t kEditorLineMax = 80;
@@ -77,7 +74,7 @@ std::string readdressed(std::string_view line, std::string_view prefix, std::str
 // go (they are rebuilt), MSGID and REPLY follow the header record.
 void appendControlLine(std::string& head, std::string_view line, const TMsgHeaderData& rec) {
   if (line.starts_with(kIntl) || line.starts_with(kFmpt) || line.starts_with(kTopt) ||
-      line.starts_with(kArea))
+      packet::ClassifyLine(line) == packet::LineKind::Area)
     return;
   if (line.starts_with(kMsgid))
     head += readdressed(line, kMsgid, rec.origAddr);
@@ -108,8 +105,9 @@ std::string withoutNul(std::string_view text) {
 std::size_t takeLeadingControlLines(std::string_view text, std::string& head,
                                     const TMsgHeaderData& rec) {
   std::size_t pos = 0;
-  while (pos < text.size() && text[pos] == kKludgeMark) {
+  while (pos < text.size()) {
     const std::string_view line = lineAt(text, pos);
+    if (!packet::IsKludge(packet::ClassifyLine(line))) break;
     appendControlLine(head, line, rec);
     pos += line.size();
   }
@@ -261,13 +259,13 @@ std::unique_ptr<TPktMsg> BuildStoredMsg(const TPktMsg& old, const TMsgHeaderData
       endLastLine(tail);
     }
     std::string body;
-    splitBodyPart(std::string_view(text).substr(bodyAt), body, tail,
-                  [](std::string_view line) { return line.front() == kKludgeMark; });
+    splitBodyPart(std::string_view(text).substr(bodyAt), body, tail, [](std::string_view line) {
+      return packet::IsKludge(packet::ClassifyLine(line));
+    });
     endLastLine(tail);
     setParts(*msg, head, body, tail);
     return msg;
   } catch (const std::bad_alloc&) {
-    packet::MsgErrorCode = packet::msgNoMemory;
     return nullptr;
   }
 }
@@ -292,53 +290,15 @@ std::unique_ptr<TPktMsg> BuildAppendedMsg(const TMsgHeaderData& rec, std::uint16
 
     std::string body, tail;
     splitBodyPart(std::string_view(text).substr(bodyAt), body, tail, [](std::string_view line) {
-      return line.front() == kKludgeMark || line.starts_with(kSeenBy);
+      return packet::IsControlLine(packet::ClassifyLine(line));
     });
     endLastLine(tail);
     if (!rec.area.empty()) tail += packet::SeenByPathLines(orig);
     setParts(*msg, head, body, tail);
     return msg;
   } catch (const std::bad_alloc&) {
-    packet::MsgErrorCode = packet::msgNoMemory;
     return nullptr;
   }
-}
-
-bool StoreMessage() {
-  if (!app.Packet || app.CurrentMsg < 0) return false;
-  auto& messages = app.Packet->Messages;
-  const auto index = static_cast<std::size_t>(app.CurrentMsg);
-  if (index >= messages.size() || !messages[index]) return false;
-  const bool showKludges = (app.Config.options & cfShowKludges) != 0;
-  auto msg =
-      BuildStoredMsg(*messages[index], app.MsgHeader, app.EditAttr, app.EditedText, showKludges);
-  if (!msg) return false;
-  messages[index] = std::move(msg);
-  app.EditedText.clear();
-  app.MsgsModified = true;
-  return true;
-}
-
-bool AppendMessage() {
-  if (!app.Packet) return false;
-  try {
-    auto msg = BuildAppendedMsg(app.MsgHeader, app.EditAttr, app.EditedText, packet::FtnDateText(),
-                                packet::NewMsgSerial());
-    if (!msg) return false;
-    auto& messages = app.Packet->Messages;
-    messages.push_back(std::move(msg));
-    app.CurrentMsg = static_cast<int>(messages.size() - 1);
-  } catch (const std::bad_alloc&) {
-    packet::MsgErrorCode = packet::msgNoMemory;
-    return false;
-  }
-  app.NewOrig = packet::ParseFtnAddr(app.MsgHeader.origAddr);
-  app.NewDest = packet::ParseFtnAddr(app.MsgHeader.destAddr);
-  app.HasMessages = true;
-  app.MsgsModified = true;
-  app.Appended = true;
-  app.EditedText.clear();
-  return true;
 }
 
 NewMessageTemplate NewMessageText(const TemplateFile& tpl, const TemplateValues& values,

@@ -6,7 +6,7 @@
 // The control lines are rebuilt here: INTL, FMPT and TOPT always follow the
 // header record's addresses, MSGID and REPLY are re-addressed to them, and
 // control lines typed into the body go to the tail. Plain data in, plain
-// data out; StoreMessage and AppendMessage work on `app`.
+// data out; PacketSession puts the messages into the packet.
 //
 // Beyond the old rules, a few things are kept that would otherwise be lost:
 // lines are walked whole (a long control line is never cut into a control
@@ -64,24 +64,12 @@ std::unique_ptr<packet::TPktMsg> BuildAppendedMsg(const TMsgHeaderData& rec, std
                                                   std::string_view editedText,
                                                   std::string_view date, std::string_view serial);
 
-// The commands, on `app`, from app.MsgHeader, app.EditAttr and
-// app.EditedText (cleared once stored).
-// StoreMessage replaces message app.CurrentMsg (kludges shown or hidden as
-// the configuration says) and sets MsgsModified.
-// AppendMessage adds the new message at the end with the current date and a
-// new serial: CurrentMsg becomes its index; HasMessages, MsgsModified and
-// Appended are set, NewOrig/NewDest hold the parsed addresses.
-// False when nothing was stored (no packet, no such message, no memory);
-// the caller (a window) reports it.
-//
-// A new message's later saves go through StoreMessage. So that the lines
-// AppendMessage generated (MSGID, INTL, FMPT, TOPT, PID, SEEN-BY, PATH)
+// A new message's later saves go through Store message. So that the lines
+// Append message generated (MSGID, INTL, FMPT, TOPT, PID, SEEN-BY, PATH)
 // survive them with kludges shown too, the new-message window takes its text
 // again from the appended message after the first save (EditorTextOf with
 // kludges shown): Store message then finds them in the text. With kludges
 // hidden Store message keeps the message's own head and tail anyway.
-bool StoreMessage();
-bool AppendMessage();
 
 // "Fill the text" of a new message: the template's new-message lines (each
 // + CR LF) and the signature block ("\r--- " + tear text, then, when the

@@ -5,6 +5,7 @@
 #include <cerrno>
 
 #include "packet/ftn.h"
+#include "session/program_dir.h"
 #include "settings/regular_file.h"
 
 namespace editor {
@@ -321,6 +322,10 @@ TemplateValues TemplateValuesOf(const TMsgHeaderData& header, const TConfigRecor
   SetConfigValues(values, config);
   SetCurrentMsgValues(values, current);
   return values;
+}
+
+std::string TemplatePath(const std::string& programDir) {
+  return DataFilePath(programDir, "QUAVERN.TPL");
 }
 
 }  // namespace editor

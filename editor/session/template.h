@@ -85,6 +85,9 @@ struct TemplateFile {
 // the callers fall back to their built-in layouts. The status tells which
 // case it was.
 TemplateFile ReadTemplateFile(const std::string& path);
+// The template file of a data directory: its own QUAVERN.TPL, else the
+// installation's.
+std::string TemplatePath(const std::string& programDir);
 
 // Splits the bytes of a template file into its lines (see ReadTemplateFile).
 std::vector<std::string> SplitTemplateLines(std::string_view bytes);

@@ -62,16 +62,14 @@ std::vector<std::string> ViewerLines(const packet::TPktMsg& msg, bool showKludge
   return ViewerLines(msg.head(), msg.body(), msg.tail(), showKludges, crByWords);
 }
 
-std::string JoinViewerLines(const std::vector<std::string>& lines) {
-  std::size_t total = 0;
-  for (const std::string& l : lines) total += l.size() + 1;
-  std::string s;
-  s.reserve(total);
+std::vector<ViewerRow> ViewerRows(const packet::TPktMsg& msg, bool showKludges, bool crByWords) {
+  std::vector<std::string> lines = ViewerLines(msg, showKludges, crByWords);
+  std::vector<ViewerRow> rows(lines.size());
   for (std::size_t i = 0; i < lines.size(); ++i) {
-    if (i > 0) s.push_back('\n');
-    s += lines[i];
+    rows[i].kind = packet::ShownLineKind(lines[i]);
+    rows[i].text = std::move(lines[i]);
   }
-  return s;
+  return rows;
 }
 
 }  // namespace editor

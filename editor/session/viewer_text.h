@@ -7,6 +7,7 @@
 #include <string_view>
 #include <vector>
 
+#include "packet/line_kind.h"
 #include "packet/pkt_msg.h"
 
 namespace editor {
@@ -28,8 +29,14 @@ std::vector<std::string> ViewerLines(std::string_view head, std::string_view bod
                                      std::string_view tail, bool showKludges, bool crByWords);
 std::vector<std::string> ViewerLines(const packet::TPktMsg& msg, bool showKludges, bool crByWords);
 
-// The lines joined by LF (none after the last), as the viewer's text view
-// takes them: it then holds exactly these lines.
-std::string JoinViewerLines(const std::vector<std::string>& lines);
+// A display line of the viewer with the kind a reader sees in it
+// (ShownLineKind), told once when the message is laid out.
+struct ViewerRow {
+  std::string text;
+  packet::LineKind kind = packet::LineKind::Text;
+};
+
+// The viewer's rows of a message: ViewerLines, each with its kind.
+std::vector<ViewerRow> ViewerRows(const packet::TPktMsg& msg, bool showKludges, bool crByWords);
 
 }  // namespace editor

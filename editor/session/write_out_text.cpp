@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "packet/ftn.h"
+#include "packet/line_kind.h"
 #include "packet/msg_text.h"
 #include "session/template.h"
 
@@ -64,13 +65,17 @@ class PartWriter {
       pos += line.taken;
       const char last = text[pos - 1];
       const bool lineEnds = last == '\r' || last == '\n' || pos == text.size();
+      // Wider than the AREA and origin lines of ClassifyLine, on purpose: a text file
+      // leaves out every line beginning with "AREA", and ends at the first line
+      // beginning with " * " after the tear line.
       if (bodyRules && lineStart) {
         if (startsWith(line.text, "AREA")) skipping = true;
         if (seenTear_ && startsWith(line.text, " * ")) ending = true;
       }
       if (!skipping) {
         put(line.text);
-        if (bodyRules && lineStart && startsWith(line.text, "--- ")) seenTear_ = true;
+        if (bodyRules && lineStart && packet::ClassifyLine(line.text) == packet::LineKind::Tear)
+          seenTear_ = true;
       }
       if (lineEnds) {
         skipping = false;

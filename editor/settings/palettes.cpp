@@ -29,19 +29,13 @@ AppPalette shipped(PaletteMode mode) {
   return out;
 }
 
-const AppPalette kDefaults[3] = {shipped(PaletteMode::Color), shipped(PaletteMode::BlackWhite),
-                                 shipped(PaletteMode::Monochrome)};
-
-AppPalette g_in_use[3] = {kDefaults[0], kDefaults[1], kDefaults[2]};
-
 }  // namespace
 
 const AppPalette& DefaultPalette(PaletteMode mode) {
+  static const AppPalette kDefaults[3] = {shipped(PaletteMode::Color),
+                                          shipped(PaletteMode::BlackWhite),
+                                          shipped(PaletteMode::Monochrome)};
   return kDefaults[static_cast<int>(mode)];
-}
-
-AppPalette& PaletteInUse(PaletteMode mode) {
-  return g_in_use[static_cast<int>(mode)];
 }
 
 bool ReadPaletteFile(const std::string& path, AppPalette& pal, std::size_t* got) {
@@ -52,10 +46,6 @@ bool ReadPaletteFile(const std::string& path, AppPalette& pal, std::size_t* got)
   std::copy(bytes.begin(), bytes.end(), pal.begin());
   if (got) *got = bytes.size();
   return true;
-}
-
-void ResetPalettes() {
-  for (int i = 0; i < 3; ++i) g_in_use[i] = kDefaults[i];
 }
 
 }  // namespace editor

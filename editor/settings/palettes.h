@@ -28,9 +28,18 @@ inline constexpr int kPalQuotedText = 132;
 // The factory defaults of each mode.
 const AppPalette& DefaultPalette(PaletteMode mode);
 
-// The palettes in use: modifiable program data, initialised from the
-// defaults. The colour dialog, palette files and QUAVERN.INI change them.
-AppPalette& PaletteInUse(PaletteMode mode);
+// The palettes in use, one per mode: initialised from the defaults; the
+// colour dialog, palette files and QUAVERN.INI change them.
+class Palettes {
+ public:
+  AppPalette& inUse(PaletteMode mode) { return tables_[static_cast<int>(mode)]; }
+  const AppPalette& inUse(PaletteMode mode) const { return tables_[static_cast<int>(mode)]; }
+
+ private:
+  AppPalette tables_[3] = {DefaultPalette(PaletteMode::Color),
+                           DefaultPalette(PaletteMode::BlackWhite),
+                           DefaultPalette(PaletteMode::Monochrome)};
+};
 
 // Reads a palette file (*.PAL: the raw entries 1..132, one byte each, no
 // header) straight into `pal`. A short file changes only the entries its
@@ -40,8 +49,5 @@ AppPalette& PaletteInUse(PaletteMode mode);
 // refused without waiting on it). `got`, when given, receives the number of
 // bytes used.
 bool ReadPaletteFile(const std::string& path, AppPalette& pal, std::size_t* got = nullptr);
-
-// Restores all three tables to their defaults (tests start from here).
-void ResetPalettes();
 
 }  // namespace editor

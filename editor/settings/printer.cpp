@@ -14,20 +14,6 @@ namespace editor {
 
 namespace {
 
-struct PrinterDevice {
-  std::string name;
-  PrinterKind kind = PrinterKind::None;
-  std::string target;  // spooler program, command, or path
-  int fd = -1;         // the path's descriptor
-  bool open = false;
-  int timeLimitMs = 20000;
-};
-
-PrinterDevice& device() {
-  static PrinterDevice d;
-  return d;
-}
-
 std::string_view trimmed(std::string_view s) {
   const auto b = s.find_first_not_of(' ');
   if (b == std::string_view::npos) return {};
@@ -103,44 +89,46 @@ PrinterKind PrinterKindOf(std::string_view name) {
   return PrinterKind::Path;
 }
 
-bool OpenPrinterDevice(std::string_view name, std::string* why) {
-  ClosePrinterDevice();
-  PrinterDevice& d = device();
-  d.name = std::string(name);
-  d.kind = PrinterKindOf(name);
-  d.target.clear();
+PrinterDevice::~PrinterDevice() {
+  close();
+}
+
+bool PrinterDevice::open(std::string_view name, std::string* why) {
+  close();
+  name_ = std::string(name);
+  kind_ = PrinterKindOf(name);
+  target_.clear();
   const std::string_view t = trimmed(name);
   auto fail = [&](const std::string& reason) {
     if (why) *why = reason;
-    d.target.clear();
+    target_.clear();
     return false;
   };
-  switch (d.kind) {
+  switch (kind_) {
     case PrinterKind::None:
       return fail("No device name");
     case PrinterKind::Spooler:
-      d.target = findOnPath("lp");
-      if (d.target.empty()) d.target = findOnPath("lpr");
-      if (d.target.empty()) return fail("No print spooler: neither lp nor lpr is on the PATH");
+      target_ = findOnPath("lp");
+      if (target_.empty()) target_ = findOnPath("lpr");
+      if (target_.empty()) return fail("No print spooler: neither lp nor lpr is on the PATH");
       break;
     case PrinterKind::Command:
-      d.target = std::string(trimmed(t.substr(1)));
-      if (d.target.empty()) return fail("No command after \"|\"");
+      target_ = std::string(trimmed(t.substr(1)));
+      if (target_.empty()) return fail("No command after \"|\"");
       break;
     case PrinterKind::Path: {
-      d.target = std::string(t);
+      target_ = std::string(t);
       // Not blocking while it opens: a FIFO without a reader is refused
       // instead of hanging the program.
-      const int fd =
-          ::open(d.target.c_str(),
-                 O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC | O_NOCTTY | O_NONBLOCK, 0666);
+      const int fd = ::open(
+          target_.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC | O_NOCTTY | O_NONBLOCK, 0666);
       if (fd < 0) return fail(systemReason(errno));
       ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
-      d.fd = fd;
+      fd_ = fd;
       break;
     }
   }
-  d.open = true;
+  open_ = true;
   return true;
 }
 
@@ -153,57 +141,34 @@ std::string PrinterOpenErrorText(std::string_view name, const std::string& why) 
   return text;
 }
 
-void ClosePrinterDevice() {
-  PrinterDevice& d = device();
-  if (d.fd >= 0) ::close(d.fd);
-  d.fd = -1;
-  d.open = false;
+void PrinterDevice::close() {
+  if (fd_ >= 0) ::close(fd_);
+  fd_ = -1;
+  open_ = false;
 }
 
-void ResetPrinterDevice() {
-  ClosePrinterDevice();
-  PrinterDevice& d = device();
-  d.name.clear();
-  d.target.clear();
-  d.kind = PrinterKind::None;
-  d.timeLimitMs = 20000;
-}
-
-bool PrinterOpen() {
-  return device().open;
-}
-
-const std::string& PrinterDeviceName() {
-  return device().name;
-}
-
-const std::string& PrinterTarget() {
+const std::string& PrinterDevice::target() const {
   static const std::string none;
-  return device().open ? device().target : none;
+  return open_ ? target_ : none;
 }
 
-bool PrintText(std::string_view bytes, std::string* why) {
-  PrinterDevice& d = device();
-  if (!d.open) {
+bool PrinterDevice::print(std::string_view bytes, std::string* why) {
+  if (!open_) {
     if (why) *why = "The printer is not open";
     return false;
   }
-  switch (d.kind) {
+  switch (kind_) {
     case PrinterKind::Spooler:
-      return runJob({d.target}, bytes, d.timeLimitMs, why);
+      return runJob({target_}, bytes, timeLimitMs_, why);
     case PrinterKind::Command:
-      return runJob({"/bin/sh", "-c", d.target}, bytes, d.timeLimitMs, why);
+      return runJob({"/bin/sh", "-c", target_}, bytes, timeLimitMs_, why);
     case PrinterKind::Path:
-      return writeAll(d.fd, bytes, why);
+      return writeAll(fd_, bytes, why);
     case PrinterKind::None:
       break;
   }
   if (why) *why = "The printer is not open";
   return false;
-}
-
-void SetPrintTimeLimit(int ms) {
-  device().timeLimitMs = ms > 0 ? ms : 1;
 }
 
 }  // namespace editor

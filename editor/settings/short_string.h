@@ -51,24 +51,4 @@ class ShortString {
   std::array<std::uint8_t, N + 1> bytes_{};
 };
 
-// A ShortString<N> field at offset `at` of a transfer record: written from
-// the text (cut to N characters) or read into it; both answer the offset
-// of the next field.
-template <std::size_t N, std::size_t Size>
-std::size_t PutShortField(std::array<std::uint8_t, Size>& record, std::size_t at,
-                          std::string_view text) {
-  const ShortString<N> s(text);
-  const auto stored = s.stored();
-  std::copy(stored.begin(), stored.end(), record.begin() + static_cast<std::ptrdiff_t>(at));
-  return at + stored.size();
-}
-
-template <std::size_t N, std::size_t Size>
-std::size_t GetShortField(const std::array<std::uint8_t, Size>& record, std::size_t at,
-                          std::string& text) {
-  const std::size_t len = std::min<std::size_t>(record[at], N);
-  text.assign(reinterpret_cast<const char*>(record.data() + at + 1), len);
-  return at + N + 1;
-}
-
 }  // namespace editor

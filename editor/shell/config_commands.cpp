@@ -7,7 +7,6 @@
 #include "kit/command_set.h"
 #include "kit/msgbox.h"
 #include "kit/program.h"
-#include "session/app_state.h"
 #include "settings/printer.h"
 #include "shell/editor_app.h"
 #include "shell/packet_ops.h"
@@ -23,11 +22,12 @@ PaletteMode CurrentMode() {
 
 }  // namespace
 
-void RetrieveConfiguration() {
-  switch (
-      LoadConfiguration(app.configPath(), app.Config, PaletteInUse(CurrentMode()), app.MonoMode)) {
+void RetrieveConfiguration(TEditorApp& editorApp) {
+  Settings& settings = editorApp.settings();
+  switch (LoadConfiguration(settings.configPath(), settings.config,
+                            settings.palettes.inUse(CurrentMode()), settings.monoMode)) {
     case ConfigLoadOutcome::Loaded:
-      if (kit::application && !app.MonoMode) kit::application->RedrawAll();
+      if (!settings.monoMode) editorApp.RedrawAll();
       break;
     case ConfigLoadOutcome::Invalid:
       ErrorBox(ConfigInvalidText());
@@ -43,29 +43,32 @@ void RetrieveConfiguration() {
   }
   // The packet commands go off only while there is no packet: a packet that
   // is open stays savable after the settings were read again.
-  if (!app.Packet) kit::DisableCommands({kit::cmSave, kit::cmSaveAs, cmReloadPacket, cmPacketInfo});
-  if (WindowCount() < 3 && !app.Config.printer.empty() && (app.Config.options & cfPrinter)) {
-    ClosePrinterDevice();
+  if (!editorApp.session().hasPacket())
+    kit::DisableCommands({kit::cmSave, kit::cmSaveAs, cmReloadPacket, cmPacketInfo});
+  const TConfigRecord& config = settings.config;
+  if (WindowCount() < 3 && !config.printer.empty() && (config.options & cfPrinter)) {
+    settings.printer.close();
     std::string why;
-    if (!OpenPrinterDevice(app.Config.printer.str(), &why))
-      kit::MessageBox(PrinterOpenErrorText(app.Config.printer.str(), why),
+    if (!settings.printer.open(config.printer.str(), &why))
+      kit::MessageBox(PrinterOpenErrorText(config.printer.str(), why),
                       kit::mfError | kit::mfOKButton);
   }
 }
 
-bool SaveConfigurationNow() {
-  const bool ok = SaveConfiguration(app.configPath(), app.Config, PaletteInUse(CurrentMode()),
-                                    CurrentMode(), app.ForcedSave);
+bool SaveConfigurationNow(Settings& settings) {
+  const bool ok =
+      SaveConfiguration(settings.configPath(), settings.config,
+                        settings.palettes.inUse(CurrentMode()), CurrentMode(), settings.forcedSave);
   if (!ok) ErrorBox(ConfigSaveErrorText());
   return ok;
 }
 
-void SaveConfigurationCommand() {
-  app.ForcedSave = true;
+void SaveConfigurationCommand(Settings& settings) {
+  settings.forcedSave = true;
   if (kit::MessageBox("\x03"
                       "Are you sure want to save?",
                       kit::mfConfirmation | kit::mfYesButton | kit::mfNoButton) == kit::cmYes)
-    SaveConfigurationNow();
+    SaveConfigurationNow(settings);
 }
 
 }  // namespace editor

@@ -4,18 +4,21 @@
 
 namespace editor {
 
-// Reads QUAVERN.INI from ProgramDir into the configuration (and, unless in
-// monochrome mode, the palette in use); a missing or wrong-sized file is
-// made anew. Shows the "Invalid ", "Error opening " and (when writing the
-// new file failed) "Error saving " boxes, and a printer device that does
-// not open with its reason.
-void RetrieveConfiguration();
+class TEditorApp;
+struct Settings;
+
+// Reads QUAVERN.INI from the data directory into the configuration (and,
+// unless in monochrome mode, the palette in use); a missing or wrong-sized
+// file is made anew. Shows the "Invalid ", "Error opening " and (when
+// writing the new file failed) "Error saving " boxes, and a printer device
+// that does not open with its reason.
+void RetrieveConfiguration(TEditorApp& editorApp);
 
 // Saves the configuration in full or only its options (see
 // SaveConfiguration); shows "Error saving QUAVERN.INI" on failure.
-bool SaveConfigurationNow();
+bool SaveConfigurationNow(Settings& settings);
 
 // Shift+F9: sets the forced-save mark and asks "Are you sure want to save?".
-void SaveConfigurationCommand();
+void SaveConfigurationCommand(Settings& settings);
 
 }  // namespace editor

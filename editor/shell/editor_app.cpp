@@ -22,7 +22,6 @@
 #include "messages/edit_message.h"
 #include "messages/new_message.h"
 #include "messages/view_message.h"
-#include "session/app_state.h"
 #include "settings/printer.h"
 #include "shell/config_commands.h"
 #include "shell/crash_report.h"
@@ -54,10 +53,6 @@ int WindowCount() {
       v.begin(), v.end(), [](kit::TView* p) { return !dynamic_cast<kit::TBackground*>(p); }));
 }
 
-void CloseAllWindows() {
-  CloseDesktopWindows();
-}
-
 std::string BuildStampText() {
   static const char* const kMonths[] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",
                                         "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
@@ -77,9 +72,10 @@ std::string ShutdownText(std::string_view buildStamp) {
   return s;
 }
 
-TEditorApp::TEditorApp(kit::Backend& backend, std::vector<std::string> params)
-    : kit::TApplication(backend), console(&std::cout) {
-  app.Params = std::move(params);
+TEditorApp::TEditorApp(kit::Backend& backend, std::vector<std::string> params,
+                       std::string programDir)
+    : kit::TApplication(backend), console(&std::cout), params_(std::move(params)) {
+  settings_.programDir = std::move(programDir);
   onCornerTouched = [this] { PutEvent(kit::TEvent::command(cmScreenSaver)); };
 }
 
@@ -96,7 +92,7 @@ void TEditorApp::InitMenuBar() {
 void TEditorApp::InitStatusLine() {
   kit::TRect r = getExtent();
   r.a.y = r.b.y - 1;
-  kit::statusLine = new TEditorStatusLine(r);
+  kit::statusLine = new TEditorStatusLine(r, settings_, menuActive_);
 }
 
 bool TEditorApp::Init() {
@@ -105,30 +101,29 @@ bool TEditorApp::Init() {
       {kit::cmUndo, kit::cmSave, kit::cmSaveAs, cmReloadPacket, cmClosePacket, cmPacketInfo});
 
   const int bannerLen = static_cast<int>(kBanner.size());
-  kit::deskTop->Insert(new TPaletteText(kit::TRect(3, 2, 3 + bannerLen, 3), 2, kBanner));
-  Insert(new TPaletteText(kit::TRect(33, 0, 65, 1), 2, kMemoryText));
-  heap_ = new kit::THeapView(kit::TRect(51, 0, 63, 1));
-  Insert(heap_);
+  kit::deskTop->Insert(
+      std::make_unique<TPaletteText>(kit::TRect(3, 2, 3 + bannerLen, 3), 2, kBanner));
+  Insert(std::make_unique<TPaletteText>(kit::TRect(33, 0, 65, 1), 2, kMemoryText));
+  heap_ = Insert(std::make_unique<kit::THeapView>(kit::TRect(51, 0, 63, 1)));
   // The clock keeps to the right end of the top line at any width, in front
   // of the memory figure that a narrow screen pushes under it.
-  clock_ = new kit::TClockView(kit::TRect(size.x - 9, 0, size.x, 1));
+  clock_ = Insert(std::make_unique<kit::TClockView>(kit::TRect(size.x - 9, 0, size.x, 1)));
   clock_->growMode = kit::gfGrowLoX | kit::gfGrowHiX;
-  Insert(clock_);
 
   // The kit's clipboard: the editor of an edit window over the desktop that
   // is never shown. Cut, Copy and Paste in the message editor go through it.
   clipWindow_ = kit::TEditWindow::MakeClipboard(kit::deskTop->getExtent());
 
-  app.Config = TConfigRecord::startup();
-  RetrieveConfiguration();
+  settings_.config = TConfigRecord::startup();
+  RetrieveConfiguration(*this);
 
-  if (app.Params.empty()) {
+  if (params_.empty()) {
     AboutBox();
-    LoadProductCodes();
+    LoadProductCodes(settings_);
     return true;
   }
   bool packetNamed = false;
-  for (const std::string& p : app.Params) {
+  for (const std::string& p : params_) {
     if (!IsSwitch(p)) {
       packetNamed = true;
       continue;
@@ -144,19 +139,20 @@ bool TEditorApp::Init() {
   // The product codes are read once and the packet is loaded once, however
   // many parameters there are: a second load would replace the packet under
   // the open packet window.
-  LoadProductCodes();
+  LoadProductCodes(settings_);
   if (packetNamed) PutEvent(kit::TEvent::command(cmLoadParamPacket));
   return true;
 }
 
 void TEditorApp::SetMonoMode() {
-  app.MonoMode = true;
+  settings_.monoMode = true;
   kit::DisableCommands({cmLoadPalette, cmEditPalette});
   SetPaletteMode(kit::apMonochrome);
 }
 
 const kit::TPalette& TEditorApp::GetPalette() const {
-  const AppPalette& p = PaletteInUse(static_cast<PaletteMode>(std::clamp(appPalette, 0, 2)));
+  const AppPalette& p =
+      settings_.palettes.inUse(static_cast<PaletteMode>(std::clamp(appPalette, 0, 2)));
   if (palette_.size() != static_cast<int>(p.size()) ||
       !std::equal(p.begin(), p.end(), palette_.bytes().begin()))
     palette_ = kit::TPalette(p.data(), p.size());
@@ -173,7 +169,7 @@ void TEditorApp::GetEvent(kit::TEvent& event) {
 void TEditorApp::Idle() {
   kit::TApplication::Idle();
   // A packet file changed while QUAVERN could not answer (stopped) is told at once.
-  WatchPacketFile();
+  WatchPacketFile(session_);
   if (clock_) clock_->Update();
   // An idle pass comes before every key: the memory figure, which takes a
   // read of /proc/meminfo, is read again at most once a second.
@@ -200,37 +196,37 @@ void TEditorApp::Idle() {
   if (kit::menuBar && !kit::menuBar->GetState(kit::sfSelected) &&
       !kit::menuBar->GetState(kit::sfFocused) && WindowCount() == 1)
     PutEvent(kit::TEvent::command(kit::cmMenu));
-  app.MenuActive = kit::menuBar && kit::menuBar->GetState(kit::sfFocused);
+  menuActive_ = kit::menuBar && kit::menuBar->GetState(kit::sfFocused);
 }
 
 bool TEditorApp::Dispatch(std::uint16_t command) {
   switch (command) {
     case kit::cmNew:
-      NewCommand();
+      NewCommand(*this);
       break;
     case kit::cmOpen:
-      OpenCommand();
+      OpenCommand(*this);
       break;
     // What is typed in the header pane goes into the packet before a save.
     case kit::cmSave:
-      ApplyHeaderPane();
-      SaveCommand();
+      ApplyHeaderPane(session_);
+      SaveCommand(*this);
       break;
     case kit::cmSaveAs:
-      ApplyHeaderPane();
-      SaveAsCommand();
+      ApplyHeaderPane(session_);
+      SaveAsCommand(*this);
       break;
     case cmReloadPacket:
-      ReloadPacket();
+      ReloadPacket(*this);
       break;
     case cmClosePacket:
-      ClosePacketCommand();
+      ClosePacketCommand(*this);
       break;
     case cmProductCodes:
-      ProductCodesDialog();
+      ProductCodesDialog(session_, settings_);
       break;
     case cmPacketInfo:
-      OpenPacketWindow();
+      OpenPacketWindow(session_, settings_);
       break;
     case cmAbout:
       AboutBox();
@@ -239,74 +235,67 @@ bool TEditorApp::Dispatch(std::uint16_t command) {
       ParamHelp();
       break;
     case cmKeysHelp:
-      KeysHelp();
+      KeysHelp(scene_);
       break;
     case cmScreenSaver:
-      ScreenSaver();
+      ScreenSaver(saverConsole, settings_.option(cfColoredSmiles));
       break;
     case cmSaveConfig:
-      SaveConfigurationCommand();
+      SaveConfigurationCommand(settings_);
       break;
     case cmConfig:
-      ConfigurationDialog();
+      ConfigurationDialog(settings_);
       break;
     case cmRetrieveConfig:
-      RetrieveConfiguration();
+      RetrieveConfiguration(*this);
       break;
     // Off in monochrome mode, also when the command comes by another road
     // than the menu.
     case cmEditPalette:
-      if (kit::CommandEnabled(cmEditPalette)) EditPaletteDialog();
+      if (kit::CommandEnabled(cmEditPalette)) EditPaletteDialog(settings_.palettes);
       break;
     case cmLoadPalette:
-      if (kit::CommandEnabled(cmLoadPalette)) LoadPaletteDialog();
+      if (kit::CommandEnabled(cmLoadPalette)) LoadPaletteDialog(settings_.palettes);
       break;
     case cmSaveHeader:
-      ApplyHeaderPane();
-      AskSaveHeader();
+      ApplyHeaderPane(session_);
+      AskSaveHeader(*this);
       break;
     case cmDelUndel:
-      ToggleDeleted();
+      session_.toggleDeleted(session_.currentMsg);
       break;
     case cmApplyHeader:
-      ApplyHeaderPane();
+      ApplyHeaderPane(session_);
       break;
     case cmExportMsg:
-      ExportMsgCommand();
+      ExportMsgCommand(session_, saveName_);
       break;
     case cmImportMsg:
-      ImportMsgCommand();
+      ImportMsgCommand(session_, settings_);
       break;
     case cmLoadParamPacket:
-      if (!app.Params.empty() && !IsSwitch(app.Params.front())) {
-        if (app.Packet || app.PktStream) ClosePacket();
-        app.PktFileName = app.Params.front();
-        LoadPacket(app.PktFileName);
+      if (!params_.empty() && !IsSwitch(params_.front())) {
+        if (session_.hasPacket()) ClosePacket(*this);
+        LoadPacket(*this, params_.front());
       }
       break;
     case cmViewMsg:
-      ViewMessage();
+      ViewMessage(session_, settings_, scene_);
       break;
     case cmEditMsg:
-      EditMessage();
-      break;
-    case cmStoreMsg:
-      StoreMessageCommand();
+      EditMessage(session_, settings_, scene_);
       break;
     case cmNewMsg:
-      NewMessage();
-      break;
-    case cmAppendMsg:
-      AppendMessageCommand();
+      NewMessage(session_, settings_, scene_);
       break;
     case cmWriteText:
-      WriteTextCommand();
+      WriteTextCommand(session_, settings_, saveName_);
       break;
     case cmPrintMsg:
-      PrintMsgCommand();
+      PrintMsgCommand(session_, settings_);
       break;
     case cmCopyClipboard:
-      CopyClipboardCommand();
+      CopyClipboardCommand(session_, settings_);
       break;
     default:
       return false;
@@ -328,8 +317,8 @@ void TEditorApp::HandleEvent(kit::TEvent& event) {
   if (event.what == kit::evCommand) {
     const std::uint16_t c = event.message.command;
     if (c == cmMouseToggle) {
-      app.MouseShown = !app.MouseShown;
-      backend().showMouse(app.MouseShown);
+      mouseShown_ = !mouseShown_;
+      backend().showMouse(mouseShown_);
       ClearEvent(event);
       return;
     }
@@ -355,48 +344,47 @@ void TEditorApp::Quit(kit::TEvent& event) {
     PutEvent(kit::TEvent::command(kit::cmClose));
     return;
   }
-  ApplyHeaderPane();
-  if (app.HeaderModified && !app.MsgsModified && AskSaveHeader() == kit::cmCancel) {
+  ApplyHeaderPane(session_);
+  if (session_.headerModified && !session_.msgsModified && AskSaveHeader(*this) == kit::cmCancel) {
     ClearEvent(event);
     return;
   }
-  if (app.MsgsModified && AskSavePacket() == kit::cmCancel) {
+  if (session_.msgsModified && AskSavePacket(*this) == kit::cmCancel) {
     ClearEvent(event);
     return;
   }
-  if ((app.Config.options & cfAskForExit) &&
+  if (settings_.option(cfAskForExit) &&
       kit::MessageBox("\x03"
                       "Are you sure want to exit?",
                       kit::mfConfirmation | kit::mfYesButton | kit::mfNoButton) != kit::cmYes) {
     ClearEvent(event);
     return;
   }
-  ClosePacket();
+  ClosePacket(*this);
   kit::TApplication::HandleEvent(event);
 }
 
 void TEditorApp::Close(kit::TEvent& event) {
-  if (app.MenuActive) {
+  if (menuActive_) {
     ClearEvent(event);
     return;
   }
   kit::TApplication::HandleEvent(event);
-  if (!app.Stepping && app.CloseCascade) CloseAllWindows();
-  if (app.ReopenPacketWindow && app.CloseCascade) {
-    OpenPacketWindow();
-    app.ReopenPacketWindow = false;
+  if (scene_.closeCascade) CloseDesktopWindows(scene_);
+  if (scene_.reopenPacketWindow && scene_.closeCascade) {
+    OpenPacketWindow(session_, settings_);
+    scene_.reopenPacketWindow = false;
   }
-  app.CloseCascade = true;
-  if (app.Stepping) PutEvent(kit::TEvent::broadcast(cmViewMsg));
+  scene_.closeCascade = true;
 }
 
 void TEditorApp::Done() {
   if (done_) return;
   done_ = true;
-  app.Packet.reset();
-  if (app.PktStream) ClosePacket();
-  SaveConfigurationNow();
-  ClosePrinterDevice();
+  if (session_.stream()) ClosePacket(*this);  // the windows go too
+  session_.close();
+  SaveConfigurationNow(settings_);
+  settings_.printer.close();
   if (clipWindow_) {
     if (kit::TEditor::clipboard == clipWindow_->editor) kit::TEditor::clipboard = nullptr;
     kit::Destroy(clipWindow_);

@@ -1,7 +1,9 @@
-// TEditorApp: QUAVERN's application object. It builds the menu bar and the
-// status line, starts up (configuration, About box, command line), routes
-// every program command to its handler, keeps the clock, memory figure and
-// modifier contexts fresh while idle, and shuts down with the console lines.
+// TEditorApp: QUAVERN's application object. It owns the settings, the
+// packet session and the scene flags, and hands them to the windows and
+// commands that work on them. It builds the menu bar and the status line,
+// starts up (configuration, About box, command line), routes every program
+// command to its handler, keeps the clock, memory figure and modifier
+// contexts fresh while idle, and shuts down with the console lines.
 #pragma once
 
 #include <chrono>
@@ -11,10 +13,18 @@
 #include <string_view>
 #include <vector>
 
+#include "exchange/save_dialogs.h"
 #include "kit/clock_view.h"
 #include "kit/edit_window.h"
 #include "kit/heap_view.h"
 #include "kit/program.h"
+#include "session/packet_session.h"
+#include "settings/settings.h"
+#include "windows/scene.h"
+
+namespace kit {
+class DirectConsole;
+}
 
 namespace editor {
 
@@ -27,9 +37,9 @@ std::string BuildStampText();
 
 class TEditorApp : public kit::TApplication {
  public:
-  // `params` are the command-line arguments without the program name; they
-  // go into app.Params.
-  TEditorApp(kit::Backend& backend, std::vector<std::string> params);
+  // `params` are the command-line arguments without the program name;
+  // `programDir` is the data directory (with a trailing separator).
+  TEditorApp(kit::Backend& backend, std::vector<std::string> params, std::string programDir = {});
   ~TEditorApp() override;
 
   // The kit's initialisation, then the program's own start-up. False when
@@ -45,8 +55,23 @@ class TEditorApp : public kit::TApplication {
   void InitMenuBar() override;
   void InitStatusLine() override;
 
+  // What the application owns and the windows work on.
+  Settings& settings() { return settings_; }
+  PacketSession& session() { return session_; }
+  SceneFlags& scene() { return scene_; }
+  // The file name the "FileName to save" dialogs share for the whole run.
+  TSaveNameRecord& saveName() { return saveName_; }
+  // The menu bar had the focus when the last key came (a close then does
+  // nothing); the status line notes it.
+  bool& menuActive() { return menuActive_; }
+  // The mouse pointer is shown (cmMouseToggle flips it).
+  bool mouseShown() const { return mouseShown_; }
+
   // Called when the mouse touches the top right corner of the screen.
   std::function<void()> onCornerTouched;
+  // The plain terminal the screen saver draws on; without one (tests, no
+  // terminal) the saver does nothing.
+  kit::DirectConsole* saverConsole = nullptr;
   // Where Done writes its console lines (standard output by default), and
   // the build stamp it prints.
   std::ostream* console;
@@ -63,6 +88,14 @@ class TEditorApp : public kit::TApplication {
   bool Dispatch(std::uint16_t command);
   void SetMonoMode();
 
+  Settings settings_;
+  PacketSession session_;
+  SceneFlags scene_;
+  TSaveNameRecord saveName_;
+  std::vector<std::string> params_;
+  bool menuActive_ = false;
+  bool mouseShown_ = true;
+
   kit::TClockView* clock_ = nullptr;
   kit::THeapView* heap_ = nullptr;
   std::chrono::steady_clock::time_point heapRead_{};  // when the memory figure was last read
@@ -73,8 +106,6 @@ class TEditorApp : public kit::TApplication {
 
 // The views on the desktop other than its background (the banner counts).
 int WindowCount();
-// Sends the close command to every view on the desktop; one redraw.
-void CloseAllWindows();
 
 // The console lines of the shutdown.
 std::string ShutdownText(std::string_view buildStamp);

@@ -1,7 +1,5 @@
 #include "shell/file_commands.h"
 
-#include <cstring>
-
 #include "dialogs/file_dialog.h"
 #include "kit/button.h"
 #include "kit/commands.h"
@@ -10,8 +8,7 @@
 #include "kit/program.h"
 #include "kit/static_text.h"
 #include "packet/ftn.h"
-#include "packet/packet.h"
-#include "session/app_state.h"
+#include "session/packet_session.h"
 #include "shell/editor_app.h"
 #include "shell/packet_ops.h"
 #include "windows/dialog_data.h"
@@ -24,154 +21,133 @@ std::uint16_t Ask(const char* text, std::uint16_t buttons) {
   return kit::MessageBox("\x03" + std::string(text), kit::mfConfirmation | buttons);
 }
 
-// True when PktStream is open on the file PktFileName names, so the header
-// can be written in place.
-bool StreamOnPacketFile() {
-  return app.PktStream && app.PktStream->isOpen() && app.PktStream->name() == app.PktFileName;
-}
-
-// False with the system's reason in *why when the write failed.
-bool WriteHeaderInPlace(std::string* why) {
-  packet::FileStream& s = *app.PktStream;
-  const std::uint64_t pos = s.position();
-  const bool ok = packet::WriteHeader(app.Packet->Header, s) && s.flush() && s.seek(pos);
-  if (!ok) {
-    const int err = s.systemError();
-    *why = err != 0 ? std::strerror(err) : "Cannot write the header";
-    packet::HdrErrorCode = 0;
-    s.resetStatus();
-    s.seek(pos);
-  }
-  return ok;
-}
-
 }  // namespace
 
-void OpenPacketDialog() {
-  FileNameBuffer() = "*.PKT";
-  if (ExecFileDialog(FileNameBuffer(), "Open Packet", "~P~acket Name", kit::fdOKButton, 1) !=
+void OpenPacketDialog(TEditorApp& editorApp) {
+  std::string name = "*.PKT";
+  if (ExecFileDialog(name, "*.PKT", "Open Packet", "~P~acket Name", kit::fdOKButton, 1) !=
       kit::cmFileOpen)
     return;
-  ClosePacket();
-  app.PktFileName = FileNameBuffer();
-  LoadPacket(app.PktFileName);
+  ClosePacket(editorApp);
+  LoadPacket(editorApp, name);
 }
 
 bool AskOverwrite() {
-  auto* d = new kit::TDialog(kit::TRect(0, 0, 30, 8), "Warning");
+  auto d = std::make_unique<kit::TDialog>(kit::TRect(0, 0, 30, 8), "Warning");
   d->options |= kit::ofCentered;
   d->flags = kit::wfClose;
-  d->Insert(new kit::TStaticText(kit::TRect(2, 2, 29, 4),
-                                 "\x03"
-                                 "File already exists\r\x03Overwrite/Cancel"));
-  d->Insert(new kit::TButton(kit::TRect(3, 5, 16, 7), "~O~verwrite", kit::cmOK, kit::bfNormal));
-  d->Insert(new kit::TButton(kit::TRect(17, 5, 27, 7), "~C~ancel", kit::cmCancel, kit::bfNormal));
+  d->Insert(std::make_unique<kit::TStaticText>(kit::TRect(2, 2, 29, 4),
+                                               "\x03"
+                                               "File already exists\r\x03Overwrite/Cancel"));
+  d->Insert(std::make_unique<kit::TButton>(kit::TRect(3, 5, 16, 7), "~O~verwrite", kit::cmOK,
+                                           kit::bfNormal));
+  d->Insert(std::make_unique<kit::TButton>(kit::TRect(17, 5, 27, 7), "~C~ancel", kit::cmCancel,
+                                           kit::bfNormal));
   d->SelectNext(false);
-  return ExecDialog(d, {}) != kit::cmCancel;
+  return ExecDialog(std::move(d)) != kit::cmCancel;
 }
 
-bool AskSaveAs() {
-  FileNameBuffer() = app.PktFileName;
-  if (ExecFileDialog("*.*", "Save Packet As", "~F~ile", kit::fdOKButton, 0) != kit::cmFileOpen)
+bool AskSaveAs(TEditorApp& editorApp, std::string& chosen) {
+  std::string name = editorApp.session().fileName();
+  if (ExecFileDialog(name, "*.*", "Save Packet As", "~F~ile", kit::fdOKButton, 0) !=
+      kit::cmFileOpen)
     return false;
-  const std::string chosen = FileNameBuffer();
-  if (chosen.empty()) return false;
-  if (packet::FileExists(chosen) && !AskOverwrite()) return false;
+  if (name.empty()) return false;
+  if (packet::FileExists(name) && !AskOverwrite()) return false;
   // The file itself is made by the save, which replaces an existing one
   // only once the new one is complete.
-  app.PktFileName = chosen;
+  chosen = name;
   return true;
 }
 
-std::uint16_t AskSavePacket() {
-  if (!app.Packet) {
-    app.MsgsModified = false;
+std::uint16_t AskSavePacket(TEditorApp& editorApp) {
+  PacketSession& session = editorApp.session();
+  if (!session.hasPacket()) {
+    session.msgsModified = false;
     return 0;
   }
   const std::uint16_t r = Ask(kAskSavePacketText, kit::mfYesNoCancel);
   if (r == kit::cmCancel) return kit::cmCancel;
   if (r != kit::cmYes) return 0;
-  if (app.PktFileName.empty() && !AskSaveAs()) return kit::cmCancel;
-  if (!SavePacket()) return kit::cmCancel;
-  app.MsgsModified = false;
-  app.HeaderModified = false;  // the header went out with the messages
+  std::string name = session.fileName();
+  if (name.empty() && !AskSaveAs(editorApp, name)) return kit::cmCancel;
+  if (!SavePacket(editorApp, name)) return kit::cmCancel;
+  session.msgsModified = false;
+  session.headerModified = false;  // the header went out with the messages
   return kit::cmYes;
 }
 
-std::uint16_t AskSaveHeader() {
-  if (!app.Packet) {
-    app.HeaderModified = false;
+std::uint16_t AskSaveHeader(TEditorApp& editorApp) {
+  PacketSession& session = editorApp.session();
+  if (!session.hasPacket()) {
+    session.headerModified = false;
     return 0;
   }
-  if (app.PktFileName.empty() && !AskSaveAs()) return kit::cmCancel;
+  std::string name = session.fileName();
+  if (name.empty() && !AskSaveAs(editorApp, name)) return kit::cmCancel;
   const std::uint16_t r = Ask(kAskSaveHeaderText, kit::mfYesNoCancel);
   if (r == kit::cmCancel) return kit::cmCancel;
   if (r != kit::cmYes) {
-    app.HeaderModified = false;
+    session.headerModified = false;
     return 0;
   }
-  packet::TPktHeader& h = app.Packet->Header;
-  SetHeaderOrig(h, packet::ParseFtnAddr(app.HeaderData.from));
-  SetHeaderDest(h, packet::ParseFtnAddr(app.HeaderData.to));
-  h.Password.fill('\0');
-  h.setPassword(app.HeaderData.password);
-  packet::SetPacketDate(*app.Packet, app.HeaderData.date);
-  if (StreamOnPacketFile()) {
-    std::string why = kWriteProtectedText;
-    if (RefusedForChangedFile(app.PktFileName)) why = kPacketChangedText;
-    if (app.PktReadOnly || why == kPacketChangedText || !WriteHeaderInPlace(&why)) {
-      kit::MessageBox(SaveErrorText(why, app.PktFileName), kit::mfError | kit::mfOKButton);
-      return kit::cmCancel;
-    }
-  } else if (!SavePacket()) {
+  if (!session.holdsFile(name)) {
     // No file holds this packet yet (a new packet, or a name from Save As):
-    // a header alone would make no packet, so the whole packet is written.
-    return kit::cmCancel;
-  } else {
-    app.MsgsModified = false;
+    // the whole packet is written, as a save writes it.
+    kit::TWindow* status = OpenStatusWindow(kSavingText);
+    const SaveResult saved = session.saveHeader(session.headerData, name);
+    ReportSave(saved);
+    CloseStatusWindow(status);
+    return saved.saved ? kit::cmYes : kit::cmCancel;
   }
-  app.HeaderModified = false;
+  const SaveResult saved = session.saveHeader(session.headerData, name);
+  if (!saved.saved) {
+    kit::MessageBox(SaveErrorText(saved.reason, saved.file), kit::mfError | kit::mfOKButton);
+    return kit::cmCancel;
+  }
   return kit::cmYes;
 }
 
-void ReloadPacket() {
-  if (app.PktFileName.empty()) {
-    if (!app.Packet || !AskSaveAs() || !SavePacket()) return;
+void ReloadPacket(TEditorApp& editorApp) {
+  PacketSession& session = editorApp.session();
+  std::string name = session.fileName();
+  if (name.empty()) {
+    if (!session.hasPacket() || !AskSaveAs(editorApp, name) || !SavePacket(editorApp, name)) return;
   }
-  CloseAllWindows();
-  const std::string name = app.PktFileName;
-  ClosePacket();
-  app.HeaderModified = false;
-  app.PktFileName = name;
-  LoadPacket(name);
+  ClosePacket(editorApp);
+  session.headerModified = false;
+  LoadPacket(editorApp, name);
 }
 
-void OpenCommand() {
-  if (app.HeaderModified && !app.MsgsModified && AskSaveHeader() == kit::cmCancel) return;
-  if (app.MsgsModified && AskSavePacket() == kit::cmCancel) return;
-  OpenPacketDialog();
+void OpenCommand(TEditorApp& editorApp) {
+  const PacketSession& session = editorApp.session();
+  if (session.headerModified && !session.msgsModified && AskSaveHeader(editorApp) == kit::cmCancel)
+    return;
+  if (session.msgsModified && AskSavePacket(editorApp) == kit::cmCancel) return;
+  OpenPacketDialog(editorApp);
 }
 
-void NewCommand() {
-  if (app.MsgsModified) AskSavePacket();
-  NewPacket();
+void NewCommand(TEditorApp& editorApp) {
+  if (editorApp.session().msgsModified) AskSavePacket(editorApp);
+  NewPacket(editorApp);
 }
 
-void SaveCommand() {
-  if (!app.MsgsModified && app.HeaderModified)
-    AskSaveHeader();
+void SaveCommand(TEditorApp& editorApp) {
+  if (!editorApp.session().msgsModified && editorApp.session().headerModified)
+    AskSaveHeader(editorApp);
   else
-    AskSavePacket();
+    AskSavePacket(editorApp);
 }
 
-void SaveAsCommand() {
-  if (app.Packet && AskSaveAs()) SavePacket();
+void SaveAsCommand(TEditorApp& editorApp) {
+  std::string name;
+  if (editorApp.session().hasPacket() && AskSaveAs(editorApp, name)) SavePacket(editorApp, name);
 }
 
-void ClosePacketCommand() {
+void ClosePacketCommand(TEditorApp& editorApp) {
   if (Ask(kAskClosePacketText, kit::mfYesButton | kit::mfNoButton) != kit::cmYes) return;
-  if (app.MsgsModified) AskSavePacket();
-  ClosePacket();
+  if (editorApp.session().msgsModified) AskSavePacket(editorApp);
+  ClosePacket(editorApp);
 }
 
 }  // namespace editor

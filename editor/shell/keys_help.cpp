@@ -3,7 +3,6 @@
 #include "commands.h"
 #include "kit/desktop.h"
 #include "kit/program.h"
-#include "session/app_state.h"
 #include "windows/text_window.h"
 
 namespace editor {
@@ -32,13 +31,15 @@ std::string KeysHelpText() {
          " Alt+K - Insert Kludge line\r\n";
 }
 
-void KeysHelp() {
+void KeysHelp(SceneFlags& scene) {
   if (!kit::application || !kit::deskTop) return;
   if (kit::Message(kit::deskTop, kit::evBroadcast, cmKeysHelpOpen, nullptr)) return;
-  app.CloseCascade = false;
-  TTextWindow* w = MakeTextWindow(kit::TRect(10, 2, 70, 20), "Keys Help", kit::wfClose,
-                                  kit::TRect(1, 1, 58, 17), 2000, KeysHelpText());
-  if (kit::application->ValidView(w)) kit::deskTop->Insert(w);
+  scene.closeCascade = false;
+  std::unique_ptr<TTextWindow> w =
+      MakeTextWindow(kit::TRect(10, 2, 70, 20), "Keys Help", kit::wfClose, kit::TRect(1, 1, 58, 17),
+                     2000, KeysHelpText(), scene);
+  // The application destroys a window that is not valid.
+  if (kit::TView* valid = kit::application->ValidView(w.release())) kit::deskTop->Insert(valid);
 }
 
 }  // namespace editor

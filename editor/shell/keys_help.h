@@ -3,12 +3,14 @@
 
 #include <string>
 
+#include "windows/scene.h"
+
 namespace editor {
 
 // The text written into the window's terminal.
 std::string KeysHelpText();
 
 // Opens the window, unless one is open already (it answers cmKeysHelpOpen).
-void KeysHelp();
+void KeysHelp(SceneFlags& scene);
 
 }  // namespace editor

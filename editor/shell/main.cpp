@@ -11,7 +11,6 @@
 
 #include "kit/direct_console.h"
 #include "kit/ncurses_backend.h"
-#include "session/app_state.h"
 #include "session/program_dir.h"
 #include "shell/crash_handler.h"
 #include "shell/editor_app.h"
@@ -44,9 +43,9 @@ int main(int argc, char** argv) {
       return 0;
     }
   }
-  editor::app.ProgramDir = editor::FindProgramDir();
+  const std::string programDir = editor::FindProgramDir();
   const std::string logDir = editor::FindCrashLogDir();
-  editor::InstallCrashHandler(argv[0], logDir, logDir != editor::app.ProgramDir);
+  editor::InstallCrashHandler(argv[0], logDir, logDir != programDir);
   std::srand(static_cast<unsigned>(std::time(nullptr)) ^ static_cast<unsigned>(::getpid()));
 
   const char* codePage = std::getenv("QUAVERN_CODEPAGE");
@@ -56,9 +55,9 @@ int main(int argc, char** argv) {
     return 1;
   }
   kit::TerminalConsole plainConsole;
-  editor::SetSaverConsole(&plainConsole);
 
-  editor::TEditorApp quavern(backend, std::vector<std::string>(argv + 1, argv + argc));
+  editor::TEditorApp quavern(backend, std::vector<std::string>(argv + 1, argv + argc), programDir);
+  quavern.saverConsole = &plainConsole;
   // The event loop reports what escapes an event and goes on; these guards
   // do the same for the start and the end, so no exception ends the program
   // with the terminal left in raw mode.

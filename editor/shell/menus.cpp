@@ -4,7 +4,6 @@
 #include "kit/commands.h"
 #include "kit/keys.h"
 #include "kit/program.h"
-#include "session/app_state.h"
 
 namespace editor {
 
@@ -152,7 +151,7 @@ std::string HintText(std::uint16_t helpCtx, bool monoMode) {
 }
 
 std::string TEditorStatusLine::Hint(std::uint16_t aHelpCtx) {
-  return HintText(aHelpCtx, app.MonoMode);
+  return HintText(aHelpCtx, settings_.monoMode);
 }
 
 // Whether a key was meant for the menu is decided when it comes, not at the
@@ -160,7 +159,7 @@ std::string TEditorStatusLine::Hint(std::uint16_t aHelpCtx) {
 // and Esc Esc in a menu must do the same at any typing speed.
 void TEditorStatusLine::HandleEvent(kit::TEvent& event) {
   if (event.what & (kit::evKeyDown | kit::evMouseDown))
-    app.MenuActive = kit::menuBar && kit::menuBar->GetState(kit::sfFocused);
+    menuActive_ = kit::menuBar && kit::menuBar->GetState(kit::sfFocused);
   kit::TStatusLine::HandleEvent(event);
 }
 

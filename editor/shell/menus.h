@@ -7,6 +7,7 @@
 
 #include "kit/menu.h"
 #include "kit/status_line.h"
+#include "settings/settings.h"
 
 namespace editor {
 
@@ -24,12 +25,20 @@ std::string HintText(std::uint16_t helpCtx, bool monoMode);
 
 class TEditorStatusLine : public kit::TStatusLine {
  public:
-  explicit TEditorStatusLine(const kit::TRect& bounds)
-      : kit::TStatusLine(bounds, EditorStatusDefs()) {}
+  // The hints follow the settings' monochrome mode; `menuActive` is the
+  // application's note of whether the menu bar has the focus.
+  TEditorStatusLine(const kit::TRect& bounds, const Settings& settings, bool& menuActive)
+      : kit::TStatusLine(bounds, EditorStatusDefs()),
+        settings_(settings),
+        menuActive_(menuActive) {}
   std::string Hint(std::uint16_t aHelpCtx) override;
   // Sees every key first (and clicks on the line), before it may become a
   // command such as close; notes then whether the menu had the focus.
   void HandleEvent(kit::TEvent& event) override;
+
+ private:
+  const Settings& settings_;
+  bool& menuActive_;
 };
 
 }  // namespace editor

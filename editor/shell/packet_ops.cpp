@@ -1,7 +1,5 @@
 #include "shell/packet_ops.h"
 
-#include <filesystem>
-
 #include "commands.h"
 #include "kit/commands.h"
 #include "kit/desktop.h"
@@ -10,89 +8,21 @@
 #include "kit/terminal.h"
 #include "kit/window.h"
 #include "packet/error_codes.h"
-#include "packet/save.h"
-#include "session/app_state.h"
+#include "session/packet_errors.h"
+#include "session/packet_session.h"
 #include "shell/editor_app.h"
+#include "windows/desktop_windows.h"
 #include "windows/packet_window.h"
 
 namespace editor {
 
-namespace {
-
-packet::SaveHooks& Hooks() {
-  static packet::SaveHooks hooks;
-  return hooks;
-}
-
-PacketOpenHooks& OpenHooks() {
-  static PacketOpenHooks hooks;
-  return hooks;
-}
-
-// Both names are one file: the same name, or the same file on the disk.
-bool SameFile(const std::string& a, const std::string& b) {
-  if (a.empty() || b.empty()) return false;
-  if (a == b) return true;
-  std::error_code ec;
-  return std::filesystem::equivalent(a, b, ec);
-}
-
-bool IsRegularFile(const std::string& name) {
-  std::error_code ec;
-  return std::filesystem::is_regular_file(name, ec);
-}
-
-// Read-write when the system allows it; a regular file it refuses for want
-// of permission read-only, with `readOnly` set. Otherwise the stream that
-// failed, whose status tells why.
-std::unique_ptr<packet::FileStream> OpenPacketFile(const std::string& name, bool& readOnly) {
-  readOnly = false;
-  auto rw = std::make_unique<packet::FileStream>();
-  const bool refused = OpenHooks().refuseWrite && OpenHooks().refuseWrite(name);
-  if (!refused) {
-    if (rw->open(name, packet::OpenMode::OpenReadWrite, packet::kPacketBufferSize)) return rw;
-    // Only a refusal for want of permission, and only of a regular file (a
-    // FIFO opened for reading alone would wait for a writer).
-    if (rw->status() != packet::stAccessDenied || !IsRegularFile(name)) return rw;
-  }
-  auto ro = std::make_unique<packet::FileStream>(name, packet::OpenMode::OpenRead,
-                                                 packet::kPacketBufferSize);
-  if (ro->status() == packet::stOk) {
-    readOnly = true;
-    return ro;
-  }
-  return refused ? std::move(ro) : std::move(rw);
-}
-
-}  // namespace
-
-void SetPacketSaveHooks(packet::SaveHooks hooks) {
-  Hooks() = std::move(hooks);
-}
-
-void SetPacketOpenHooks(PacketOpenHooks hooks) {
-  OpenHooks() = std::move(hooks);
-}
-
-bool WritesOverReadOnlyPacket(const std::string& name) {
-  if (!app.PktReadOnly || !app.PktStream || !app.PktStream->isOpen()) return false;
-  return SameFile(name, app.PktStream->name());
-}
-
-void WatchPacketFile() {
-  if (!app.Packet || !app.PktChangedFile.empty() || !app.Packet->SourceChanged()) return;
-  app.PktChangedFile =
-      app.PktStream && app.PktStream->isOpen() ? app.PktStream->name() : app.PktFileName;
-  const auto slash = app.PktChangedFile.find_last_of('/');
+void WatchPacketFile(PacketSession& session) {
+  if (!session.watchSource()) return;
+  const std::string& file = session.changedFile();
+  const auto slash = file.find_last_of('/');
   kit::MessageBox("\x03" + std::string(kPacketChangedText) + "\r\x03" +
-                      app.PktChangedFile.substr(slash == std::string::npos ? 0 : slash + 1),
+                      file.substr(slash == std::string::npos ? 0 : slash + 1),
                   kit::mfWarning | kit::mfOKButton);
-}
-
-bool RefusedForChangedFile(const std::string& name) {
-  if (!app.Packet) return false;
-  WatchPacketFile();
-  return SameFile(name, app.PktChangedFile) || !app.Packet->Whole();
 }
 
 std::string SaveErrorText(const std::string& why, const std::string& fileName) {
@@ -111,15 +41,18 @@ std::string SaveErrorText(const std::string& why, const std::string& fileName) {
 
 kit::TWindow* OpenStatusWindow(const std::string& text) {
   if (!kit::deskTop || !kit::application) return nullptr;
-  auto* w = new kit::TWindow(kit::TRect(0, 20, 80, 23), "Status", kit::wnNoNumber);
-  auto* terminal = new kit::TTerminal(kit::TRect(2, 1, 70, 2), nullptr, nullptr, 512);
+  auto w = std::make_unique<kit::TWindow>(kit::TRect(0, 20, 80, 23), "Status", kit::wnNoNumber);
+  auto* terminal =
+      w->Insert(std::make_unique<kit::TTerminal>(kit::TRect(2, 1, 70, 2), nullptr, nullptr, 512));
   kit::TTextStream out(*terminal);
   out << text;
-  w->Insert(terminal);
-  if (!kit::application->ValidView(w)) return nullptr;
-  kit::deskTop->Insert(w);
+  // The application destroys a window that is not valid.
+  kit::TView* valid = kit::application->ValidView(w.release());
+  if (!valid) return nullptr;
+  auto* window = static_cast<kit::TWindow*>(valid);
+  kit::deskTop->Insert(window);
   kit::application->FlushScreen();
-  return w;
+  return window;
 }
 
 void CloseStatusWindow(kit::TWindow* w) {
@@ -137,96 +70,61 @@ void EnablePacketCommands(bool on) {
 }
 
 void ReportPacketError(const std::string& name, int code) {
-  kit::MessageBox(packet::PacketErrorText(code, name), kit::mfError | kit::mfOKButton);
-  packet::HdrErrorCode = 0;
+  kit::MessageBox(PacketErrorText(code, name), kit::mfError | kit::mfOKButton);
 }
 
 void ReportMessageError(const std::string& name, int code) {
-  kit::MessageBox(packet::MessageErrorText(code, name), kit::mfError | kit::mfOKButton);
-  packet::MsgErrorCode = 0;
+  kit::MessageBox(MessageErrorText(code, name), kit::mfError | kit::mfOKButton);
 }
 
-void LoadPacket(const std::string& name) {
-  app.PktStream = OpenPacketFile(name, app.PktReadOnly);
-  if (app.PktStream->status() != packet::stOk) {
-    ReportPacketError(name, app.PktStream->status());
+void LoadPacket(TEditorApp& editorApp, const std::string& name) {
+  PacketSession& session = editorApp.session();
+  kit::TWindow* status = nullptr;
+  const LoadResult load = session.load(name, [&] { status = OpenStatusWindow(kLoadingText); });
+  if (load.openStatus != packet::stOk) {
+    ReportPacketError(name, load.openStatus);
     return;
   }
-  kit::TWindow* status = OpenStatusWindow(kLoadingText);
-  packet::PacketLoad load = packet::TPacket::Load(*app.PktStream);
-  app.Packet = std::move(load.packet);
-  app.PktRepaired = load.repaired;
-  if (load.modified) app.MsgsModified = true;
-  if (packet::HdrErrorCode == packet::hdrOk && app.Packet) {
+  if (load.loaded) {
     EnablePacketCommands(true);
-    app.HasMessages = app.Packet->HasMessages();
-    OpenPacketWindow();
+    OpenPacketWindow(session, editorApp.settings());
   } else {
-    ReportPacketError(name, packet::HdrErrorCode);
+    ReportPacketError(name, load.hdrError);
   }
-  if (packet::MsgErrorCode != packet::msgOk) ReportMessageError(name, packet::MsgErrorCode);
-  if (app.PktRepaired) {
-    kit::MessageBox(kRepairNotice, kit::mfWarning | kit::mfOKButton);
-    app.PktRepaired = false;
-  }
+  if (load.msgError != packet::msgOk) ReportMessageError(name, load.msgError);
+  if (load.repaired) kit::MessageBox(kRepairNotice, kit::mfWarning | kit::mfOKButton);
   CloseStatusWindow(status);
 }
 
-bool SavePacket() {
-  if (!app.Packet) return false;
-  packet::MsgErrorCode = packet::msgOk;
+bool SavePacket(TEditorApp& editorApp, const std::string& name) {
+  PacketSession& session = editorApp.session();
+  if (!session.hasPacket()) return false;
   kit::TWindow* status = OpenStatusWindow(kSavingText);
-  if (!app.PktStream) app.PktStream = std::make_unique<packet::FileStream>();
-  const std::string name = app.PktFileName;
-  std::string why = "No file name";
-  bool ok = false;
-  if (WritesOverReadOnlyPacket(name)) {
-    why = kWriteProtectedText;
-  } else if (RefusedForChangedFile(name)) {
-    why = kPacketChangedText;
-  } else if (!name.empty()) {
-    ok = packet::SavePacketSafely(*app.Packet, name, *app.PktStream, Hooks(), &why);
-    if (ok) app.PktReadOnly = false;  // the stream is now on the saved file, read-write
-  }
-  if (!ok) {
-    // The name follows the file that really holds the packet: a name chosen
-    // by Save As that could not be written is dropped again.
-    app.PktFileName = app.PktStream->isOpen() ? app.PktStream->name() : std::string();
-    kit::MessageBox(SaveErrorText(why, name), kit::mfError | kit::mfOKButton);
-  }
-  if (packet::HdrErrorCode != packet::hdrOk) ReportPacketError(name, packet::HdrErrorCode);
-  if (packet::MsgErrorCode != packet::msgOk) ReportMessageError(name, packet::MsgErrorCode);
+  const SaveResult saved = session.saveAs(name.empty() ? session.fileName() : name);
+  ReportSave(saved);
   CloseStatusWindow(status);
-  return ok;
+  return saved.saved;
 }
 
-void NewPacket() {
-  ClosePacket();
-  app.Packet = packet::TPacket::FromHeader(NewOwnHeader(app.Config.address));
-  app.HasMessages = false;
+void ReportSave(const SaveResult& saved) {
+  if (!saved.saved)
+    kit::MessageBox(SaveErrorText(saved.reason, saved.file), kit::mfError | kit::mfOKButton);
+  if (saved.hdrError != packet::hdrOk) ReportPacketError(saved.file, saved.hdrError);
+  if (saved.msgError != packet::msgOk) ReportMessageError(saved.file, saved.msgError);
+}
+
+void NewPacket(TEditorApp& editorApp) {
+  ClosePacket(editorApp);
+  editorApp.session().newPacket(editorApp.settings().config.address);
   EnablePacketCommands(true);
-  app.PktFileName.clear();
-  OpenPacketWindow();
+  OpenPacketWindow(editorApp.session(), editorApp.settings());
 }
 
-void ClosePacket() {
-  CloseAllWindows();
-  app.PktStream.reset();
-  app.PktReadOnly = false;
-  app.PktChangedFile.clear();
-  app.Packet.reset();
-  app.MsgsModified = false;
-  app.ReopenPacketWindow = false;
-  app.CurrentMsg = 0;
-  packet::HdrErrorCode = 0;
-  packet::MsgErrorCode = 0;
+void ClosePacket(TEditorApp& editorApp) {
+  CloseDesktopWindows(editorApp.scene());
+  editorApp.session().close();
+  editorApp.scene().reopenPacketWindow = false;
   EnablePacketCommands(false);
-  app.PktFileName.clear();
-}
-
-void ToggleDeleted() {
-  if (!app.Packet || app.CurrentMsg < 0) return;
-  if (app.Packet->ToggleDeleted(static_cast<std::size_t>(app.CurrentMsg))) app.MsgsModified = true;
 }
 
 }  // namespace editor

@@ -1,11 +1,9 @@
 // The current packet on screen: loading it with its "Status" window and
-// error boxes, saving it back safely, making a new one, closing it.
+// error boxes, saving it back safely, making a new one, closing it. The
+// session does the work; these add what the user sees.
 #pragma once
 
-#include <functional>
 #include <string>
-
-#include "packet/save.h"
 
 namespace kit {
 class TWindow;
@@ -13,12 +11,13 @@ class TWindow;
 
 namespace editor {
 
+class PacketSession;
+class TEditorApp;
+struct SaveResult;
+
 inline constexpr const char* kLoadingText = "Loading packet. Please wait...";
 inline constexpr const char* kSavingText = "Saving. Please wait...";
 inline constexpr const char* kSaveErrorText = "Error saving packet!";
-inline constexpr const char* kWriteProtectedText = "The file is write-protected";
-inline constexpr const char* kPacketChangedText =
-    "The packet file was changed by another program; reload it";
 inline constexpr const char* kRepairNotice =
     "Your packet was possible damaged, and was fixed. To apply fixing just save the packet.";
 
@@ -27,69 +26,43 @@ inline constexpr const char* kRepairNotice =
 kit::TWindow* OpenStatusWindow(const std::string& text);
 void CloseStatusWindow(kit::TWindow* w);
 
-// Opens `name` read-write and reads the packet; on success the packet
-// commands are enabled and the packet window opens. A regular file whose
-// read-write open is refused for want of permission (a write-protected
-// packet, another user's inbound) is opened read-only and shown all the
-// same, with PktReadOnly set. Errors are reported in boxes; the status
-// window is always closed at the end.
-void LoadPacket(const std::string& name);
+// Loads `name` into the session (PacketSession::load); on success the
+// packet commands are enabled and the packet window opens. Errors are
+// reported in boxes, then the repair notice; the status window is always
+// closed at the end.
+void LoadPacket(TEditorApp& editorApp, const std::string& name);
 
-// Stands in for the system's refusal of a read-write open (tests: root may
-// write any file, so a write-protected packet cannot be made for it).
-struct PacketOpenHooks {
-  // True refuses the read-write open of `name` as for want of permission.
-  std::function<bool(const std::string& name)> refuseWrite;
-};
-void SetPacketOpenHooks(PacketOpenHooks hooks);
+// Writes the packet into the session's file, or into `name` when given
+// (Save As); a failed save shows "Error saving packet!" with the reason and
+// the file name (SaveErrorText), then the boxes of the write's error codes,
+// and leaves the old file whole and the packet's name as it was. Answers
+// whether the file was written.
+bool SavePacket(TEditorApp& editorApp, const std::string& name = {});
 
-// True when saving to `name` would write over the file PktStream holds
-// read-only; the save is then refused as write-protected.
-bool WritesOverReadOnlyPacket(const std::string& name);
+// What a failed save shows: the "Error saving packet!" box (when it was
+// not saved), then the boxes of the write's error codes.
+void ReportSave(const SaveResult& saved);
 
-// Finds out whether the bytes the packet was read from changed under it
-// (packet::TPacket::SourceChanged: another program wrote or cut the file
+// Asks the session whether the bytes the packet was read from changed under
+// it (PacketSession::watchSource: another program wrote or cut the file
 // while QUAVERN was stopped past the system's lease-break time). The first
-// time it finds so it marks the packet (app.PktChangedFile) and says so in a
-// warning box: kPacketChangedText and the file name. Cheap: the application
-// asks at every idle moment, so the box comes as soon as QUAVERN runs again,
-// and every save asks first.
-void WatchPacketFile();
-
-// True when a save to `name` may not be made because the packet changed
-// under it: `name` is the file that changed (app.PktChangedFile), or a
-// message to be written still has text in the changed bytes (the packet is
-// not whole). Save As of a whole packet to another file stays possible.
-bool RefusedForChangedFile(const std::string& name);
-
-// Writes the current packet into PktFileName through a file beside it that
-// replaces the old one only when complete: a failed save shows
-// "Error saving packet!" with the reason and the file name (SaveErrorText)
-// and leaves the old file whole, and PktFileName then names the file the
-// stream is still on (empty when there is none).
-// After a save PktStream is open on the saved file. Answers whether the
-// file was written.
-bool SavePacket();
+// time it finds so, a warning box says so: kPacketChangedText and the file
+// name. Cheap: the application asks at every idle moment, so the box comes
+// as soon as QUAVERN runs again.
+void WatchPacketFile(PacketSession& session);
 
 // The box of a failed save, each line centred: "Error saving packet!", the
 // reason (the system's words, such as "No space left on device", taken from
 // the end of `why`) and the file name without its directory.
 std::string SaveErrorText(const std::string& why, const std::string& fileName);
 
-// Hooks handed to every save from now on (tests make writes fail with them).
-void SetPacketSaveHooks(packet::SaveHooks hooks);
-
 // Closes the current packet and makes an empty one from the configuration.
-void NewPacket();
+void NewPacket(TEditorApp& editorApp);
 
 // Closes every window, the packet file and the packet, and resets the state.
-void ClosePacket();
+void ClosePacket(TEditorApp& editorApp);
 
-// Flips the deleted mark of message CurrentMsg and sets MsgsModified.
-void ToggleDeleted();
-
-// Error boxes with centred lines and the file name without its directory;
-// they clear HdrErrorCode and MsgErrorCode.
+// Error boxes with centred lines and the file name without its directory.
 void ReportPacketError(const std::string& name, int code);
 void ReportMessageError(const std::string& name, int code);
 

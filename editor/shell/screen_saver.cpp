@@ -6,15 +6,12 @@
 #include "kit/event.h"
 #include "kit/palette.h"
 #include "kit/program.h"
-#include "session/app_state.h"
 #include "settings/config.h"
 #include "shell/smiles.h"
 
 namespace editor {
 
 namespace {
-
-kit::DirectConsole* gConsole = nullptr;
 
 double UniformRandom() {
   return std::rand() / (static_cast<double>(RAND_MAX) + 1.0);
@@ -33,26 +30,21 @@ void DropPendingMouse(kit::TProgram& program) {
 
 }  // namespace
 
-void SetSaverConsole(kit::DirectConsole* console) {
-  gConsole = console;
-}
-
-void ScreenSaver() {
+void ScreenSaver(kit::DirectConsole* console, bool wantColors) {
   kit::TProgram* program = kit::application;
-  if (!gConsole || !program) return;
+  if (!console || !program) return;
   DropPendingMouse(*program);
   program->Suspend();
-  if (gConsole->Open()) {
-    const bool wantColors = (app.Config.options & cfColoredSmiles) != 0;
+  if (console->Open()) {
     const bool colored = wantColors && kit::TProgram::appPalette == kit::apColor;
     SmileField field(wantColors, UniformRandom);
     for (;;) {
       field.Step();
-      gConsole->ShowFrame(SmilesFrame(field.figures(), gConsole->Size(), colored), kSmileWhite);
-      if (gConsole->WaitInput(31)) break;
+      console->ShowFrame(SmilesFrame(field.figures(), console->Size(), colored), kSmileWhite);
+      if (console->WaitInput(31)) break;
     }
-    gConsole->DrainInput();
-    gConsole->Close();
+    console->DrainInput();
+    console->Close();
   }
   program->Resume();
 }

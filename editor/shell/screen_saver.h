@@ -10,11 +10,9 @@ class DirectConsole;
 
 namespace editor {
 
-// The console the saver draws on; without one (tests, no terminal) the
-// saver does nothing. The program sets its terminal's.
-void SetSaverConsole(kit::DirectConsole* console);
-
-// Runs the screen saver until a key or mouse action.
-void ScreenSaver();
+// Runs the screen saver on `console` until a key or mouse action; the faces
+// are coloured with `colored` in colour mode. Without a console (tests, no
+// terminal) the saver does nothing.
+void ScreenSaver(kit::DirectConsole* console, bool colored);
 
 }  // namespace editor

@@ -5,11 +5,10 @@
 #include "kit/commands.h"
 #include "kit/desktop.h"
 #include "kit/program.h"
-#include "session/app_state.h"
 
 namespace editor {
 
-void CloseDesktopWindows() {
+void CloseDesktopWindows(SceneFlags& scene) {
   kit::TDeskTop* desk = kit::deskTop;
   if (!desk) return;
   desk->Lock();
@@ -18,7 +17,7 @@ void CloseDesktopWindows() {
     if (desk->IndexOf(v) >= 0) kit::Message(v, kit::evCommand, kit::cmClose, v);
   }
   desk->Unlock();
-  app.CloseCascade = true;
+  scene.closeCascade = true;
 }
 
 }  // namespace editor

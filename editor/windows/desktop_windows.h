@@ -2,6 +2,8 @@
 // the application do when one scene replaces another.
 #pragma once
 
+#include "windows/scene.h"
+
 namespace editor {
 
 // Sends the close command to every view on the desktop (the banner ignores
@@ -9,6 +11,6 @@ namespace editor {
 // text window clears it when it opens or closes, so that closing it leaves
 // the other windows alone; once every window is gone that no longer holds,
 // and the next scene's close must bring the packet window back.
-void CloseDesktopWindows();
+void CloseDesktopWindows(SceneFlags& scene);
 
 }  // namespace editor

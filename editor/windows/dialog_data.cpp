@@ -22,24 +22,29 @@ bool DataSizeMatches(kit::TView& view, std::size_t size) {
   return false;
 }
 
-std::uint16_t ExecDialog(kit::TDialog* d, std::span<std::uint8_t> record) {
+std::uint16_t ExecDialogOn(std::unique_ptr<kit::TDialog> d, std::span<std::byte> bytes) {
   if (!d) return kit::cmCancel;
-  if (!kit::application || !DataSizeMatches(*d, record.size())) {
-    kit::Destroy(d);
+  if (!kit::application || !DataSizeMatches(*d, bytes.size())) {
+    kit::Destroy(d.release());
     return kit::cmCancel;
   }
-  return kit::application->ExecuteDialog(d, record.empty() ? nullptr : record.data());
+  // The application runs the dialog and destroys it.
+  return kit::application->ExecuteDialog(d.release(), bytes.empty() ? nullptr : bytes.data());
 }
 
-bool SetViewData(kit::TView& view, std::span<std::uint8_t> record) {
-  if (!DataSizeMatches(view, record.size())) return false;
-  view.SetData(record.data());
+std::uint16_t ExecDialog(std::unique_ptr<kit::TDialog> d) {
+  return ExecDialogOn(std::move(d), {});
+}
+
+bool SetViewDataOn(kit::TView& view, std::span<std::byte> bytes) {
+  if (!DataSizeMatches(view, bytes.size())) return false;
+  view.SetData(bytes.data());
   return true;
 }
 
-bool GetViewData(kit::TView& view, std::span<std::uint8_t> record) {
-  if (!DataSizeMatches(view, record.size())) return false;
-  view.GetData(record.data());
+bool GetViewDataOn(kit::TView& view, std::span<std::byte> bytes) {
+  if (!DataSizeMatches(view, bytes.size())) return false;
+  view.GetData(bytes.data());
   return true;
 }
 

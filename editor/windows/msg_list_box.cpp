@@ -4,13 +4,14 @@
 #include "kit/keys.h"
 #include "kit/program.h"
 #include "packet/packet.h"
-#include "session/app_state.h"
 #include "session/msg_list_model.h"
+#include "session/packet_session.h"
 
 namespace editor {
 
-TMsgListBox::TMsgListBox(const kit::TRect& bounds, kit::TScrollBar* vScrollBar)
-    : kit::TListBox(bounds, 1, vScrollBar) {}
+TMsgListBox::TMsgListBox(const kit::TRect& bounds, kit::TScrollBar* vScrollBar,
+                         PacketSession& session)
+    : kit::TListBox(bounds, 1, vScrollBar), session_(session) {}
 
 void TMsgListBox::SetPacket(const packet::TPacket* pkt) {
   packet_ = pkt;
@@ -19,45 +20,40 @@ void TMsgListBox::SetPacket(const packet::TPacket* pkt) {
 
 // The whole line whatever maxLen says: the viewer shows what fits.
 std::string TMsgListBox::GetText(int item, int /*maxLen*/) {
-  // Only the application's current packet is shown: a list left over from a
+  // Only the session's current packet is shown: a list left over from a
   // packet that was since closed shows nothing rather than freed messages.
-  if (!packet_ || packet_ != app.Packet.get()) return {};
+  if (!packet_ || packet_ != session_.packet()) return {};
   if (item < 0 || static_cast<std::size_t>(item) >= packet_->Messages.size()) return {};
   return MsgListLine(*packet_->Messages[static_cast<std::size_t>(item)]);
 }
 
 void TMsgListBox::postForFocused(std::uint16_t command) {
   if (kit::application) kit::application->PutEvent(kit::TEvent::command(command));
-  app.CurrentMsg = focused;
+  session_.currentMsg = focused;
 }
 
 void TMsgListBox::HandleEvent(kit::TEvent& event) {
-  if (event.what == kit::evBroadcast && event.message.command == cmViewMsg) {
-    postForFocused(cmViewMsg);
-    ClearEvent(event);
-    return;
-  }
   if (event.what == kit::evMouseDown && (event.mouse.eventFlags & kit::meDoubleClick)) {
     // A double click on an entry views it, as Enter does.
     const int at = itemAt(MakeLocal(event.mouse.where));
     kit::TListBox::HandleEvent(event);  // focuses the entry, follows the button up
-    if (app.HasMessages && at >= 0 && at < range) postForFocused(cmViewMsg);
+    if (session_.hasMessages() && at >= 0 && at < range) postForFocused(cmViewMsg);
     return;
   }
   if (event.what == kit::evKeyDown) {
     switch (event.keyDown.keyCode) {
       case kit::kbEnter:
-        if (app.HasMessages) postForFocused(cmViewMsg);
+        if (session_.hasMessages()) postForFocused(cmViewMsg);
         ClearEvent(event);
         return;
       case kit::kbF4:
-        if (app.HasMessages) postForFocused(cmEditMsg);
+        if (session_.hasMessages()) postForFocused(cmEditMsg);
         ClearEvent(event);
         return;
       case kit::kbDel:
-        if (app.HasMessages && range > 0) {
-          app.CurrentMsg = focused;
-          kit::Message(kit::application, kit::evCommand, cmDelUndel, nullptr);
+        if (session_.hasMessages() && range > 0) {
+          session_.currentMsg = focused;
+          session_.toggleDeleted(focused);
           if (focused < range - 1) FocusItem(focused + 1);
           DrawView();
         }

@@ -1,21 +1,22 @@
 #include "windows/msg_list_dialog.h"
 
 #include "commands.h"
-#include "session/app_state.h"
 #include "session/msg_list_model.h"
+#include "session/packet_session.h"
 #include "windows/color_text.h"
 #include "windows/msg_list_box.h"
 
 namespace editor {
 
-TMsgListDialog::TMsgListDialog(const kit::TRect& bounds, std::string_view title)
-    : kit::TDialog(bounds, title) {}
+TMsgListDialog::TMsgListDialog(const kit::TRect& bounds, std::string_view title,
+                               PacketSession& session)
+    : kit::TDialog(bounds, title), session_(session) {}
 
 void TMsgListDialog::ShowMessage(int index) {
-  if (!app.Packet || index < 0 || static_cast<std::size_t>(index) >= app.Packet->Messages.size())
-    return;
-  const packet::TPktMsg& msg = *app.Packet->Messages[static_cast<std::size_t>(index)];
-  const std::string counter = MsgCounterText(index, app.Packet->Messages.size());
+  const packet::TPktMsg* found = session_.message(index);
+  if (!found) return;
+  const packet::TPktMsg& msg = *found;
+  const std::string counter = MsgCounterText(index, session_.messageCount());
   if (subjectText) subjectText->Text = MsgSubjectText(msg);
   if (areaText) areaText->Text = MsgAreaText(msg);
   if (addressLine) addressLine->Text = MsgAddressLine(msg);
@@ -40,8 +41,8 @@ void TMsgListDialog::HandleEvent(kit::TEvent& event) {
   // focused message.
   if (event.what & (kit::evKeyDown | kit::evMouseDown | kit::evMouseWheel)) {
     kit::TDialog::HandleEvent(event);
-    if (app.HasMessages && listBox) {
-      app.CurrentMsg = listBox->focused;
+    if (session_.hasMessages() && listBox) {
+      session_.currentMsg = listBox->focused;
       ShowMessage(listBox->focused);
     }
     return;

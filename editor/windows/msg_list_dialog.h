@@ -7,12 +7,13 @@
 
 namespace editor {
 
+class PacketSession;
 class TColorText;
 class TMsgListBox;
 
 class TMsgListDialog : public kit::TDialog {
  public:
-  TMsgListDialog(const kit::TRect& bounds, std::string_view title);
+  TMsgListDialog(const kit::TRect& bounds, std::string_view title, PacketSession& session);
   void HandleEvent(kit::TEvent& event) override;
 
   // Sets the four detail texts from message `index` of the open packet.
@@ -23,6 +24,9 @@ class TMsgListDialog : public kit::TDialog {
   TColorText* counterText = nullptr;
   TColorText* addressLine = nullptr;
   TMsgListBox* listBox = nullptr;
+
+ private:
+  PacketSession& session_;
 };
 
 }  // namespace editor

@@ -7,9 +7,9 @@
 #include "kit/program.h"
 #include "kit/scroll_bar.h"
 #include "kit/static_text.h"
-#include "session/app_state.h"
 #include "session/header_data.h"
 #include "session/msg_list_model.h"
+#include "session/packet_session.h"
 #include "settings/palettes.h"
 #include "windows/color_text.h"
 #include "windows/dialog_data.h"
@@ -29,81 +29,73 @@ std::unique_ptr<TFieldValidator> validator(std::string picture) {
   return std::make_unique<TFieldValidator>(std::move(picture), true);
 }
 
-TPktHeaderDialog* buildHeaderPane(const packet::TPktHeader& h) {
-  app.HeaderData = FillHeaderData(h);
-  auto* d = new TPktHeaderDialog(TRect(0, 0, 80, 6), "Header information");
-  d->Insert(new kit::TStaticText(TRect(33, 1, 51, 2), PacketTypeText(h)));
-  auto* from =
-      new kit::TInputLine(TRect(15, 1, 30, 2), kHeaderAddrMax, validator(AddressPicture()));
-  d->Insert(from);
-  d->Insert(new kit::TLabel(TRect(1, 1, 14, 2), "Packet From:", from));
-  auto* to = new kit::TInputLine(TRect(15, 2, 30, 3), kHeaderAddrMax, validator(AddressPicture()));
-  d->Insert(to);
-  d->Insert(new kit::TLabel(TRect(1, 2, 14, 3), "Packet To  :", to));
-  auto* password = new kit::TInputLine(TRect(15, 3, 25, 4), kHeaderPasswordMax);
-  d->Insert(password);
-  d->Insert(new kit::TLabel(TRect(1, 3, 14, 4), "Password   :", password));
-  auto* date = new kit::TInputLine(TRect(15, 4, 37, 5), kHeaderDateMax,
-                                   validator(std::string(kPktDatePicture)));
-  d->Insert(date);
-  d->Insert(new kit::TLabel(TRect(1, 4, 14, 5), "Date       :", date));
-  auto* change = new kit::TButton(TRect(67, 1, 79, 3), "Ch~a~nge", cmProductCodes, kit::bfNormal);
-  d->Insert(change);
-  d->Insert(new kit::TLabel(TRect(25, 3, 37, 4), "~P~roduct id: ", change));
-  auto* product = new TColorText(TRect(38, 3, 67, 4), ProductName(), 2);
-  d->Insert(product);
-  d->Insert(new kit::TButton(TRect(67, 3, 77, 5), "Save", cmSaveHeader, kit::bfDefault));
-  HeaderDataBytes bytes = ToBytes(app.HeaderData);
-  SetViewData(*d, bytes);
+std::unique_ptr<TPktHeaderDialog> buildHeaderPane(PacketSession& session, Settings& settings) {
+  using std::make_unique;
+  const packet::TPktHeader& h = session.packet()->Header;
+  session.headerData = FillHeaderData(h);
+  auto d =
+      make_unique<TPktHeaderDialog>(TRect(0, 0, 80, 6), "Header information", session, settings);
+  d->Insert(make_unique<kit::TStaticText>(TRect(33, 1, 51, 2), PacketTypeText(h)));
+  auto* from = d->Insert(make_unique<kit::TInputLine>(TRect(15, 1, 30, 2), kHeaderAddrMax,
+                                                      validator(AddressPicture())));
+  d->Insert(make_unique<kit::TLabel>(TRect(1, 1, 14, 2), "Packet From:", from));
+  auto* to = d->Insert(make_unique<kit::TInputLine>(TRect(15, 2, 30, 3), kHeaderAddrMax,
+                                                    validator(AddressPicture())));
+  d->Insert(make_unique<kit::TLabel>(TRect(1, 2, 14, 3), "Packet To  :", to));
+  auto* password = d->Insert(make_unique<kit::TInputLine>(TRect(15, 3, 25, 4), kHeaderPasswordMax));
+  d->Insert(make_unique<kit::TLabel>(TRect(1, 3, 14, 4), "Password   :", password));
+  auto* date = d->Insert(make_unique<kit::TInputLine>(TRect(15, 4, 37, 5), kHeaderDateMax,
+                                                      validator(std::string(kPktDatePicture))));
+  d->Insert(make_unique<kit::TLabel>(TRect(1, 4, 14, 5), "Date       :", date));
+  auto* change = d->Insert(
+      make_unique<kit::TButton>(TRect(67, 1, 79, 3), "Ch~a~nge", cmProductCodes, kit::bfNormal));
+  d->Insert(make_unique<kit::TLabel>(TRect(25, 3, 37, 4), "~P~roduct id: ", change));
+  auto* product = d->Insert(
+      make_unique<TColorText>(TRect(38, 3, 67, 4), PacketProductName(session, settings), 2));
+  d->Insert(make_unique<kit::TButton>(TRect(67, 3, 77, 5), "Save", cmSaveHeader, kit::bfDefault));
+  SetViewData(*d, ToRecord(session.headerData));
   from->Select();
   d->flags = kit::wfClose;
   d->productName = product;
   return d;
 }
 
-TMsgListDialog* buildMsgPane(const packet::TPacket& pkt) {
-  auto* d = new TMsgListDialog(TRect(0, 7, 80, 22), "Messages");
+std::unique_ptr<TMsgListDialog> buildMsgPane(PacketSession& session) {
+  using std::make_unique;
+  const packet::TPacket& pkt = *session.packet();
+  auto d = make_unique<TMsgListDialog>(TRect(0, 7, 80, 22), "Messages", session);
   d->flags = kit::wfClose;
-  d->Insert(new kit::TStaticText(TRect(15, 0, 22, 1), " From: "));
-  d->Insert(new kit::TStaticText(TRect(56, 0, 61, 1), " To: "));
-  auto* bar = new kit::TScrollBar(TRect(78, 1, 79, 10));
-  d->Insert(bar);
-  auto* list = new TMsgListBox(TRect(1, 1, 78, 10), bar);
+  d->Insert(make_unique<kit::TStaticText>(TRect(15, 0, 22, 1), " From: "));
+  d->Insert(make_unique<kit::TStaticText>(TRect(56, 0, 61, 1), " To: "));
+  auto* bar = d->Insert(make_unique<kit::TScrollBar>(TRect(78, 1, 79, 10)));
+  auto* list = d->Insert(make_unique<TMsgListBox>(TRect(1, 1, 78, 10), bar, session));
   list->growMode = kit::gfGrowHiX | kit::gfGrowHiY;
-  d->Insert(list);
   list->SetPacket(&pkt);
-  list->FocusItemNum(app.CurrentMsg);
+  list->FocusItemNum(session.currentMsg);
   d->listBox = list;
 
   const std::size_t count = pkt.Messages.size();
-  if (count > 0) app.CurrentMsg = list->focused;  // an index past the end names the last
-  app.LastMsgIndex = LastMsgIndexFor(count);
-  const bool any =
-      count > 0 && app.CurrentMsg >= 0 && static_cast<std::size_t>(app.CurrentMsg) < count;
-  const packet::TPktMsg* msg =
-      any ? pkt.Messages[static_cast<std::size_t>(app.CurrentMsg)].get() : nullptr;
-  const std::string counter = MsgCounterText(app.CurrentMsg, count);
+  if (count > 0) session.currentMsg = list->focused;  // an index past the end names the last
+  const packet::TPktMsg* msg = session.current();
+  const std::string counter = MsgCounterText(session.currentMsg, count);
 
-  d->addressLine =
-      new TColorText(TRect(3, 10, 78, 11), msg ? MsgAddressLine(*msg) : "", kPalInfolistAddrLine);
-  d->Insert(d->addressLine);
-  d->Insert(new TPaletteText(TRect(2, 11, 10, 12), 2, "Subject:"));
-  d->subjectText =
-      new TColorText(TRect(11, 11, 78, 12), msg ? MsgSubjectText(*msg) : "", kPalContext);
-  d->Insert(d->subjectText);
-  d->Insert(new TPaletteText(TRect(5, 12, 10, 13), 2, "AREA:"));
+  d->addressLine = d->Insert(make_unique<TColorText>(
+      TRect(3, 10, 78, 11), msg ? MsgAddressLine(*msg) : "", kPalInfolistAddrLine));
+  d->Insert(make_unique<TPaletteText>(TRect(2, 11, 10, 12), 2, "Subject:"));
+  d->subjectText = d->Insert(
+      make_unique<TColorText>(TRect(11, 11, 78, 12), msg ? MsgSubjectText(*msg) : "", kPalContext));
+  d->Insert(make_unique<TPaletteText>(TRect(5, 12, 10, 13), 2, "AREA:"));
   if (count > 0) {
-    d->areaText = new TColorText(TRect(11, 12, 78, 13), msg ? MsgAreaText(*msg) : "", kPalContext);
-    d->Insert(d->areaText);
+    d->areaText = d->Insert(
+        make_unique<TColorText>(TRect(11, 12, 78, 13), msg ? MsgAreaText(*msg) : "", kPalContext));
   }
-  d->counterText =
-      new TColorText(TRect(65, 0, 66 + static_cast<int>(counter.size()), 1), counter, 5);
-  d->Insert(d->counterText);
-  d->Insert(
-      new kit::TLabel(TRect(1, 13, 78, 14),
-                      "~Enter~ - View\xB3 ~F4~ - Edit\xB3~Ins~ - New\xB3~Del~ - Del/UnDel\xB3 "
-                      "~Alt~+~Ins~ - Import MSG file",
-                      nullptr));
+  d->counterText = d->Insert(
+      make_unique<TColorText>(TRect(65, 0, 66 + static_cast<int>(counter.size()), 1), counter, 5));
+  d->Insert(make_unique<kit::TLabel>(
+      TRect(1, 13, 78, 14),
+      "~Enter~ - View\xB3 ~F4~ - Edit\xB3~Ins~ - New\xB3~Del~ - Del/UnDel\xB3 "
+      "~Alt~+~Ins~ - Import MSG file",
+      nullptr));
   // The list takes the room of a taller pane; the lines below it keep to
   // the pane's bottom.
   for (kit::TView* v : d->views())
@@ -114,21 +106,21 @@ TMsgListDialog* buildMsgPane(const packet::TPacket& pkt) {
 
 }  // namespace
 
-void OpenPacketWindow() {
+void OpenPacketWindow(PacketSession& session, Settings& settings) {
   kit::EnableCommands({kit::cmNew, kit::cmOpen, kit::cmSave, kit::cmSaveAs, cmReloadPacket,
                        cmClosePacket, cmPacketInfo});
   kit::TDeskTop* desk = kit::deskTop;
-  if (!desk || !app.Packet) return;
+  if (!desk || !session.hasPacket()) return;
   desk->Lock();
   if (!kit::Message(desk, kit::evBroadcast, cmHeaderPaneOpen, nullptr)) {
-    TPktHeaderDialog* pane = buildHeaderPane(app.Packet->Header);
+    std::unique_ptr<TPktHeaderDialog> pane = buildHeaderPane(session, settings);
     PlaceInScene(*pane, ScenePart::HeaderPane, desk->size);
-    desk->Insert(pane);
+    desk->Insert(std::move(pane));
   }
   if (!kit::Message(desk, kit::evBroadcast, cmMsgPaneOpen, nullptr)) {
-    TMsgListDialog* pane = buildMsgPane(*app.Packet);
+    auto pane = buildMsgPane(session);
     PlaceInScene(*pane, ScenePart::MessagesPane, desk->size);
-    desk->Insert(pane);
+    desk->Insert(std::move(pane));
   }
   desk->Unlock();
 }
@@ -151,23 +143,21 @@ TMsgListDialog* FindMsgPane() {
   return dynamic_cast<TMsgListDialog*>(Answering(cmMsgPaneOpen));
 }
 
-void ApplyHeaderPane() {
-  HeaderDataBytes bytes{};
-  if (TPktHeaderDialog* pane = FindHeaderPane(); pane && GetViewData(*pane, bytes)) {
-    const TPktHeaderData typed = HeaderDataFromBytes(bytes);
+void ApplyHeaderPane(PacketSession& session) {
+  HeaderPaneRecord typedRecord;
+  if (TPktHeaderDialog* pane = FindHeaderPane(); pane && GetViewData(*pane, typedRecord)) {
+    const TPktHeaderData typed = FromRecord(typedRecord);
     // Text that does not complete its picture is not taken (it would
     // parse into a different address or date).
     const TFieldValidator address(AddressPicture(), false);
     const TFieldValidator date(std::string(kPktDatePicture), false);
-    if (address.complete(typed.from)) app.HeaderData.from = typed.from;
-    if (address.complete(typed.to)) app.HeaderData.to = typed.to;
-    app.HeaderData.password = typed.password;
-    if (date.complete(typed.date)) app.HeaderData.date = typed.date;
+    TPktHeaderData& record = session.headerData;
+    if (address.complete(typed.from)) record.from = typed.from;
+    if (address.complete(typed.to)) record.to = typed.to;
+    record.password = typed.password;
+    if (date.complete(typed.date)) record.date = typed.date;
   }
-  // A record never filled from a header must not overwrite one.
-  if (!app.Packet || app.HeaderData == TPktHeaderData{}) return;
-  if (ApplyHeaderData(*app.Packet, app.HeaderData)) app.HeaderModified = true;
-  app.HeaderData = FillHeaderData(app.Packet->Header);
+  session.applyHeaderData(session.headerData);
 }
 
 }  // namespace editor

@@ -3,13 +3,14 @@
 #include "commands.h"
 #include "kit/keys.h"
 #include "kit/program.h"
-#include "session/app_state.h"
+#include "session/packet_session.h"
 #include "windows/color_text.h"
 
 namespace editor {
 
-TPktHeaderDialog::TPktHeaderDialog(const kit::TRect& bounds, std::string_view title)
-    : kit::TDialog(bounds, title) {}
+TPktHeaderDialog::TPktHeaderDialog(const kit::TRect& bounds, std::string_view title,
+                                   PacketSession& session, Settings& settings)
+    : kit::TDialog(bounds, title), session_(session), settings_(settings) {}
 
 // Save header writes the pane's record, which the pane fills only when it
 // is applied: so the values on screen are checked and applied first, or
@@ -36,7 +37,7 @@ void TPktHeaderDialog::HandleEvent(kit::TEvent& event) {
   }
   if (event.what == kit::evBroadcast && event.message.command == cmProductChanged) {
     if (productName) {
-      productName->Text = ProductName();
+      productName->Text = PacketProductName(session_, settings_);
       productName->DrawView();
     }
     return;  // every pane that shows it hears it

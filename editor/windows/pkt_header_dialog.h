@@ -9,11 +9,14 @@
 
 namespace editor {
 
+class PacketSession;
+struct Settings;
 class TColorText;
 
 class TPktHeaderDialog : public kit::TDialog {
  public:
-  TPktHeaderDialog(const kit::TRect& bounds, std::string_view title);
+  TPktHeaderDialog(const kit::TRect& bounds, std::string_view title, PacketSession& session,
+                   Settings& settings);
   void HandleEvent(kit::TEvent& event) override;
 
   // The pane's own product-name line (one of its subviews).
@@ -21,6 +24,8 @@ class TPktHeaderDialog : public kit::TDialog {
 
  private:
   bool applyForSave();
+  PacketSession& session_;
+  Settings& settings_;
 };
 
 }  // namespace editor

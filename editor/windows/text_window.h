@@ -5,25 +5,31 @@
 #pragma once
 
 #include <cstddef>
+#include <memory>
 #include <string_view>
 
 #include "kit/terminal.h"
 #include "kit/window.h"
+#include "windows/scene.h"
 
 namespace editor {
 
 class TTextWindow : public kit::TWindow {
  public:
-  using kit::TWindow::TWindow;
+  TTextWindow(const kit::TRect& bounds, std::string_view title, short number, SceneFlags& scene);
   void HandleEvent(kit::TEvent& event) override;
+
+ private:
+  SceneFlags& scene_;
 };
 
 // A TTextWindow at `bounds` with the window flags `flags`, holding a
 // terminal of `bufSize` bytes at `termBounds` (inside the window) bound to
 // the window's standard vertical scroll bar, cursor hidden, with `text`
 // written into it and scrolled back to its top. Not inserted anywhere.
-TTextWindow* MakeTextWindow(const kit::TRect& bounds, std::string_view title, std::uint8_t flags,
-                            const kit::TRect& termBounds, std::size_t bufSize,
-                            std::string_view text);
+std::unique_ptr<TTextWindow> MakeTextWindow(const kit::TRect& bounds, std::string_view title,
+                                            std::uint8_t flags, const kit::TRect& termBounds,
+                                            std::size_t bufSize, std::string_view text,
+                                            SceneFlags& scene);
 
 }  // namespace editor

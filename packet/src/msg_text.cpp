@@ -5,6 +5,8 @@
 #include <cstring>
 #include <new>
 
+#include "packet/line_kind.h"
+
 namespace packet {
 
 namespace {
@@ -223,10 +225,10 @@ void SplitText(TPktMsg& msg, std::string_view text, SplitMode mode) {
     // The cut may count the NUL after a built text.
     const std::size_t cut = runLength(p, avail, nulAt - offset);
     const std::size_t len = std::min(cut, n - offset);
-    const std::string_view run{p, avail};
-    // The first character decides before any longer compare.
-    const bool area = offset == 0 && p[0] == 'A' && startsWith(run, "AREA:");
-    if (area || p[0] == kKludgeMark || (p[0] == 'S' && startsWith(run, "SEEN-BY: "))) {
+    // Each run of up to 255 characters is told by its own first characters.
+    const LineKind kind = ClassifyLine(std::string_view{p, avail});
+    const bool area = offset == 0 && kind == LineKind::Area;
+    if (area || IsControlLine(kind)) {
       if (area && cut > 6) {
         // The name runs from the sixth character up to, not including, the line's last.
         msg.setAreaName(std::string_view{p + 5, cut - 6});
@@ -283,7 +285,6 @@ std::unique_ptr<TPktMsg> BuildMsg(const MsgFields& fields, std::string_view text
     SplitText(*msg, text, SplitMode::Building);
     return msg;
   } catch (const std::bad_alloc&) {
-    MsgErrorCode = msgNoMemory;
     return nullptr;
   }
 }

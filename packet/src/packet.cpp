@@ -45,57 +45,59 @@ BytesRef takeBytes(Stream& s, bool* readFailed) {
 }  // namespace
 
 PacketLoad TPacket::Load(Stream& s) {
-  HdrErrorCode = hdrOk;
-  MsgErrorCode = msgOk;
   PacketLoad result;
   bool readFailed = false;
   BytesRef bytes = takeBytes(s, &readFailed);
   if (!bytes) {
-    HdrErrorCode = result.hdrError = hdrNoMemory;
+    result.hdrError = hdrNoMemory;
     return result;
   }
   BytesStream in(bytes);
-  auto header = ReadHeader(in);
-  if (!header) {
-    if (readFailed) HdrErrorCode = hdrReadFailed;
-    result.hdrError = HdrErrorCode;
+  HeaderRead header = ReadHeader(in);
+  if (!header.header) {
+    result.hdrError = readFailed ? hdrReadFailed : header.error;
     s.seek(in.position());
     return result;
   }
   try {
     auto pkt = std::make_unique<TPacket>();
-    pkt->Header = *header;
+    pkt->Header = *header.header;
     pkt->source_ = bytes;
     for (;;) {
+      const std::uint64_t recordAt = in.position();
       auto msg = std::make_unique<TPktMsg>();
-      bool realigned = false;
-      bool unterminated = false;
-      const ReadOutcome outcome = ReadMessage(in, *msg, &realigned, &unterminated);
-      if (realigned) result.repaired = result.modified = true;
-      if (outcome != ReadOutcome::Message) {
-        if (outcome == ReadOutcome::Failed && readFailed) MsgErrorCode = msgReadFailed;
+      const MessageRead read = ReadMessage(in, *msg, true);
+      if (read.realigned && !result.repaired) result.damageAt = recordAt;
+      if (read.realigned) result.repaired = result.modified = true;
+      if (read.outcome != ReadOutcome::Message) {
+        if (read.outcome == ReadOutcome::Failed) {
+          result.msgError = readFailed ? msgReadFailed : read.error;
+          result.damageAt = recordAt;
+        }
         break;
       }
-      if (unterminated && readFailed) {  // cut by the failed read, not by the file
-        MsgErrorCode = msgReadFailed;
+      if (read.unterminated && readFailed) {  // cut by the failed read, not by the file
+        result.msgError = msgReadFailed;
+        result.damageAt = recordAt;
         break;
       }
       pkt->Messages.push_back(std::move(msg));
       // The last message is whole but the terminator is missing, or only its first byte
       // is there: the message stays, and saving writes the terminator.
       const bool halfTerminator = in.remaining() == 1 && in.peek(1)[0] == 0 && !readFailed;
-      if (unterminated || halfTerminator) {
+      if (read.unterminated || halfTerminator) {
         if (halfTerminator) in.seek(in.size());
+        if (!result.repaired) result.damageAt = in.position();
         result.repaired = result.modified = true;
         break;
       }
     }
     result.packet = std::move(pkt);
   } catch (const std::bad_alloc&) {
-    MsgErrorCode = msgNoMemory;
+    result.msgError = msgNoMemory;
+    result.damageAt = in.position();
   }
   s.seek(in.position());
-  result.msgError = MsgErrorCode;
   return result;
 }
 
@@ -123,24 +125,23 @@ bool TPacket::Whole() const {
   return true;
 }
 
-bool TPacket::Store(Stream& s) {
+PacketWrite TPacket::Store(Stream& s) const {
+  PacketWrite result;
   // Bytes of the packet file that changed under the program (written in place, or cut
   // and read as zeros) are never written: such a packet is not written at all rather
   // than written damaged.
   if (!Whole()) {
-    MsgErrorCode = msgReadFailed;
-    return false;
+    result.msgError = msgReadFailed;
+    return result;
   }
-  bool ok = WriteHeader(Header, s);
+  if (!WriteHeader(Header, s)) result.hdrError = hdrWriteFailed;
   for (const auto& msg : Messages) {
     if (s.status() != stOk) break;  // reported once
-    ok = WriteMessage(*msg, s) && ok;
+    if (!WriteMessage(*msg, s)) result.msgError = msgWriteFailed;
   }
-  if (!EndMark.Store(s)) {
-    if (MsgErrorCode == msgOk && HdrErrorCode == hdrOk) MsgErrorCode = msgWriteFailed;
-    ok = false;
-  }
-  return ok && s.status() == stOk;
+  // A failure is told once: by the record that met it first.
+  if ((!EndMark.Store(s) || s.status() != stOk) && result.ok()) result.msgError = msgWriteFailed;
+  return result;
 }
 
 bool TPacket::ToggleDeleted(std::size_t index) {
@@ -158,68 +159,6 @@ void SetPacketDate(TPacket& packet, std::string_view text) {
   packet.Header.Hour = low16(when.hour);
   packet.Header.Minute = low16(when.minute);
   packet.Header.Second = low16(when.second);
-}
-
-std::vector<std::string> PacketErrorLines(int code) {
-  switch (code) {
-    case -1:
-      return {"File Access denied"};
-    case -2:
-      return {"Error opening file"};
-    case -3:
-      return {"Read beyond end of stream"};
-    case 1:
-      return {"Not enough memory"};
-    case 2:
-      return {"Unknown packet type"};
-    case 3:
-      return {"Packet header damaged!", "Or this is not a packet."};
-    case 4:
-      return {"End of packet lost"};
-    case 5:
-      return {"Can't read packet header"};
-    default:
-      return {"Unknown error ocurred!"};
-  }
-}
-
-std::vector<std::string> MessageErrorLines(int code) {
-  switch (code) {
-    case 1:
-      return {"Not enough memory"};
-    case 2:
-      return {"Unknown message type"};
-    case 3:
-      return {"Message header damaged"};
-    case 6:
-      return {"Can't read message header"};
-    case 7:
-      return {"Can't save message"};
-    default:
-      return {"Unknown error ocurred!"};
-  }
-}
-
-namespace {
-
-std::string boxText(const std::vector<std::string>& lines, std::string_view fileName) {
-  const auto cut = fileName.find_last_of("\\/");
-  if (cut != std::string_view::npos) fileName.remove_prefix(cut + 1);
-  std::string text;
-  for (const auto& line : lines) text += "\x03" + line + "\r";
-  text += "\x03";
-  text += fileName;
-  return text;
-}
-
-}  // namespace
-
-std::string PacketErrorText(int code, std::string_view fileName) {
-  return boxText(PacketErrorLines(code), fileName);
-}
-
-std::string MessageErrorText(int code, std::string_view fileName) {
-  return boxText(MessageErrorLines(code), fileName);
 }
 
 }  // namespace packet

@@ -152,26 +152,18 @@ void encodeHeader(const TPktHeader& h, ByteWriter& out) {
   out.bytes(h.ProductData);
 }
 
-std::optional<TPktHeader> ReadHeader(Stream& s) {
+HeaderRead ReadHeader(Stream& s) {
   s.seek(0);
-  if (s.status() == stOk && s.size() < kPktHeaderSize) {
-    HdrErrorCode = hdrTooShort;
-    return std::nullopt;
-  }
+  if (s.status() == stOk && s.size() < kPktHeaderSize) return {std::nullopt, hdrTooShort};
   std::array<std::uint8_t, kPktHeaderSize> bytes{};
-  if (!s.read(bytes.data(), bytes.size()) || s.status() != stOk) {
-    HdrErrorCode = hdrReadFailed;
-    return std::nullopt;
-  }
+  if (!s.read(bytes.data(), bytes.size()) || s.status() != stOk)
+    return {std::nullopt, hdrReadFailed};
   TPktHeader h;
-  if (const int code = decodeHeader(bytes, h); code != hdrOk) {
-    HdrErrorCode = code;
-    return std::nullopt;
-  }
-  return h;
+  if (const int code = decodeHeader(bytes, h); code != hdrOk) return {std::nullopt, code};
+  return {h, hdrOk};
 }
 
-bool WriteHeader(TPktHeader& h, Stream& s) {
+TPktHeader HeaderAsWritten(TPktHeader h) {
   setCapabilityAsWritten(h);
   if (h.Baud == 2) h.Baud = 0;
   // The zone copies follow the zones, as a 2+ reader makes them: a 2.2 header (copies 0)
@@ -181,15 +173,15 @@ bool WriteHeader(TPktHeader& h, Stream& s) {
   // A point with origin net 65535 reads its net from the auxiliary net: give it 65535
   // there too, or the net would read back as 0.
   if (h.OrigPoint != 0 && h.OrigNet == 65535) h.AuxNet = 65535;
+  return h;
+}
+
+bool WriteHeader(const TPktHeader& h, Stream& s) {
   ByteWriter out;
-  encodeHeader(h, out);
+  encodeHeader(HeaderAsWritten(h), out);
   s.seek(0);
   s.write(out.data().data(), out.data().size());
-  if (s.status() != stOk) {
-    HdrErrorCode = hdrWriteFailed;
-    return false;
-  }
-  return true;
+  return s.status() == stOk;
 }
 
 TPktHeader NewHeader(const NewHeaderArgs& args) {
@@ -219,10 +211,7 @@ TPktHeader NewHeader(const NewHeaderArgs& args) {
 }
 
 std::optional<TPktHeader> CopyHeader(const TPktHeader* source) {
-  if (source == nullptr) {
-    HdrErrorCode = hdrNoSource;
-    return std::nullopt;
-  }
+  if (source == nullptr) return std::nullopt;
   const TPktHeader& s = *source;
   TPktHeader h;
   h.OrigNode = s.OrigNode;

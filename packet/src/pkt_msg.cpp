@@ -115,11 +115,6 @@ BlockHead* newBlock() {
   return head;
 }
 
-ReadOutcome failWith(int code) {
-  MsgErrorCode = code;
-  return ReadOutcome::Failed;
-}
-
 }  // namespace
 
 void* TPktMsg::operator new(std::size_t size) {
@@ -279,14 +274,23 @@ bool TPktMsg::Store(Stream& s) const {
   return WriteMessage(*this, s);
 }
 
-ReadOutcome ReadMessage(Stream& s, TPktMsg& msg, bool* realigned, bool* unterminated) {
+MessageRead ReadMessage(Stream& s, TPktMsg& msg, bool acceptUnterminated) {
+  MessageRead result;
+  auto failWith = [&result](int code) {
+    result.outcome = ReadOutcome::Failed;
+    result.error = code;
+    return result;
+  };
   msg.resetInto(BytesRef(s.backing()));
   if (s.size() == 0) return failWith(msgDamaged);
 
   std::uint8_t typeBytes[2] = {};
   if (!s.read(typeBytes, 2)) return failWith(msgReadFailed);
   const int type = typeBytes[0] | typeBytes[1] << 8;
-  if (type == 0) return ReadOutcome::End;
+  if (type == 0) {
+    result.outcome = ReadOutcome::End;
+    return result;
+  }
   if (type != 2) {
     // A record shifted by a lost byte: the type's 2 stands two bytes before the word.
     const std::uint64_t p = s.position();
@@ -301,7 +305,7 @@ ReadOutcome ReadMessage(Stream& s, TPktMsg& msg, bool* realigned, bool* untermin
       return failWith(msgBadType);
     }
     if (!s.seek(p - 1)) return failWith(msgReadFailed);
-    if (realigned != nullptr) *realigned = true;
+    result.realigned = true;
   }
 
   if (s.remaining() < kMinAfterType) return failWith(msgDamaged);
@@ -322,8 +326,8 @@ ReadOutcome ReadMessage(Stream& s, TPktMsg& msg, bool* realigned, bool* untermin
     if (!found) return failWith(msgDamaged);  // the text runs to the end without its NUL
     if (s.position() >= s.size()) {
       // The NUL is the last byte: the message is whole, the terminator is missing.
-      if (unterminated == nullptr) return failWith(msgDamaged);
-      *unterminated = true;
+      if (!acceptUnterminated) return failWith(msgDamaged);
+      result.unterminated = true;
     }
     const auto length = static_cast<std::size_t>(s.position() - textStart);
     if (!s.seek(textStart)) return failWith(msgReadFailed);
@@ -344,7 +348,8 @@ ReadOutcome ReadMessage(Stream& s, TPktMsg& msg, bool* realigned, bool* untermin
     return failWith(msgNoMemory);
   }
   if (s.status() != stOk) return failWith(msgReadFailed);
-  return ReadOutcome::Message;
+  result.outcome = ReadOutcome::Message;
+  return result;
 }
 
 bool WriteMessage(const TPktMsg& msg, Stream& s) {
@@ -378,11 +383,7 @@ bool WriteMessage(const TPktMsg& msg, Stream& s) {
   put(msg.tail());
   const std::uint8_t nul = 0;
   s.write(&nul, 1);
-  if (s.status() != stOk) {
-    MsgErrorCode = msgWriteFailed;
-    return false;
-  }
-  return true;
+  return s.status() == stOk;
 }
 
 }  // namespace packet

@@ -237,22 +237,31 @@ bool ReplaceFileBytes(const std::string& path, std::span<const std::uint8_t> byt
       nullptr, why, inPlace);
 }
 
-bool SavePacketSafely(TPacket& packet, const std::string& path, FileStream& stream,
-                      const SaveHooks& hooks, std::string* why) {
+SaveResult SavePacketSafely(TPacket& packet, const std::string& path, FileStream& stream,
+                            const SaveHooks& hooks) {
+  SaveResult result;
   // Refused before any file is made: the reason is about the packet, not a new file.
-  if (!packet.Whole())
-    return failed(why, "Cannot save " + path + ": messages changed in the file after loading", 0);
+  if (!packet.Whole()) {
+    result.write.msgError = msgReadFailed;
+    result.reason = "Cannot save " + path + ": messages changed in the file after loading";
+    return result;
+  }
   const std::size_t buffer = stream.isOpen() ? stream.bufferSize() : kFileBufferSize;
   FileStream saved;
-  const bool ok = ReplaceFile(
+  result.saved = ReplaceFile(
       path,
       [&](FileStream& out) {
         if (hooks.beforeWrite) hooks.beforeWrite(out);
-        return packet.Store(out);
+        result.write = packet.Store(out);
+        return result.write.ok();
       },
-      buffer, &saved, why);
-  if (ok) stream = std::move(saved);
-  return ok;
+      buffer, &saved, &result.reason);
+  if (result.saved) {
+    stream = std::move(saved);
+    packet.Header = HeaderAsWritten(packet.Header);
+    result.reason.clear();
+  }
+  return result;
 }
 
 }  // namespace packet

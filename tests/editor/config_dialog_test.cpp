@@ -11,8 +11,6 @@
 #include "ui_fixture.h"
 #include "windows/field_validator.h"
 
-using editor::app;
-
 namespace {
 
 std::string pad(std::string s, std::size_t n) {
@@ -33,27 +31,26 @@ editor::TConfigRecord sampleConfig() {
 
 TEST(ConfigData, RecordHasControlOrderWithTearBeforeOrigin) {
   const editor::TConfigData d = editor::ConfigDataFrom(sampleConfig());
-  const auto bytes = d.toBytes();
+  const testutil::Bytes bytes = testutil::recordBytes(d);
   ASSERT_EQ(bytes.size(), 317u);
   EXPECT_EQ(bytes[0], 10);  // name
   EXPECT_EQ(std::string(bytes.begin() + 1, bytes.begin() + 11), "John Smith");
   EXPECT_EQ(bytes[37], 12);  // address text
   EXPECT_EQ(std::string(bytes.begin() + 38, bytes.begin() + 50), "2:5020/100.5");
-  EXPECT_EQ(bytes[70], 3);  // options, little-endian
+  EXPECT_EQ(bytes[70], 3);  // options, as the check boxes copy them (little-endian here)
   EXPECT_EQ(bytes[71], 0);
   EXPECT_EQ(bytes[74], 4);  // printer
   EXPECT_EQ(std::string(bytes.begin() + 75, bytes.begin() + 79), "LPT1");
   EXPECT_EQ(bytes[155], 10);  // tear
   EXPECT_EQ(std::string(bytes.begin() + 156, bytes.begin() + 166), "it iz good");
   EXPECT_EQ(bytes[236], 8);  // origin
-  EXPECT_EQ(editor::TConfigData::fromBytes(bytes).toBytes(), bytes);
 }
 
 TEST(ConfigData, CopyBackParsesTheAddressAndKeepsReservedBytes) {
   editor::TConfigRecord rec = sampleConfig();
   editor::TConfigData d = editor::ConfigDataFrom(rec);
   d.address = "1:234/56.7@fido";
-  d.options = 0x41;
+  d.options.set(0x41);
   d.tear = "T";
   d.origin = "O";
   editor::ApplyConfigData(d, rec);
@@ -90,17 +87,17 @@ class ConfigDialogTest : public edtest::UiTest {
  protected:
   void SetUp() override {
     edtest::UiTest::SetUp();
-    app.Config = sampleConfig();
+    settings().config = sampleConfig();
   }
   void TearDown() override {
-    editor::ClosePrinterDevice();
+    settings().printer.close();
     edtest::UiTest::TearDown();
   }
 };
 
 TEST_F(ConfigDialogTest, LayoutFollowsTheBounds) {
   backend.pushSnapshot();
-  editor::ConfigurationDialog();  // the script ends: cancelled
+  editor::ConfigurationDialog(settings());  // the script ends: cancelled
   ASSERT_EQ(backend.snapshots().size(), 1u);
   // Centred: the dialog's (0,0) is screen (4,2).
   auto at = [&](int x1, int y, int x2) { return snapRow(0, y + 2, x1 + 4, x2 + 4); };
@@ -141,7 +138,7 @@ TEST_F(ConfigDialogTest, IncompleteAddressShowsTheBoxAndKeepsTheDialog) {
   backend.pushKey(kit::kbEsc);
   backend.pushSnapshot();  // back in the dialog
   backend.pushKey(kit::kbEsc);
-  editor::ConfigurationDialog();
+  editor::ConfigurationDialog(settings());
   ASSERT_EQ(backend.snapshots().size(), 2u);
   std::string box;
   for (int y = 8; y <= 16; ++y) box += backend.snapshots()[0].text(y) + "\n";
@@ -150,32 +147,32 @@ TEST_F(ConfigDialogTest, IncompleteAddressShowsTheBoxAndKeepsTheDialog) {
   EXPECT_NE(box.find("detected!"), std::string::npos);
   EXPECT_NE(snapRow(1, 2, 4, 75).find(" Configuration "), std::string::npos);
   EXPECT_EQ(snapRow(1, 7, 21, 40), pad(" 2:5020", 19));
-  EXPECT_EQ(packet::FormatFtnAddr(app.Config.address), "2:5020/100.5");  // cancelled
+  EXPECT_EQ(packet::FormatFtnAddr(settings().config.address), "2:5020/100.5");  // cancelled
 }
 
 TEST_F(ConfigDialogTest, OkCopiesBackAndOpensThePrinter) {
   testutil::TempDir dir;
   const std::string device = (dir / "prn.txt").string();
   ASSERT_LE(device.size(), 80u);
-  app.Config.printer = device;
-  app.Config.options |= editor::cfPrinter;
+  settings().config.printer = device;
+  settings().config.options |= editor::cfPrinter;
   backend.pushKey(kit::kbTab);  // to the address (Alt+A belongs to "~A~sk for exit" too)
   backend.pushText("1:234/56.7");
   backend.pushKey(kit::kbEnter);
-  editor::ConfigurationDialog();
-  EXPECT_EQ(packet::FormatFtnAddr(app.Config.address), "1:234/56.7");
-  EXPECT_EQ(app.Config.name.str(), "John Smith");
-  EXPECT_TRUE(editor::PrinterOpen());
-  EXPECT_EQ(editor::PrinterDeviceName(), device);
+  editor::ConfigurationDialog(settings());
+  EXPECT_EQ(packet::FormatFtnAddr(settings().config.address), "1:234/56.7");
+  EXPECT_EQ(settings().config.name.str(), "John Smith");
+  EXPECT_TRUE(settings().printer.isOpen());
+  EXPECT_EQ(settings().printer.name(), device);
   EXPECT_TRUE(std::filesystem::exists(device));
 }
 
 TEST_F(ConfigDialogTest, CancelChangesNothing) {
-  const auto before = app.Config.toBytes();
+  const auto before = settings().config.toBytes();
   backend.pushText("Someone");
   backend.pushKey(kit::kbEsc);
-  editor::ConfigurationDialog();
-  EXPECT_EQ(app.Config.toBytes(), before);
+  editor::ConfigurationDialog(settings());
+  EXPECT_EQ(settings().config.toBytes(), before);
 }
 
 TEST(PrinterDevice, OpensForWritingAndSaysWhyItCannot) {
@@ -185,12 +182,13 @@ TEST(PrinterDevice, OpensForWritingAndSaysWhyItCannot) {
     std::ofstream old(path);
     old << "old contents";
   }
+  editor::PrinterDevice printer;
   std::string why;
-  EXPECT_TRUE(editor::OpenPrinterDevice(path, &why));
-  ASSERT_TRUE(editor::PrinterOpen());
-  EXPECT_TRUE(editor::PrintText("line\r\n"));
-  editor::ClosePrinterDevice();
-  EXPECT_FALSE(editor::PrinterOpen());
+  EXPECT_TRUE(printer.open(path, &why));
+  ASSERT_TRUE(printer.isOpen());
+  EXPECT_TRUE(printer.print("line\r\n"));
+  printer.close();
+  EXPECT_FALSE(printer.isOpen());
   // A path is appended to, never emptied.
   EXPECT_EQ(testutil::readFile(path), testutil::bytesOf("old contentsline\r\n"));
 
@@ -205,12 +203,12 @@ TEST(PrinterDevice, OpensForWritingAndSaysWhyItCannot) {
   for (const auto& f : failures) {
     SCOPED_TRACE(f.device);
     why.clear();
-    EXPECT_FALSE(editor::OpenPrinterDevice(f.device, &why));
-    EXPECT_FALSE(editor::PrinterOpen());
-    EXPECT_EQ(editor::PrinterTarget(), "");
+    EXPECT_FALSE(printer.open(f.device, &why));
+    EXPECT_FALSE(printer.isOpen());
+    EXPECT_EQ(printer.target(), "");
     EXPECT_EQ(why, f.reason);
   }
-  editor::ClosePrinterDevice();  // closing a closed device is harmless
+  printer.close();  // closing a closed device is harmless
   EXPECT_EQ(editor::PrinterOpenErrorText("LPT1", "Permission denied"),
             "\x03"
             "Error opening LPT1\r\x03Permission denied");
@@ -219,18 +217,18 @@ TEST(PrinterDevice, OpensForWritingAndSaysWhyItCannot) {
 // A printer that does not open is reported when the dialog closes with OK.
 TEST_F(ConfigDialogTest, APrinterThatDoesNotOpenIsReported) {
   testutil::TempDir dir;
-  app.Config.printer = dir.path().string();  // a directory
-  app.Config.options |= editor::cfPrinter;
+  settings().config.printer = dir.path().string();  // a directory
+  settings().config.options |= editor::cfPrinter;
   backend.pushKey(kit::kbEnter);  // OK
   backend.pushSnapshot();         // the box
   backend.pushKey(kit::kbEnter);
-  editor::ConfigurationDialog();
+  editor::ConfigurationDialog(settings());
   ASSERT_EQ(backend.snapshots().size(), 1u);
   std::string box;
   for (int y = 8; y <= 16; ++y) box += backend.snapshots()[0].text(y) + "\n";
   EXPECT_NE(box.find("Error opening"), std::string::npos);
   EXPECT_NE(box.find("Is a directory"), std::string::npos);
-  EXPECT_FALSE(editor::PrinterOpen());
+  EXPECT_FALSE(settings().printer.isOpen());
 }
 
 }  // namespace

@@ -12,36 +12,35 @@
 #include "ui_fixture.h"
 #include "windows/dialog_data.h"
 
-using editor::app;
-
 namespace {
 
 class DialogDataTest : public edtest::UiTest {};
 
 TEST_F(DialogDataTest, EachDialogTakesItsRecord) {
-  edtest::LoadIntoApp(edtest::MakePacket(1));
-  editor::OpenPacketWindow();
+  edtest::LoadInto(session(), edtest::MakePacket(1));
+  editor::OpenPacketWindow(session(), settings());
   run();
   ASSERT_NE(headerPane(), nullptr);
-  kit::TDialog* config = editor::MakeConfigDialog();
-  kit::TDialog* version = editor::MakeVersionDialog();
-  kit::TDialog* file =
-      new editor::TEditorFileDialog("*.PKT", "Open Packet", "~P~acket Name", kit::fdOKButton, 1);
+  std::unique_ptr<kit::TDialog> config = editor::MakeConfigDialog();
+  std::unique_ptr<kit::TDialog> version = editor::MakeVersionDialog();
+  auto file = std::make_unique<editor::TEditorFileDialog>("*.PKT", "Open Packet", "~P~acket Name",
+                                                          kit::fdOKButton, 1);
+  // What the controls take is what the records hold (the records' own
+  // sizes are checked where they are declared).
   const struct {
     const char* name;
     kit::TView* view;
     std::size_t record;
   } cases[] = {
-      {"header pane", headerPane(), editor::kHeaderDataSize},     // 96
-      {"configuration", config, editor::TConfigData::kSize},      // 317
-      {"version", version, editor::ShortString<7>::kStoredSize},  // 8
-      {"file dialog", file, 256},
+      {"header pane", headerPane(), sizeof(editor::HeaderPaneRecord)},  // 96
+      {"configuration", config.get(), sizeof(editor::TConfigData)},     // 317
+      {"version", version.get(), sizeof(editor::VersionRecord)},        // 8
+      {"file dialog", file.get(), sizeof(editor::FileNameRecord)},      // 256
   };
   for (const auto& c : cases) EXPECT_EQ(c.view->DataSize(), c.record) << c.name;
-  EXPECT_EQ(editor::kHeaderDataSize, 96u);
-  EXPECT_EQ(editor::TConfigData::kSize, 317u);
-  for (kit::TView* v : {static_cast<kit::TView*>(config), static_cast<kit::TView*>(version),
-                        static_cast<kit::TView*>(file)})
+  for (kit::TView* v :
+       {static_cast<kit::TView*>(config.release()), static_cast<kit::TView*>(version.release()),
+        static_cast<kit::TView*>(file.release())})
     kit::Destroy(v);
 }
 
@@ -65,10 +64,10 @@ TEST_F(DialogDataTest, ARecordOfAnotherSizeFailsWithABoxAndTransfersNothing) {
             "for a dialog of 96");
 }
 
-TEST_F(DialogDataTest, TheRightSizeRunsTheDialog) {
-  editor::ShortString<7> version("1.5");
+TEST_F(DialogDataTest, TheRightRecordRunsTheDialog) {
+  editor::VersionRecord version("1.5");
   backend.pushKey(kit::kbEnter);  // OK
-  EXPECT_EQ(editor::ExecDialog(editor::MakeVersionDialog(), version.stored()), kit::cmOK);
+  EXPECT_EQ(editor::ExecDialog(editor::MakeVersionDialog(), version), kit::cmOK);
   EXPECT_EQ(version.str(), "1.5");
   EXPECT_TRUE(backend.snapshots().empty());
 }

@@ -26,8 +26,6 @@ namespace {
 std::unique_ptr<packet::TPacket> LoadFile(const fs::path& p) {
   packet::FileStream s(p.string(), packet::OpenMode::OpenRead, packet::kPacketBufferSize);
   auto load = packet::TPacket::Load(s);
-  packet::HdrErrorCode = 0;
-  packet::MsgErrorCode = 0;
   return std::move(load.packet);
 }
 
@@ -65,7 +63,7 @@ class FileCommandsTest : public ShellTest {
 
 TEST_F(FileCommandsTest, OpenWithUnsavedChangesAsksFirstAndCancelKeepsThePacket) {
   const fs::path p = startOn("netmail.pkt");
-  packet::TPacket* before = app.Packet.get();
+  packet::TPacket* before = session().packet();
   command(cmDelUndel);
   command(kit::cmOpen);
   snap();
@@ -74,9 +72,9 @@ TEST_F(FileCommandsTest, OpenWithUnsavedChangesAsksFirstAndCancelKeepsThePacket)
   ASSERT_EQ(backend.snapshots().size(), 1u);
   EXPECT_TRUE(Contains(snapText(0), "Do you want to save your changes in"));
   EXPECT_FALSE(Contains(screenText(), "Open Packet"));
-  EXPECT_EQ(app.Packet.get(), before);
-  EXPECT_TRUE(app.MsgsModified);
-  EXPECT_EQ(app.PktFileName, p.string());
+  EXPECT_EQ(session().packet(), before);
+  EXPECT_TRUE(session().msgsModified);
+  EXPECT_EQ(session().fileName(), p.string());
 }
 
 TEST_F(FileCommandsTest, OpenPicksAnotherPacket) {
@@ -90,8 +88,8 @@ TEST_F(FileCommandsTest, OpenPicksAnotherPacket) {
   EXPECT_TRUE(Contains(snapText(0), "Open Packet"));
   EXPECT_TRUE(Contains(snapText(0), "Packet Name"));
   EXPECT_TRUE(Contains(snapText(0), "*.PKT"));
-  EXPECT_EQ(app.PktFileName, other.string());
-  ASSERT_NE(app.Packet, nullptr);
+  EXPECT_EQ(session().fileName(), other.string());
+  ASSERT_NE(session().packet(), nullptr);
   EXPECT_EQ(WindowCount(), 3);
   // The name went into the Open dialog's history list (number 1).
   ASSERT_GE(kit::HistoryCount(1), 1);
@@ -101,20 +99,20 @@ TEST_F(FileCommandsTest, OpenPicksAnotherPacket) {
 TEST_F(FileCommandsTest, NewWithCancelMakesTheNewPacketWithoutSaving) {
   const fs::path p = startOn("netmail.pkt");
   const auto bytes = testutil::readFile(p);
-  app.Config.address = packet::ParseFtnAddr("2:5020/777.3");
+  settings().config.address = packet::ParseFtnAddr("2:5020/777.3");
   command(cmDelUndel);
   command(kit::cmNew);
   snap();
   key(kit::kbEsc);
   run();
   EXPECT_TRUE(Contains(snapText(0), "Do you want to save your changes in"));
-  ASSERT_NE(app.Packet, nullptr);
-  EXPECT_TRUE(app.Packet->Messages.empty());
-  EXPECT_FALSE(app.HasMessages);
-  EXPECT_FALSE(app.MsgsModified);
-  EXPECT_TRUE(app.PktFileName.empty());
-  EXPECT_EQ(app.PktStream, nullptr);
-  const packet::TPktHeader& h = app.Packet->Header;
+  ASSERT_NE(session().packet(), nullptr);
+  EXPECT_TRUE(session().packet()->Messages.empty());
+  EXPECT_FALSE(session().hasMessages());
+  EXPECT_FALSE(session().msgsModified);
+  EXPECT_TRUE(session().fileName().empty());
+  EXPECT_EQ(session().stream(), nullptr);
+  const packet::TPktHeader& h = session().packet()->Header;
   EXPECT_EQ(FormatFtnAddr(h.origAddr()), "2:5020/777.3");
   EXPECT_EQ(FormatFtnAddr(h.destAddr()), "0:0/0");
   EXPECT_EQ(h.Baud, 2400);
@@ -129,7 +127,7 @@ TEST_F(FileCommandsTest, SavingANewPacketGoesThroughSaveAs) {
   startOn("netmail.pkt");
   command(kit::cmNew);
   run();
-  app.MsgsModified = true;
+  session().msgsModified = true;
   const fs::path target = dir / "new.pkt";
 
   // Save As cancelled: nothing saved, the mark stays.
@@ -139,7 +137,7 @@ TEST_F(FileCommandsTest, SavingANewPacketGoesThroughSaveAs) {
   key(kit::kbEsc);
   run();
   EXPECT_TRUE(Contains(snapText(0), "Save Packet As"));
-  EXPECT_TRUE(app.MsgsModified);
+  EXPECT_TRUE(session().msgsModified);
   EXPECT_FALSE(fs::exists(target));
 
   command(kit::cmSave);
@@ -147,9 +145,9 @@ TEST_F(FileCommandsTest, SavingANewPacketGoesThroughSaveAs) {
   typeName(target);
   key(kit::kbEnter);
   run();
-  EXPECT_FALSE(app.MsgsModified);
-  EXPECT_EQ(app.PktFileName, target.string());
-  ASSERT_TRUE(app.PktStream && app.PktStream->isOpen());
+  EXPECT_FALSE(session().msgsModified);
+  EXPECT_EQ(session().fileName(), target.string());
+  ASSERT_TRUE(session().stream() && session().stream()->isOpen());
   auto saved = LoadFile(target);
   ASSERT_NE(saved, nullptr);
   EXPECT_TRUE(saved->Messages.empty());
@@ -175,14 +173,14 @@ TEST_F(FileCommandsTest, SaveAsOntoAnExistingFileWarnsAndCancelKeepsIt) {
   EXPECT_TRUE(Contains(warning, "Overwrite/Cancel"));
   EXPECT_TRUE(Contains(warning, "Overwrite"));
   EXPECT_EQ(testutil::readFile(other), otherBytes);
-  EXPECT_EQ(app.PktFileName, p.string());
+  EXPECT_EQ(session().fileName(), p.string());
 
   command(kit::cmSaveAs);
   typeName(other);
   key(kit::kbEnter);
   key(kit::kbEnter);  // Overwrite has the focus
   run();
-  EXPECT_EQ(app.PktFileName, other.string());
+  EXPECT_EQ(session().fileName(), other.string());
   EXPECT_EQ(testutil::readFile(other), testutil::readFile(p));
   // Save As leaves the mark alone: a later quit still asks.
   command(cmDelUndel);
@@ -190,21 +188,21 @@ TEST_F(FileCommandsTest, SaveAsOntoAnExistingFileWarnsAndCancelKeepsIt) {
   typeName(dir / "third.pkt");
   key(kit::kbEnter);
   run();
-  EXPECT_TRUE(app.MsgsModified);
+  EXPECT_TRUE(session().msgsModified);
 }
 
 TEST_F(FileCommandsTest, SaveDropsExactlyTheMarkedMessage) {
   const fs::path p = startOn("netmail.pkt");
   auto original = LoadFile(p);
-  app.CurrentMsg = 1;
+  session().currentMsg = 1;
   command(cmDelUndel);
-  app.HeaderModified = true;
+  session().headerModified = true;
   key(kit::kbCtrlEnter);
   snap();
   backend.pushText("y");
   run();
-  EXPECT_FALSE(app.MsgsModified) << snapText(0);
-  EXPECT_FALSE(app.HeaderModified);
+  EXPECT_FALSE(session().msgsModified) << snapText(0);
+  EXPECT_FALSE(session().headerModified);
   auto saved = LoadFile(p);
   ASSERT_NE(saved, nullptr);
   ASSERT_EQ(saved->Messages.size(), 2u);
@@ -212,15 +210,25 @@ TEST_F(FileCommandsTest, SaveDropsExactlyTheMarkedMessage) {
   EXPECT_EQ(Stored(*saved->Messages[1]), Stored(*original->Messages[2]));
   EXPECT_EQ(saved->Header, original->Header);
   // The message stays in memory, marked.
-  EXPECT_EQ(app.Packet->Messages.size(), 3u);
-  EXPECT_EQ(app.Packet->Messages[1]->deleted(), true);
+  EXPECT_EQ(session().packet()->Messages.size(), 3u);
+  EXPECT_EQ(session().packet()->Messages[1]->deleted(), true);
 }
 
+// A failed save leaves everything as it was: the file, the packet in memory
+// (header and messages, the deleted mark too), its modified mark and the
+// options (with "show kludges" both ways).
 TEST_F(FileCommandsTest, FailedSaveShowsTheErrorAndLeavesTheFileWhole) {
   const fs::path p = startOn("netmail.pkt");
   const auto bytes = testutil::readFile(p);
+  settings().config.options ^= cfShowKludges;
+  const std::uint32_t options = settings().config.options;
   command(cmDelUndel);
-  SetPacketSaveHooks({.beforeWrite = [](packet::FileStream& s) { s.limitSize(100); }});
+  run();
+  const packet::TPktHeader header = session().packet()->Header;
+  std::vector<testutil::Bytes> messages;
+  for (auto& m : session().packet()->Messages) messages.push_back(Stored(*m));
+  session().saveHooks =
+      packet::SaveHooks({.beforeWrite = [](packet::FileStream& s) { s.limitSize(100); }});
   command(kit::cmSave);
   backend.pushText("y");
   snap();
@@ -231,14 +239,19 @@ TEST_F(FileCommandsTest, FailedSaveShowsTheErrorAndLeavesTheFileWhole) {
                                                    "No space left on device", "netmail.pkt"}));
   EXPECT_EQ(backend.snapshots()[0].text(22).substr(2, 22), "Saving. Please wait...");
   EXPECT_EQ(testutil::readFile(p), bytes);
-  EXPECT_TRUE(app.MsgsModified);
-  EXPECT_EQ(app.Packet->Messages.size(), 3u);
+  EXPECT_TRUE(session().msgsModified);
+  EXPECT_EQ(settings().config.options, options);
+  EXPECT_EQ(session().packet()->Header, header);
+  ASSERT_EQ(session().packet()->Messages.size(), 3u);
+  for (std::size_t i = 0; i < messages.size(); ++i)
+    EXPECT_EQ(Stored(*session().packet()->Messages[i]), messages[i]) << i;
+  EXPECT_TRUE(session().packet()->Messages[session().currentMsg]->deleted());
   // The stream is still on the old file; a later save works.
-  SetPacketSaveHooks({});
+  session().saveHooks = packet::SaveHooks({});
   command(kit::cmSave);
   backend.pushText("y");
   run();
-  EXPECT_FALSE(app.MsgsModified);
+  EXPECT_FALSE(session().msgsModified);
   EXPECT_EQ(LoadFile(p)->Messages.size(), 2u);
 }
 
@@ -249,7 +262,7 @@ TEST_F(FileCommandsTest, FailedSaveShowsTheErrorAndLeavesTheFileWhole) {
 // program's bytes; Reload shows the file as it now is.
 TEST_F(FileCommandsTest, AFileChangedUnderThePacketIsToldAndNeverSavedOver) {
   const fs::path p = startOn("netmail.pkt");
-  packet::PacketBytes* held = app.Packet->Messages[0]->bytes();
+  packet::PacketBytes* held = session().packet()->Messages[0]->bytes();
   if (held == nullptr || !held->mapped()) GTEST_SKIP() << "no read lease here: the file is read";
   held->LetLeaseGo();
   auto changed = testutil::readFile(p);
@@ -266,7 +279,7 @@ TEST_F(FileCommandsTest, AFileChangedUnderThePacketIsToldAndNeverSavedOver) {
   EXPECT_TRUE(Contains(snapText(0), "Warning")) << snapText(0);
   EXPECT_EQ(boxLines(0), (std::vector<std::string>{"The packet file was changed by",
                                                    "another program; reload it", "netmail.pkt"}));
-  EXPECT_EQ(app.PktChangedFile, p.string());
+  EXPECT_EQ(session().changedFile(), p.string());
 
   deleteAndSave();
   ASSERT_EQ(backend.snapshots().size(), 2u);
@@ -274,7 +287,7 @@ TEST_F(FileCommandsTest, AFileChangedUnderThePacketIsToldAndNeverSavedOver) {
   EXPECT_TRUE(Contains(snapText(1), "another program; reload it")) << snapText(1);
   EXPECT_TRUE(Contains(snapText(1), "netmail.pkt")) << snapText(1);
   EXPECT_EQ(testutil::readFile(p), changed);
-  EXPECT_TRUE(app.MsgsModified);
+  EXPECT_TRUE(session().msgsModified);
 
   command(kit::cmSaveAs);
   typeName(dir / "rescued.pkt");
@@ -285,18 +298,19 @@ TEST_F(FileCommandsTest, AFileChangedUnderThePacketIsToldAndNeverSavedOver) {
   ASSERT_EQ(backend.snapshots().size(), 3u);
   EXPECT_TRUE(Contains(snapText(2), "another program; reload it")) << snapText(2);
   EXPECT_FALSE(fs::exists(dir / "rescued.pkt"));
-  EXPECT_EQ(app.PktFileName, p.string());
+  EXPECT_EQ(session().fileName(), p.string());
 
   command(cmReloadPacket);
   run();
   EXPECT_EQ(backend.snapshots().size(), 3u);  // no further box
-  EXPECT_EQ(app.PktChangedFile, "");
-  EXPECT_FALSE(app.MsgsModified);
+  EXPECT_EQ(session().changedFile(), "");
+  EXPECT_FALSE(session().msgsModified);
 }
 
 TEST_F(FileCommandsTest, SaveAsThatCannotBeWrittenKeepsTheOldName) {
   const fs::path p = startOn("netmail.pkt");
-  SetPacketSaveHooks({.beforeWrite = [](packet::FileStream& s) { s.limitSize(10); }});
+  session().saveHooks =
+      packet::SaveHooks({.beforeWrite = [](packet::FileStream& s) { s.limitSize(10); }});
   command(kit::cmSaveAs);
   typeName(dir / "x.pkt");
   key(kit::kbEnter);
@@ -306,7 +320,7 @@ TEST_F(FileCommandsTest, SaveAsThatCannotBeWrittenKeepsTheOldName) {
   ASSERT_EQ(backend.snapshots().size(), 1u);
   EXPECT_EQ(boxLines(0),
             (std::vector<std::string>{"Error saving packet!", "No space left on device", "x.pkt"}));
-  EXPECT_EQ(app.PktFileName, p.string());
+  EXPECT_EQ(session().fileName(), p.string());
   EXPECT_FALSE(fs::exists(dir / "x.pkt"));
   // A new packet whose first save fails has no name again: the next save asks.
   command(kit::cmNew);
@@ -316,7 +330,7 @@ TEST_F(FileCommandsTest, SaveAsThatCannotBeWrittenKeepsTheOldName) {
   key(kit::kbEnter);
   key(kit::kbEnter);
   run();
-  EXPECT_TRUE(app.PktFileName.empty());
+  EXPECT_TRUE(session().fileName().empty());
   EXPECT_FALSE(fs::exists(dir / "y.pkt"));
 }
 
@@ -327,10 +341,10 @@ TEST_F(FileCommandsTest, ReloadDropsUnsavedChangesWithoutAsking) {
   command(cmReloadPacket);
   run();
   EXPECT_TRUE(backend.snapshots().empty());
-  EXPECT_FALSE(app.MsgsModified);
-  ASSERT_NE(app.Packet, nullptr);
-  EXPECT_EQ(app.Packet->Messages[0]->deleted(), false);
-  EXPECT_EQ(app.PktFileName, p.string());
+  EXPECT_FALSE(session().msgsModified);
+  ASSERT_NE(session().packet(), nullptr);
+  EXPECT_EQ(session().packet()->Messages[0]->deleted(), false);
+  EXPECT_EQ(session().fileName(), p.string());
   EXPECT_EQ(WindowCount(), 3);
   EXPECT_EQ(testutil::readFile(p), bytes);
 }
@@ -342,19 +356,19 @@ TEST_F(FileCommandsTest, ClosePacketAnsweredNoKeepsThePacket) {
   backend.pushText("n");
   run();
   EXPECT_TRUE(Contains(snapText(0), "Sure want to close packet?"));
-  EXPECT_NE(app.Packet, nullptr);
+  EXPECT_NE(session().packet(), nullptr);
   command(cmClosePacket);
   backend.pushText("y");
   run();
-  EXPECT_EQ(app.Packet, nullptr);
-  EXPECT_TRUE(app.PktFileName.empty());
+  EXPECT_EQ(session().packet(), nullptr);
+  EXPECT_TRUE(session().fileName().empty());
   for (std::uint16_t c : {32, 33, 149, 150, 153}) EXPECT_FALSE(kit::CommandEnabled(c)) << c;
 }
 
 TEST_F(FileCommandsTest, SaveHeaderWritesOnlyTheFirst58Bytes) {
   const fs::path p = startOn("netmail.pkt");
   const auto bytes = testutil::readFile(p);
-  const std::uint64_t pos = app.PktStream->position();
+  const std::uint64_t pos = session().stream()->position();
   // Typed into the pane: the save takes it from there.
   const auto lines = headerLines();
   ASSERT_EQ(lines.size(), 4u);
@@ -365,8 +379,8 @@ TEST_F(FileCommandsTest, SaveHeaderWritesOnlyTheFirst58Bytes) {
   backend.pushText("y");
   run();
   EXPECT_TRUE(Contains(snapText(0), "Do you want to save changes in")) << snapText(0);
-  EXPECT_FALSE(app.HeaderModified);
-  EXPECT_EQ(app.PktStream->position(), pos);
+  EXPECT_FALSE(session().headerModified);
+  EXPECT_EQ(session().stream()->position(), pos);
   const auto now = testutil::readFile(p);
   ASSERT_EQ(now.size(), bytes.size());
   EXPECT_TRUE(std::equal(now.begin() + 58, now.end(), bytes.begin() + 58));
@@ -385,7 +399,7 @@ TEST_F(FileCommandsTest, QuitClosesWindowsFirstThenAsksTheQuestions) {
   run();
   EXPECT_EQ(WindowCount(), 1);
   EXPECT_FALSE(quitRequested());
-  EXPECT_NE(app.Packet, nullptr);
+  EXPECT_NE(session().packet(), nullptr);
 
   key(kit::kbAltX);
   snap();
@@ -397,13 +411,13 @@ TEST_F(FileCommandsTest, QuitClosesWindowsFirstThenAsksTheQuestions) {
   EXPECT_TRUE(Contains(snapText(0), "Do you want to save your changes in"));
   EXPECT_TRUE(Contains(snapText(1), "Are you sure want to exit?"));
   EXPECT_TRUE(quitRequested());
-  EXPECT_EQ(app.Packet, nullptr);
+  EXPECT_EQ(session().packet(), nullptr);
   EXPECT_EQ(testutil::readFile(p), bytes);
 }
 
 TEST_F(FileCommandsTest, QuitWithoutTheExitQuestionStillAsksToSave) {
   startOn("netmail.pkt");
-  app.Config.options &= ~cfAskForExit;
+  settings().config.options &= ~cfAskForExit;
   command(cmDelUndel);
   key(kit::kbEsc);  // the packet window closes
   run();
@@ -426,7 +440,7 @@ TEST_F(FileCommandsTest, ExitQuestionAnsweredNoKeepsRunning) {
   run();
   EXPECT_TRUE(Contains(snapText(0), "Are you sure want to exit?"));
   EXPECT_FALSE(quitRequested());
-  EXPECT_NE(app.Packet, nullptr);
+  EXPECT_NE(session().packet(), nullptr);
 }
 
 TEST_F(FileCommandsTest, AltTabSwitchesPanesAsF6Does) {
@@ -466,7 +480,7 @@ TEST_F(FileCommandsTest, FileDialogHasTheWideLayout) {
   EXPECT_TRUE(Contains(at(60, 6, 11), "OK"));
   EXPECT_TRUE(Contains(at(60, 9, 11), "Cancel"));
   EXPECT_FALSE(Contains(at(60, 12, 11), "Help"));
-  EXPECT_EQ(app.Packet->Messages.size(), 3u);
+  EXPECT_EQ(session().packet()->Messages.size(), 3u);
 }
 
 TEST_F(FileCommandsTest, SavingKeepsTheFocusWhereItWas) {
@@ -476,7 +490,7 @@ TEST_F(FileCommandsTest, SavingKeepsTheFocusWhereItWas) {
   command(kit::cmSave);
   backend.pushText("y");
   run();
-  EXPECT_FALSE(app.MsgsModified);
+  EXPECT_FALSE(session().msgsModified);
   EXPECT_EQ(kit::deskTop->current, before);
 }
 
@@ -512,35 +526,34 @@ TEST(SaveErrorText, FirstLineThenTheReasonThenTheFileName) {
 // the reason and leaves it alone; Save As works.
 class ReadOnlyPacketTest : public FileCommandsTest {
  protected:
-  void SetUp() override {
-    FileCommandsTest::SetUp();
-    SetPacketOpenHooks({.refuseWrite = [](const std::string&) { return true; }});
+  void made() override {
+    session().openHooks = {.refuseWrite = [](const std::string&) { return true; }};
   }
 };
 
 TEST_F(ReadOnlyPacketTest, IsShownAndSavingOverItFailsWithTheReason) {
   const fs::path p = startOn("netmail.pkt");
   const auto bytes = testutil::readFile(p);
-  ASSERT_NE(app.Packet, nullptr);
-  EXPECT_TRUE(app.PktReadOnly);
-  EXPECT_EQ(app.PktFileName, p.string());
+  ASSERT_NE(session().packet(), nullptr);
+  EXPECT_TRUE(session().readOnly());
+  EXPECT_EQ(session().fileName(), p.string());
   EXPECT_EQ(WindowCount(), 3);  // banner, header pane, messages pane
   EXPECT_FALSE(Contains(screenText(), "File Access denied"));
-  EXPECT_EQ(app.Packet->Messages.size(), 3u);
+  EXPECT_EQ(session().packet()->Messages.size(), 3u);
 
   deleteAndSave();
   ASSERT_EQ(backend.snapshots().size(), 1u);
   EXPECT_EQ(boxLines(0), (std::vector<std::string>{"Error saving packet!",
                                                    "The file is write-protected", "netmail.pkt"}));
   EXPECT_EQ(testutil::readFile(p), bytes);
-  EXPECT_TRUE(app.MsgsModified);
-  EXPECT_EQ(app.PktFileName, p.string());
+  EXPECT_TRUE(session().msgsModified);
+  EXPECT_EQ(session().fileName(), p.string());
 }
 
 TEST_F(ReadOnlyPacketTest, SavingTheHeaderOverItFailsToo) {
   const fs::path p = startOn("netmail.pkt");
   const auto bytes = testutil::readFile(p);
-  app.HeaderModified = true;
+  session().headerModified = true;
   command(kit::cmSave);
   backend.pushText("y");
   snap();
@@ -550,7 +563,7 @@ TEST_F(ReadOnlyPacketTest, SavingTheHeaderOverItFailsToo) {
   EXPECT_EQ(boxLines(0), (std::vector<std::string>{"Error saving packet!",
                                                    "The file is write-protected", "netmail.pkt"}));
   EXPECT_EQ(testutil::readFile(p), bytes);
-  EXPECT_TRUE(app.HeaderModified);
+  EXPECT_TRUE(session().headerModified);
 }
 
 TEST_F(ReadOnlyPacketTest, SaveAsWritesTheOtherFileAndTheNextSaveGoesThere) {
@@ -562,18 +575,18 @@ TEST_F(ReadOnlyPacketTest, SaveAsWritesTheOtherFileAndTheNextSaveGoesThere) {
   key(kit::kbEnter);
   run();
   EXPECT_TRUE(backend.snapshots().empty());
-  EXPECT_EQ(app.PktFileName, (dir / "copy.pkt").string());
-  EXPECT_FALSE(app.PktReadOnly);
+  EXPECT_EQ(session().fileName(), (dir / "copy.pkt").string());
+  EXPECT_FALSE(session().readOnly());
   ASSERT_TRUE(fs::exists(dir / "copy.pkt"));
   EXPECT_EQ(LoadFile(dir / "copy.pkt")->Messages.size(), 2u);
   EXPECT_EQ(testutil::readFile(p), bytes);
   // Now on a file it may write: a save there works.
-  app.CurrentMsg = 1;
+  session().currentMsg = 1;
   command(cmDelUndel);
   command(kit::cmSave);
   backend.pushText("y");
   run();
-  EXPECT_FALSE(app.MsgsModified);
+  EXPECT_FALSE(session().msgsModified);
   EXPECT_EQ(LoadFile(dir / "copy.pkt")->Messages.size(), 1u);
   EXPECT_EQ(testutil::readFile(p), bytes);
 }
@@ -586,8 +599,8 @@ TEST_F(FileCommandsTest, WriteProtectedPacketOpensReadOnly) {
   fs::permissions(p, fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
   start({p.string()});
   run();
-  ASSERT_NE(app.Packet, nullptr);
-  EXPECT_TRUE(app.PktReadOnly);
+  ASSERT_NE(session().packet(), nullptr);
+  EXPECT_TRUE(session().readOnly());
   EXPECT_EQ(WindowCount(), 3);
 }
 
@@ -609,11 +622,10 @@ TEST(ReadOnlyPacketOfAnotherUser, OpensReadOnlyAndASaveOverItIsRefused) {
   ASSERT_GE(pid, 0);
   if (pid == 0) {
     if (::setgid(65534) != 0 || ::setuid(65534) != 0) ::_exit(77);
-    editor::ResetProgramState();
-    editor::LoadPacket(p.string());  // no screen: the boxes show nothing
-    if (!editor::app.Packet || !editor::app.PktReadOnly) ::_exit(1);
-    editor::app.PktFileName = p.string();
-    if (editor::SavePacket()) ::_exit(2);
+    edtest::ResetKitState();
+    editor::PacketSession session;
+    if (!session.load(p.string()).loaded || !session.readOnly()) ::_exit(1);
+    if (session.save().saved) ::_exit(2);
     ::_exit(0);
   }
   int status = 0;

@@ -192,7 +192,6 @@ class InsertDialogTest : public edtest::UiTest {
     kit::deskTop->Insert(window);
     window->editor->InsertText("first line\rsecond line\r", false);
     window->editor->SetCurPtr(0, false);
-    FileNameBuffer() = "packet.pkt";
   }
   kit::TEditor& editor() { return *window->editor; }
   std::string snapText(std::size_t n) const {
@@ -260,8 +259,6 @@ TEST_F(InsertDialogTest, AFileChosenInReadFileIsInsertedAtTheCursorAndScrolled) 
   EXPECT_EQ(editor().delta.x, 0);
   EXPECT_EQ(editor().delta.y, editor().curPos.y - 9);
   EXPECT_FALSE(kit::deskTop->Locked());
-  // The packet commands' file name is left as it was.
-  EXPECT_EQ(FileNameBuffer(), "packet.pkt");
 }
 
 TEST_F(InsertDialogTest, RefusalsAreToldAndInsertNothing) {
@@ -299,7 +296,6 @@ TEST_F(InsertDialogTest, CancellingReadFileChangesNothing) {
   insertWith(clip);
   EXPECT_EQ(editor().Text(), "first line\rsecond line\r");
   EXPECT_FALSE(kit::deskTop->Locked());
-  EXPECT_EQ(FileNameBuffer(), "packet.pkt");
 }
 
 TEST_F(InsertDialogTest, TheClipboardChoiceInsertsItsTextBare) {

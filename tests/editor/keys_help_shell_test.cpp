@@ -102,7 +102,7 @@ TEST_F(ShellTest, ClosingKeysHelpLeavesThePacketWindowOpen) {
   run();
   EXPECT_TRUE(TextWindows().empty());
   EXPECT_EQ(editor::WindowCount(), before);
-  EXPECT_TRUE(editor::app.CloseCascade);
+  EXPECT_TRUE(scene().closeCascade);
   // And it opens again afterwards.
   key(kit::kbF1);
   run();

@@ -29,9 +29,9 @@ int Count(std::string_view hay, std::string_view needle) {
   return n;
 }
 
-// The attribute of application palette entry n in colour mode.
+// The attribute of application palette entry n in colour mode, as shipped.
 std::uint8_t Entry(int n) {
-  return PaletteInUse(PaletteMode::Color)[static_cast<std::size_t>(n - 1)];
+  return DefaultPalette(PaletteMode::Color)[static_cast<std::size_t>(n - 1)];
 }
 
 }  // namespace
@@ -41,12 +41,12 @@ class MsgEditorTest : public ShellTest {
   // QUAVERN on the netmail sample, its first message's text replaced.
   void startWith(std::string_view body, std::string_view head = {}, std::string_view tail = {}) {
     startOn("netmail.pkt");
-    ASSERT_NE(app.Packet, nullptr);
-    packet::TPktMsg& m = *app.Packet->Messages.at(0);
+    ASSERT_NE(session().packet(), nullptr);
+    packet::TPktMsg& m = *session().packet()->Messages.at(0);
     m.setHead(head);
     m.setBody(body);
     m.setTail(tail);
-    app.CurrentMsg = 0;
+    session().currentMsg = 0;
   }
   // Edit message on the first message, the header dialog left with OK.
   void openEditor() {
@@ -74,7 +74,7 @@ class MsgEditorTest : public ShellTest {
 
 TEST_F(MsgEditorTest, HeaderDialogShowsTheMessageAtItsPlaces) {
   startWith("Hello\r");
-  packet::TPktMsg& m = *app.Packet->Messages[0];
+  packet::TPktMsg& m = *session().packet()->Messages[0];
   m.setAttribute(0x0001);
   command(cmEditMsg);
   snap();
@@ -106,7 +106,7 @@ TEST_F(MsgEditorTest, HeaderDialogShowsTheMessageAtItsPlaces) {
   EXPECT_TRUE(Contains(screenText(), "Header information"));
   EXPECT_EQ(window(), nullptr);
   EXPECT_EQ(m.attribute(), 0x0001);
-  EXPECT_FALSE(app.MsgsModified);
+  EXPECT_FALSE(session().msgsModified);
 }
 
 TEST(AttributeKeyList, SixLinesOfTwoEntries) {
@@ -142,7 +142,7 @@ TEST(AttributeKeys, EachAltKeyFlipsItsBit) {
 
 TEST_F(MsgEditorTest, AttributeKeysAndArrowsInTheHeaderDialog) {
   startWith("Hello\r");
-  app.Packet->Messages[0]->setAttribute(0);
+  session().packet()->Messages[0]->setAttribute(0);
   command(cmEditMsg);
   key(kit::kbAltP);
   key(kit::kbAltC);
@@ -157,10 +157,10 @@ TEST_F(MsgEditorTest, AttributeKeysAndArrowsInTheHeaderDialog) {
   key(kit::kbEnter);
   run();
   EXPECT_EQ(snapRow(0, 6, 2, 2 + packet::AttrText(3).size()), packet::AttrText(3));
-  EXPECT_EQ(app.EditAttr, 0x0001);
-  EXPECT_EQ(app.MsgHeader.to, "Zed");
-  EXPECT_EQ(app.MsgHeader.from, "Me");
   ASSERT_NE(window(), nullptr);
+  EXPECT_EQ(window()->attribute(), 0x0001);
+  EXPECT_EQ(window()->header().to, "Zed");
+  EXPECT_EQ(window()->header().from, "Me");
   // The header box shows what was entered.
   EXPECT_TRUE(Contains(backend.text(3), "Zed"));
   EXPECT_TRUE(Contains(backend.text(5), packet::AttrText(1)));
@@ -170,7 +170,7 @@ TEST_F(MsgEditorTest, AnAttributeOnlyChangeMarksTheEditorModified) {
   for (const bool change : {false, true}) {
     SCOPED_TRACE(change);
     startWith("Hello\r");
-    app.Packet->Messages[0]->setAttribute(0);
+    session().packet()->Messages[0]->setAttribute(0);
     command(cmEditMsg);
     if (change) key(kit::kbAltP);
     key(kit::kbEnter);
@@ -183,8 +183,7 @@ TEST_F(MsgEditorTest, AnAttributeOnlyChangeMarksTheEditorModified) {
                        std::string(1, static_cast<char>(kit::TIndicator::modifiedMark))),
               change);
     program.reset();
-    ResetProgramState();
-    app.ProgramDir = dir.path().string() + "/";
+    edtest::ResetKitState();
   }
 }
 
@@ -192,8 +191,8 @@ TEST_F(MsgEditorTest, EditorWindowShowsTheTextAndTheHeaderBox) {
   startWith("First line\rSecond line\r", "\x01MSGID: 2:5020/1 1234abcd\r", "SEEN-BY: 5020/1\r");
   for (const bool kludges : {false, true}) {
     SCOPED_TRACE(kludges);
-    app.Config.options =
-        kludges ? (app.Config.options | cfShowKludges) : (app.Config.options & ~cfShowKludges);
+    settings().config.options = kludges ? (settings().config.options | cfShowKludges)
+                                        : (settings().config.options & ~cfShowKludges);
     openEditor();
     const std::string expected = kludges ? "\x01MSGID: 2:5020/1 1234abcd\rFirst line\rSecond line\r"
                                            "SEEN-BY: 5020/1\r"
@@ -207,8 +206,7 @@ TEST_F(MsgEditorTest, EditorWindowShowsTheTextAndTheHeaderBox) {
     const std::uint16_t off[] = {kit::cmNew,     kit::cmOpen,   kit::cmSave, kit::cmSaveAs,
                                  cmReloadPacket, cmClosePacket, cmPacketInfo};
     for (std::uint16_t c : off) EXPECT_FALSE(kit::CommandEnabled(c)) << c;
-    EXPECT_TRUE(app.ReopenPacketWindow);
-    EXPECT_FALSE(app.Stepping);
+    EXPECT_TRUE(scene().reopenPacketWindow);
     command(kit::cmClose);
     run();
     EXPECT_EQ(window(), nullptr);
@@ -238,8 +236,7 @@ TEST_F(MsgEditorTest, AltKStartsAKludgeLine) {
     EXPECT_EQ(text(), c.expected);
     EXPECT_TRUE(window()->editor->Modified());
     program.reset();
-    ResetProgramState();
-    app.ProgramDir = dir.path().string() + "/";
+    edtest::ResetKitState();
   }
 }
 
@@ -258,7 +255,7 @@ TEST_F(MsgEditorTest, EmptyAddressFieldsAreAccepted) {
   // A message without zones shows empty address fields; OK must still work,
   // and an address cleared by the user counts as none.
   startWith("Text\r");
-  packet::TPktMsg& m = *app.Packet->Messages[0];
+  packet::TPktMsg& m = *session().packet()->Messages[0];
   m.setOrig(packet::TFtnAddr{});
   m.setDest(packet::TFtnAddr{});
   m.setHead("");
@@ -266,14 +263,14 @@ TEST_F(MsgEditorTest, EmptyAddressFieldsAreAccepted) {
   key(kit::kbEnter);
   run();
   ASSERT_NE(window(), nullptr) << screenText();
-  EXPECT_EQ(app.MsgHeader.origAddr, "");
-  EXPECT_EQ(app.MsgHeader.destAddr, "");
+  EXPECT_EQ(window()->header().origAddr, "");
+  EXPECT_EQ(window()->header().destAddr, "");
   EXPECT_FALSE(Contains(screenText(), "Incorect data"));
 }
 
 TEST_F(MsgEditorTest, CharacterCodeViewFollowsTheCursor) {
   startWith("A\xE9\tz\r");
-  app.Config.options &= ~cfCrByWords;  // the tab stays a tab
+  settings().config.options &= ~cfCrByWords;  // the tab stays a tab
   openEditor();
   EXPECT_EQ(charCode(), "[65  0x41]");
   key(kit::kbRight);
@@ -303,9 +300,9 @@ TEST_F(MsgEditorTest, RealLineEndsTabsAndEightBitText) {
     SCOPED_TRACE(c.wrap);
     startWith(body);
     if (c.wrap)
-      app.Config.options |= cfCrByWords;
+      settings().config.options |= cfCrByWords;
     else
-      app.Config.options &= ~cfCrByWords;
+      settings().config.options &= ~cfCrByWords;
     openEditor();
     for (int r = 0; r < 3; ++r) {
       std::string row = backend.text(kTextRow + r).substr(0, 79);
@@ -316,11 +313,10 @@ TEST_F(MsgEditorTest, RealLineEndsTabsAndEightBitText) {
     if (!c.wrap) {
       key(kit::kbF2);
       run();
-      EXPECT_EQ(app.Packet->Messages[0]->body(), body);
+      EXPECT_EQ(session().packet()->Messages[0]->body(), body);
     }
     program.reset();
-    ResetProgramState();
-    app.ProgramDir = dir.path().string() + "/";
+    edtest::ResetKitState();
   }
 }
 
@@ -346,10 +342,9 @@ TEST(SelectionAttr, LineForegroundOnSelectionBackground) {
 }
 
 TEST_F(MsgEditorTest, LinesAreColouredByTheirKind) {
-  app.Config.options |= cfShowKludges;
   startWith(" AB> quoted\r-> no quote\r--- tear\r * Origin: here (2:5020/1)\rplain\rSEEN-BY: 1/1\r",
             "\x01MSGID: 2:5020/1 1\r");
-  app.Config.options |= cfShowKludges;
+  settings().config.options |= cfShowKludges;
   openEditor();
   // Application entries behind the editor's six: normal 13, selected 14,
   // tear line 15, origin 130, kludges 131, quoted 132.
@@ -384,15 +379,15 @@ TEST_F(MsgEditorTest, F2StoresTheMessageInPlace) {
   backend.pushText("New ");
   key(kit::kbF2);
   run();
-  ASSERT_EQ(app.Packet->Messages.size(), 3u);
-  EXPECT_EQ(app.Packet->Messages[0]->body(), "New Old text\r");
-  EXPECT_TRUE(app.MsgsModified);
+  ASSERT_EQ(session().packet()->Messages.size(), 3u);
+  EXPECT_EQ(session().packet()->Messages[0]->body(), "New Old text\r");
+  EXPECT_TRUE(session().msgsModified);
   EXPECT_FALSE(window()->editor->Modified());
   EXPECT_FALSE(window()->indicator->modified);
   key(kit::kbF2);  // the same text again: still three messages
   run();
-  EXPECT_EQ(app.Packet->Messages.size(), 3u);
-  EXPECT_EQ(app.Packet->Messages[0]->body(), "New Old text\r");
+  EXPECT_EQ(session().packet()->Messages.size(), 3u);
+  EXPECT_EQ(session().packet()->Messages[0]->body(), "New Old text\r");
 }
 
 TEST_F(MsgEditorTest, TheCloseQuestionsThreeAnswers) {
@@ -421,15 +416,14 @@ TEST_F(MsgEditorTest, TheCloseQuestionsThreeAnswers) {
     EXPECT_TRUE(Contains(snapText(backend.snapshots().size() - 1), "Do you want save changes?"));
     EXPECT_EQ(window() == nullptr, c.closed);
     EXPECT_EQ(Contains(screenText(), "Header information"), c.closed);
-    EXPECT_EQ(app.Packet->Messages[0]->body(), c.body);
-    EXPECT_TRUE(app.CloseCascade);
+    EXPECT_EQ(session().packet()->Messages[0]->body(), c.body);
+    EXPECT_TRUE(scene().closeCascade);
     if (!c.closed) {
       EXPECT_EQ(text(), "xOld\r");
       EXPECT_TRUE(Contains(backend.text(1), "Message #1/3"));  // the header box stays too
     }
     program.reset();
-    ResetProgramState();
-    app.ProgramDir = dir.path().string() + "/";
+    edtest::ResetKitState();
   }
 }
 
@@ -438,14 +432,14 @@ TEST_F(MsgEditorTest, ARefusedStoreKeepsTheTextAndSaysSo) {
   openEditor();
   backend.pushText("x");
   run();
-  app.Packet->Messages.clear();  // nothing left to store over
+  session().packet()->Messages.clear();  // nothing left to store over
   key(kit::kbF2);
   snap();
   key(kit::kbEnter);
   run();
   EXPECT_TRUE(Contains(snapText(0), "Not enough memory"));
   EXPECT_TRUE(window()->editor->Modified());
-  EXPECT_FALSE(app.MsgsModified);
+  EXPECT_FALSE(session().msgsModified);
   // Closing still asks, and Yes with a refused store keeps the window.
   command(kit::cmClose);
   backend.pushText("y");
@@ -457,11 +451,11 @@ TEST_F(MsgEditorTest, ARefusedStoreKeepsTheTextAndSaysSo) {
 
 TEST_F(MsgEditorTest, NewMessageWithKludgesShownKeepsItsControlLinesThroughLaterSaves) {
   startOn("netmail.pkt");
-  app.Config.options |= cfShowKludges;
-  app.Config.name = "Sysop Name";
-  app.Config.address = packet::ParseFtnAddr("2:5020/1.5");
-  app.Config.tear = "tear";
-  app.Config.origin = "Home";
+  settings().config.options |= cfShowKludges;
+  settings().config.name = "Sysop Name";
+  settings().config.address = packet::ParseFtnAddr("2:5020/1.5");
+  settings().config.tear = "tear";
+  settings().config.origin = "Home";
   command(cmNewMsg);
   snap();
   backend.pushText("All");  // the cursor starts in To
@@ -484,9 +478,9 @@ TEST_F(MsgEditorTest, NewMessageWithKludgesShownKeepsItsControlLinesThroughLater
   backend.pushText("Hello");
   key(kit::kbF2);
   run();
-  ASSERT_EQ(app.Packet->Messages.size(), 4u);
-  EXPECT_TRUE(app.Appended);
-  EXPECT_EQ(app.CurrentMsg, 3);
+  ASSERT_EQ(session().packet()->Messages.size(), 4u);
+  EXPECT_TRUE(dynamic_cast<TNewMsgWindow*>(window())->appended());
+  EXPECT_EQ(session().currentMsg, 3);
   // The text now holds the generated lines; the cursor is still after "Hello".
   EXPECT_TRUE(Contains(text(), "\x01MSGID: 2:5020/1.5 "));
   const std::size_t cur = window()->editor->model().cursor();
@@ -496,8 +490,8 @@ TEST_F(MsgEditorTest, NewMessageWithKludgesShownKeepsItsControlLinesThroughLater
   backend.pushText(" again");
   key(kit::kbF2);
   run();
-  ASSERT_EQ(app.Packet->Messages.size(), 4u);
-  const packet::TPktMsg& m = *app.Packet->Messages[3];
+  ASSERT_EQ(session().packet()->Messages.size(), 4u);
+  const packet::TPktMsg& m = *session().packet()->Messages[3];
   const std::string all =
       std::string(m.head()) + "|" + std::string(m.body()) + "|" + std::string(m.tail());
   EXPECT_TRUE(Contains(std::string(m.body()), "Hello again")) << all;
@@ -520,7 +514,7 @@ TEST_F(MsgEditorTest, NewMessageCancelAddsNothing) {
   command(cmNewMsg);
   key(kit::kbEsc);
   run();
-  EXPECT_EQ(app.Packet->Messages.size(), 3u);
+  EXPECT_EQ(session().packet()->Messages.size(), 3u);
   EXPECT_EQ(window(), nullptr);
   EXPECT_TRUE(Contains(screenText(), "Header information"));
   EXPECT_TRUE(kit::CommandEnabled(kit::cmNew));
@@ -538,8 +532,8 @@ TEST_F(MsgEditorTest, NewMessageClosedUnsavedAsksAndNoAddsNothing) {
   backend.pushText("n");
   run();
   EXPECT_EQ(window(), nullptr);
-  EXPECT_EQ(app.Packet->Messages.size(), 3u);
-  EXPECT_FALSE(app.MsgsModified);
+  EXPECT_EQ(session().packet()->Messages.size(), 3u);
+  EXPECT_FALSE(session().msgsModified);
 }
 
 TEST_F(MsgEditorTest, NewMessageTemplatePlacesTheCursor) {
@@ -548,8 +542,8 @@ TEST_F(MsgEditorTest, NewMessageTemplatePlacesTheCursor) {
     tpl << "Hello @TNAME!\r\n@POSITION\r\n; a comment\r\nBye\r\n";
   }
   startOn("netmail.pkt");
-  app.Config.tear = "t";
-  app.Config.origin = "";
+  settings().config.tear = "t";
+  settings().config.origin = "";
   command(cmNewMsg);
   backend.pushText("Bob");
   key(kit::kbEnter);
@@ -603,14 +597,14 @@ TEST_F(MsgEditorTest, StartUpMakesTheClipboardEditor) {
   key(kit::kbShiftIns);
   run();
   EXPECT_EQ(text(), "Copy me\rCopy");
-  EXPECT_EQ(app.Packet->Messages.size(), 3u);
+  EXPECT_EQ(session().packet()->Messages.size(), 3u);
   program->Done();
   EXPECT_EQ(kit::TEditor::clipboard, nullptr);
 }
 
 TEST_F(MsgEditorTest, AKludgeLineTypedInTheTextIsStoredOnceHoweverOftenF2IsPressed) {
   startWith("One\rTwo\r");
-  app.Config.options &= ~cfShowKludges;
+  settings().config.options &= ~cfShowKludges;
   openEditor();
   key(kit::kbDown);
   key(kit::kbAltK);
@@ -626,7 +620,7 @@ TEST_F(MsgEditorTest, AKludgeLineTypedInTheTextIsStoredOnceHoweverOftenF2IsPress
   key(kit::kbF2);
   key(kit::kbF2);
   run();
-  const packet::TPktMsg& m = *app.Packet->Messages[0];
+  const packet::TPktMsg& m = *session().packet()->Messages[0];
   const std::string all =
       std::string(m.head()) + "|" + std::string(m.body()) + "|" + std::string(m.tail());
   EXPECT_EQ(Count(all,
@@ -639,8 +633,8 @@ TEST_F(MsgEditorTest, AKludgeLineTypedInTheTextIsStoredOnceHoweverOftenF2IsPress
 
 TEST_F(MsgEditorTest, ANewMessagesKludgeLineIsStoredOnceWithKludgesHidden) {
   startOn("netmail.pkt");
-  app.Config.options &= ~cfShowKludges;
-  app.Config.address = packet::ParseFtnAddr("2:5020/1");
+  settings().config.options &= ~cfShowKludges;
+  settings().config.address = packet::ParseFtnAddr("2:5020/1");
   command(cmNewMsg);
   backend.pushText("All");
   key(kit::kbEnter);
@@ -657,8 +651,8 @@ TEST_F(MsgEditorTest, ANewMessagesKludgeLineIsStoredOnceWithKludgesHidden) {
   key(kit::kbF2);
   key(kit::kbF2);
   run();
-  ASSERT_EQ(app.Packet->Messages.size(), 4u);
-  const packet::TPktMsg& m = *app.Packet->Messages[3];
+  ASSERT_EQ(session().packet()->Messages.size(), 4u);
+  const packet::TPktMsg& m = *session().packet()->Messages[3];
   const std::string all =
       std::string(m.head()) + "|" + std::string(m.body()) + "|" + std::string(m.tail());
   EXPECT_EQ(Count(all,
@@ -677,24 +671,50 @@ TEST_F(MsgEditorTest, SavesGoByTheKludgesAsTheWindowWasOpened) {
   for (const bool shownAtOpen : {false, true}) {
     SCOPED_TRACE(shownAtOpen);
     startWith("Text\r", head, "SEEN-BY: 5020/1\r");
-    packet::TPktMsg& m0 = *app.Packet->Messages[0];
+    packet::TPktMsg& m0 = *session().packet()->Messages[0];
     m0.setOrig(packet::ParseFtnAddr("2:5020/100.5"));
     if (shownAtOpen)
-      app.Config.options |= cfShowKludges;
+      settings().config.options |= cfShowKludges;
     else
-      app.Config.options &= ~cfShowKludges;
+      settings().config.options &= ~cfShowKludges;
     openEditor();
-    app.Config.options ^= cfShowKludges;
+    settings().config.options ^= cfShowKludges;
     key(kit::kbF2);
     run();
-    const packet::TPktMsg& m = *app.Packet->Messages[0];
+    const packet::TPktMsg& m = *session().packet()->Messages[0];
     const std::string all =
         std::string(m.head()) + "|" + std::string(m.body()) + "|" + std::string(m.tail());
     EXPECT_EQ(Count(all, "\x01MSGID: 2:5020/100.5 1a2b3c4d"), 1) << all;
     EXPECT_EQ(Count(all, "SEEN-BY: 5020/1"), 1) << all;
-    EXPECT_EQ((app.Config.options & cfShowKludges) != 0, !shownAtOpen);
+    EXPECT_EQ((settings().config.options & cfShowKludges) != 0, !shownAtOpen);
     program.reset();
-    ResetProgramState();
-    app.ProgramDir = dir.path().string() + "/";
+    edtest::ResetKitState();
   }
+}
+
+// A store the packet refuses changes nothing: not the options (the editor
+// stores by the kludges it was opened with and never turns the option
+// over to do so, where a failure could leave it turned over and saved into
+// QUAVERN.INI), not the packet, not its modified mark.
+TEST_F(MsgEditorTest, AStoreThatFailsLeavesTheOptionsAndThePacketAsTheyWere) {
+  startOn("netmail.pkt");
+  settings().config.options &= ~cfShowKludges;
+  session().currentMsg = 2;
+  openEditor();
+  const std::uint32_t options = settings().config.options | cfShowKludges;
+  settings().config.options = options;      // changed while the editor is open (F9)
+  session().packet()->Messages.pop_back();  // the message stored to is gone
+  const packet::TPktMsg first = *session().packet()->Messages[0];
+  const packet::TPktMsg second = *session().packet()->Messages[1];
+  backend.pushText("x");
+  key(kit::kbF2);
+  snap();
+  key(kit::kbEnter);
+  run();
+  EXPECT_TRUE(Contains(snapText(0), "Not enough memory"));
+  EXPECT_EQ(settings().config.options, options);
+  ASSERT_EQ(session().packet()->Messages.size(), 2u);
+  EXPECT_EQ(*session().packet()->Messages[0], first);
+  EXPECT_EQ(*session().packet()->Messages[1], second);
+  EXPECT_FALSE(session().msgsModified);
 }

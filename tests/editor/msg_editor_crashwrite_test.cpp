@@ -44,7 +44,14 @@ int Count(std::string_view hay, std::string_view needle) {
 
 }  // namespace
 
-class CrashwriteEditTest : public ShellTest {};
+class CrashwriteEditTest : public ShellTest {
+ protected:
+  static TMsgEditWindow* window() {
+    for (kit::TView* v : kit::deskTop->views())
+      if (auto* w = dynamic_cast<TMsgEditWindow*>(v)) return w;
+    return nullptr;
+  }
+};
 
 TEST_F(CrashwriteEditTest, APeerPacketsMessageEditedAndStoredUnchanged) {
   const std::string crashwrite = FindCrashwrite();
@@ -89,10 +96,10 @@ TEST_F(CrashwriteEditTest, APeerPacketsMessageEditedAndStoredUnchanged) {
 
     start({made[0].string()});
     this->run();
-    ASSERT_NE(app.Packet, nullptr);
-    ASSERT_EQ(app.Packet->Messages.size(), 1u);
-    const packet::TPktMsg before = *app.Packet->Messages[0];
-    app.Config.options &= ~(cfShowKludges | cfCrByWords);
+    ASSERT_NE(session().packet(), nullptr);
+    ASSERT_EQ(session().packet()->Messages.size(), 1u);
+    const packet::TPktMsg before = *session().packet()->Messages[0];
+    settings().config.options &= ~(cfShowKludges | cfCrByWords);
 
     command(cmEditMsg);
     snap();
@@ -104,13 +111,14 @@ TEST_F(CrashwriteEditTest, APeerPacketsMessageEditedAndStoredUnchanged) {
     if (*c.destText) {
       EXPECT_TRUE(Contains(dialog, c.destText)) << dialog;
     }
-    EXPECT_EQ(app.MsgHeader.origAddr, c.origText);
-    EXPECT_EQ(app.MsgHeader.destAddr, c.destText);
+    ASSERT_NE(window(), nullptr);
+    EXPECT_EQ(window()->header().origAddr, c.origText);
+    EXPECT_EQ(window()->header().destAddr, c.destText);
     EXPECT_TRUE(Contains(screenText(), "Hello there."));
 
     key(kit::kbF2);
     this->run();
-    const packet::TPktMsg& m = *app.Packet->Messages[0];
+    const packet::TPktMsg& m = *session().packet()->Messages[0];
     EXPECT_EQ(m.body(), before.body());
     EXPECT_EQ(m.tail(), before.tail());
     EXPECT_EQ(m.orig(), before.orig());
@@ -134,7 +142,6 @@ TEST_F(CrashwriteEditTest, APeerPacketsMessageEditedAndStoredUnchanged) {
         << head;
     EXPECT_EQ(Count(head, "\x01TOPT "), Count(before.head(), "\x01TOPT ")) << head;
     program.reset();
-    ResetProgramState();
-    app.ProgramDir = dir.path().string() + "/";
+    edtest::ResetKitState();
   }
 }

@@ -269,17 +269,13 @@ TEST_F(MsgFileTest, ExportRefusesANameHeldByAFifo) {
 // The commands, as the user meets them.
 class MsgFileCommandTest : public ShellTest {
  protected:
-  void SetUp() override {
-    ShellTest::SetUp();
-    SaveNameRecord() = TSaveNameRecord{};
-  }
   void typeName(const fs::path& p) { backend.pushText(p.string()); }
-  std::size_t count() const { return app.Packet->Messages.size(); }
+  std::size_t count() { return session().packet()->Messages.size(); }
 };
 
 TEST_F(MsgFileCommandTest, ExportAppendsMsgAndWritesTheCurrentMessage) {
   startOn("netmail.pkt");
-  app.CurrentMsg = 1;
+  session().currentMsg = 1;
   command(cmExportMsg);
   snap();
   typeName(dir / "note");
@@ -291,10 +287,10 @@ TEST_F(MsgFileCommandTest, ExportAppendsMsgAndWritesTheCurrentMessage) {
   EXPECT_FALSE(Contains(shown, "With header"));
   const fs::path written = dir / "note.msg";
   ASSERT_TRUE(fs::exists(written));
-  EXPECT_EQ(SaveNameRecord().name, written.string());
+  EXPECT_EQ(program->saveName().name, written.string());
   packet::TStoredMsg stored;
   ASSERT_EQ(packet::ReadStoredMsgFile(written.string(), stored), packet::stOk);
-  const packet::TPktMsg& m = *app.Packet->Messages[1];
+  const packet::TPktMsg& m = *session().packet()->Messages[1];
   EXPECT_EQ(stored.fromNameText(), m.fromName());
   EXPECT_EQ(stored.subjectText(), m.subject());
   EXPECT_EQ(stored.messageText().size() + 1, stored.text.size());
@@ -326,14 +322,14 @@ TEST_F(MsgFileCommandTest, ExportOntoAnExistingFileAsksAndCancelKeepsIt) {
   run();
   const testutil::Bytes now = testutil::readFile(p);
   ASSERT_GT(now.size(), 190u);
-  const std::string from(app.Packet->Messages[0]->fromName());
+  const std::string from(session().packet()->Messages[0]->fromName());
   EXPECT_EQ(Str(now, 0, from.size() + 1), from + std::string(1, '\0'));
 }
 
 TEST_F(MsgFileCommandTest, ExportWithAWildcardOrCancelDoesNothing) {
   startOn("netmail.pkt");
   for (const std::string name : {"*.msg", "a?b"}) {
-    SaveNameRecord().name.clear();
+    program->saveName().name.clear();
     command(cmExportMsg);
     backend.pushText((dir / name).string());
     key(kit::kbEnter);
@@ -379,19 +375,19 @@ TEST_F(MsgFileCommandTest, ImportAppendsTheMessageAndShowsItLastInTheList) {
   EXPECT_TRUE(Contains(shown, "MSG file name"));
   EXPECT_TRUE(Contains(shown, "*.MSG"));
   ASSERT_EQ(count(), before + 1);
-  const packet::TPktMsg& m = *app.Packet->Messages.back();
+  const packet::TPktMsg& m = *session().packet()->Messages.back();
   EXPECT_EQ(m.fromName(), "Imported Sender");
   EXPECT_EQ(m.subject(), "Imported subject");
   EXPECT_EQ(packet::FormatFtnAddr(m.orig()), "1:234/5");
-  EXPECT_EQ(app.CurrentMsg, static_cast<int>(before));
-  EXPECT_TRUE(app.HasMessages);
-  EXPECT_TRUE(app.MsgsModified);
+  EXPECT_EQ(session().currentMsg, static_cast<int>(before));
+  EXPECT_TRUE(session().hasMessages());
+  EXPECT_TRUE(session().msgsModified);
   TMsgListDialog* pane = FindMsgPane();
   ASSERT_NE(pane, nullptr);
   EXPECT_EQ(pane->listBox->focused, static_cast<int>(before));
   EXPECT_NE(FindHeaderPane(), nullptr);
   EXPECT_TRUE(Contains(screenText(), "Imported subject"));
-  EXPECT_TRUE(Contains(screenText(), MsgCounterText(app.CurrentMsg, count())));
+  EXPECT_TRUE(Contains(screenText(), MsgCounterText(session().currentMsg, count())));
 }
 
 TEST_F(MsgFileCommandTest, ImportIntoANewPacketGivesItsFirstMessage) {
@@ -399,8 +395,8 @@ TEST_F(MsgFileCommandTest, ImportIntoANewPacketGivesItsFirstMessage) {
   run();
   command(kit::cmNew);
   run();
-  ASSERT_NE(app.Packet, nullptr);
-  ASSERT_FALSE(app.HasMessages);
+  ASSERT_NE(session().packet(), nullptr);
+  ASSERT_FALSE(session().hasMessages());
   const fs::path p = dir / "first.msg";
   testutil::writeFile(p, StoredBytes("A", "B", "First", "D", "Hi\r"));
   command(cmImportMsg);
@@ -408,8 +404,8 @@ TEST_F(MsgFileCommandTest, ImportIntoANewPacketGivesItsFirstMessage) {
   key(kit::kbEnter);
   run();
   ASSERT_EQ(count(), 1u);
-  EXPECT_EQ(app.CurrentMsg, 0);
-  EXPECT_TRUE(app.HasMessages);
+  EXPECT_EQ(session().currentMsg, 0);
+  EXPECT_TRUE(session().hasMessages());
   EXPECT_TRUE(Contains(screenText(), "First"));
 }
 
@@ -445,7 +441,7 @@ TEST_F(MsgFileCommandTest, ImportErrorsAddNothing) {
     for (const std::string& t : c.text)
       EXPECT_TRUE(Contains(shown, t)) << c.file << ": " << t << "\n" << shown;
     EXPECT_EQ(count(), before);
-    EXPECT_FALSE(app.MsgsModified);
+    EXPECT_FALSE(session().msgsModified);
   }
 }
 

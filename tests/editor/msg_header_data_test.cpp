@@ -3,13 +3,15 @@
 #include <gtest/gtest.h>
 
 #include "packet/msg_text.h"
+#include "test_util.h"
 
 namespace editor {
 namespace {
 
 TEST(MsgHeaderData, RecordBytesAreSixShortStringsInControlOrder) {
   TMsgHeaderData d{"Ann", "2:5020/1.5", "Bob", "2:5030/7", "Hi", "TEST"};
-  const MsgHeaderDataBytes b = ToBytes(d);
+  const testutil::Bytes b = testutil::recordBytes(ToRecord(d));
+  ASSERT_EQ(b.size(), 286u);
   EXPECT_EQ(b[0], 3);
   EXPECT_EQ(b[1], 'A');
   EXPECT_EQ(b[37], 10);  // origAddr after from's 37 bytes
@@ -17,7 +19,7 @@ TEST(MsgHeaderData, RecordBytesAreSixShortStringsInControlOrder) {
   EXPECT_EQ(b[107], 8);  // destAddr
   EXPECT_EQ(b[140], 2);  // subject
   EXPECT_EQ(b[213], 4);  // area
-  EXPECT_EQ(MsgHeaderDataFromBytes(b), d);
+  EXPECT_EQ(FromRecord(ToRecord(d)), d);
 }
 
 TEST(MsgHeaderData, FilledFromAMessage) {

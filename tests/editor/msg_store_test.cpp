@@ -1,4 +1,5 @@
 #include "session/msg_store.h"
+#include "session/packet_session.h"
 
 #include <gtest/gtest.h>
 
@@ -12,7 +13,6 @@
 #include "packet/memory_stream.h"
 #include "packet/msg_text.h"
 #include "packet/packet.h"
-#include "session/app_state.h"
 
 namespace {
 
@@ -578,12 +578,11 @@ TEST(NoByteLost, EditorTextStoreAndAppendKeepEveryCharacter) {
   }
 }
 
-// ---- the commands on the application state -----------------------------------------
+// ---- storing into the packet session -------------------------------------------------
 
-class StoreCommands : public ::testing::Test {
+class SessionStore : public ::testing::Test {
  protected:
   void SetUp() override {
-    editor::ResetAppState();
     packet::SetClock([] { return packet::DateTime{2026, 12, 13, 15, 4, 5}; });
     unsigned n = 0;
     packet::SetRandomSource([n]() mutable { return n++ % 16; });
@@ -591,95 +590,95 @@ class StoreCommands : public ::testing::Test {
   void TearDown() override {
     packet::SetClock({});
     packet::SetRandomSource({});
-    editor::ResetAppState();
   }
   void OpenPacketWith(int messages) {
-    editor::app.Packet = std::make_unique<packet::TPacket>();
+    session.adopt(std::make_unique<packet::TPacket>());
     for (int i = 0; i < messages; ++i)
-      editor::app.Packet->Messages.push_back(MakeMsg("Message " + std::to_string(i) + "\r"));
-    editor::app.HasMessages = messages > 0;
+      session.packet()->Messages.push_back(MakeMsg("Message " + std::to_string(i) + "\r"));
   }
-  editor::AppState& app = editor::app;
+  static editor::MessageEdit Edit(std::string text, editor::TMsgHeaderData header = Rec("", ""),
+                                  bool kludgesShown = false) {
+    editor::MessageEdit e;
+    e.header = std::move(header);
+    e.text = std::move(text);
+    e.kludgesShown = kludgesShown;
+    return e;
+  }
+  editor::PacketSession session;
 };
 
-TEST_F(StoreCommands, StoreTwiceReplacesTheSameMessage) {
+TEST_F(SessionStore, StoreTwiceReplacesTheSameMessage) {
   OpenPacketWith(3);
-  app.CurrentMsg = 1;
-  app.MsgHeader = Rec("2:5/8", "2:5/9");
-  app.Packet->Messages[1]->setDeleted(true);
+  session.packet()->Messages[1]->setDeleted(true);
   for (int i = 0; i < 2; ++i) {
-    app.EditedText = "Edited\r";
-    ASSERT_TRUE(editor::StoreMessage());
-    EXPECT_TRUE(app.EditedText.empty());
-    EXPECT_TRUE(app.MsgsModified);
-    ASSERT_EQ(app.Packet->Messages.size(), 3u);
-    EXPECT_EQ(app.Packet->Messages[1]->body(), "Edited\r");
-    EXPECT_FALSE(app.Packet->Messages[1]->deleted());
-    EXPECT_EQ(app.Packet->Messages[0]->body(), "Message 0\r");
-    EXPECT_EQ(app.Packet->Messages[2]->body(), "Message 2\r");
+    const editor::StoreResult r = session.storeMessage(1, Edit("Edited\r", Rec("2:5/8", "2:5/9")));
+    ASSERT_TRUE(r.stored());
+    EXPECT_EQ(r.index, 1u);
+    EXPECT_TRUE(session.msgsModified);
+    ASSERT_EQ(session.packet()->Messages.size(), 3u);
+    EXPECT_EQ(session.packet()->Messages[1]->body(), "Edited\r");
+    EXPECT_FALSE(session.packet()->Messages[1]->deleted());
+    EXPECT_EQ(session.packet()->Messages[0]->body(), "Message 0\r");
+    EXPECT_EQ(session.packet()->Messages[2]->body(), "Message 2\r");
   }
 }
 
-TEST_F(StoreCommands, StoreFollowsTheShowKludgesOption) {
+TEST_F(SessionStore, StoreGoesByTheKludgesTheTextWasShownWith) {
   OpenPacketWith(1);
-  app.Packet->Messages[0] = MakeMsg(K("PID: X\r") + "Hi\r");
-  app.MsgHeader = Rec("", "");
-  app.Config.options |= editor::cfShowKludges;
-  app.EditedText = "Hi\r";  // the head was shown and the user deleted it
-  ASSERT_TRUE(editor::StoreMessage());
-  EXPECT_EQ(app.Packet->Messages[0]->head(), "");
+  session.packet()->Messages[0] = MakeMsg(K("PID: X\r") + "Hi\r");
+  // The head was shown and the user deleted it.
+  ASSERT_TRUE(session.storeMessage(0, Edit("Hi\r", Rec("", ""), true)).stored());
+  EXPECT_EQ(session.packet()->Messages[0]->head(), "");
 }
 
-TEST_F(StoreCommands, NothingStoredWithoutPacketOrMessage) {
-  app.EditedText = "Text\r";
-  EXPECT_FALSE(editor::StoreMessage());
-  EXPECT_FALSE(editor::AppendMessage());
+TEST_F(SessionStore, ARefusedStoreLeavesThePacketAsItWas) {
+  EXPECT_EQ(session.storeMessage(0, Edit("Text\r")).error, editor::StoreError::NoMessage);
+  EXPECT_EQ(session.appendMessage(Edit("Text\r")).error, editor::StoreError::NoMessage);
   OpenPacketWith(2);
+  const TPktMsg first = *session.packet()->Messages[0];
   for (int index : {-1, 2, 99}) {
-    app.CurrentMsg = index;
-    EXPECT_FALSE(editor::StoreMessage()) << index;
+    EXPECT_EQ(session.storeMessage(index, Edit("Text\r")).error, editor::StoreError::NoMessage)
+        << index;
   }
-  EXPECT_FALSE(app.MsgsModified);
-  EXPECT_EQ(app.EditedText, "Text\r");
+  EXPECT_FALSE(session.msgsModified);
+  ASSERT_EQ(session.packet()->Messages.size(), 2u);
+  EXPECT_EQ(*session.packet()->Messages[0], first);
 }
 
-TEST_F(StoreCommands, AppendAddsOneMessageAtTheEnd) {
+TEST_F(SessionStore, AppendAddsOneMessageAtTheEnd) {
   OpenPacketWith(0);
-  app.HasMessages = false;
-  app.MsgHeader = Rec("2:5020/1.5", "1:234/56.7");
-  app.EditAttr = 0x0001;
-  app.EditedText = "Hello\r";
-  ASSERT_TRUE(editor::AppendMessage());
-  ASSERT_EQ(app.Packet->Messages.size(), 1u);
-  EXPECT_EQ(app.CurrentMsg, 0);
-  EXPECT_TRUE(app.HasMessages);
-  EXPECT_TRUE(app.MsgsModified);
-  EXPECT_TRUE(app.Appended);
-  EXPECT_TRUE(app.EditedText.empty());
-  EXPECT_EQ(app.NewOrig, (packet::TFtnAddr{2, 5020, 1, 5, {}}));
-  EXPECT_EQ(app.NewDest, (packet::TFtnAddr{1, 234, 56, 7, {}}));
-  const TPktMsg& msg = *app.Packet->Messages[0];
+  editor::MessageEdit edit = Edit("Hello\r", Rec("2:5020/1.5", "1:234/56.7"));
+  edit.attribute = 0x0001;
+  const editor::StoreResult r = session.appendMessage(edit);
+  ASSERT_TRUE(r.stored());
+  ASSERT_EQ(session.packet()->Messages.size(), 1u);
+  EXPECT_EQ(r.index, 0u);
+  EXPECT_EQ(session.currentMsg, 0);
+  EXPECT_TRUE(session.hasMessages());
+  EXPECT_TRUE(session.msgsModified);
+  const TPktMsg& msg = *session.packet()->Messages[0];
+  EXPECT_EQ(msg.orig(), (packet::TFtnAddr{2, 5020, 1, 5, {}}));
+  EXPECT_EQ(msg.dest(), (packet::TFtnAddr{1, 234, 56, 7, {}}));
   EXPECT_EQ(msg.dateText(), "13 Dec 26  15:04:05");
   EXPECT_EQ(msg.attribute(), 0x0001);
   EXPECT_EQ(msg.head().substr(0, 27), K("MSGID: 2:5020/1.5 01234567"));
 
   // The second save of the same window replaces it.
-  app.EditedText = EditorTextOf(msg, true, false) + "PS\r";
-  ASSERT_TRUE(editor::StoreMessage());
-  ASSERT_EQ(app.Packet->Messages.size(), 1u);
-  EXPECT_EQ(app.Packet->Messages[0]->body(), "Hello\rPS\r");
+  edit.text = EditorTextOf(msg, true, false) + "PS\r";
+  edit.kludgesShown = true;
+  ASSERT_TRUE(session.storeMessage(0, edit).stored());
+  ASSERT_EQ(session.packet()->Messages.size(), 1u);
+  EXPECT_EQ(session.packet()->Messages[0]->body(), "Hello\rPS\r");
 }
 
-TEST_F(StoreCommands, AppendGoesAfterTheLastMessage) {
+TEST_F(SessionStore, AppendGoesAfterTheLastMessage) {
   OpenPacketWith(2);
-  app.CurrentMsg = 0;
-  app.MsgHeader = Rec("2:5/1", "2:5/2");
-  app.EditedText = "New\r";
-  ASSERT_TRUE(editor::AppendMessage());
-  ASSERT_EQ(app.Packet->Messages.size(), 3u);
-  EXPECT_EQ(app.CurrentMsg, 2);
-  EXPECT_EQ(app.Packet->Messages[2]->body(), "New\r");
-  EXPECT_EQ(app.Packet->Messages[0]->body(), "Message 0\r");
+  session.currentMsg = 0;
+  ASSERT_TRUE(session.appendMessage(Edit("New\r", Rec("2:5/1", "2:5/2"))).stored());
+  ASSERT_EQ(session.packet()->Messages.size(), 3u);
+  EXPECT_EQ(session.currentMsg, 2);
+  EXPECT_EQ(session.packet()->Messages[2]->body(), "New\r");
+  EXPECT_EQ(session.packet()->Messages[0]->body(), "Message 0\r");
 }
 
 // ---- the text of a new message -------------------------------------------------------

@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "kit/dialog.h"
-#include "messages/msg_terminal.h"
+#include "messages/msg_text_view.h"
 #include "messages/msg_view_window.h"
 #include "messages/view_message.h"
 #include "packet/memory_stream.h"
@@ -23,7 +23,6 @@
 #include "windows/msg_list_box.h"
 #include "windows/msg_list_dialog.h"
 
-using editor::app;
 using shelltest::Contains;
 namespace fs = std::filesystem;
 
@@ -112,9 +111,9 @@ class ViewerTest : public shelltest::ShellTest {
       if (auto* w = dynamic_cast<editor::TMsgViewWindow*>(v)) return w;
     return nullptr;
   }
-  // The attribute of application palette entry n in colour mode.
+  // The attribute of application palette entry n in colour mode, as shipped.
   static std::uint8_t entry(int n) {
-    return editor::PaletteInUse(editor::PaletteMode::Color)[static_cast<std::size_t>(n - 1)];
+    return editor::DefaultPalette(editor::PaletteMode::Color)[static_cast<std::size_t>(n - 1)];
   }
 };
 
@@ -124,7 +123,7 @@ TEST_F(ViewerTest, EnterShowsHeaderBoxAndTextAtTheirPlaces) {
   press(kit::kbDown);
   press(kit::kbEnter);
   ASSERT_NE(viewer(), nullptr) << screenText();
-  EXPECT_EQ(app.CurrentMsg, 2);
+  EXPECT_EQ(session().currentMsg, 2);
   EXPECT_TRUE(Contains(row(0), "Message #3/3")) << row(0);
   EXPECT_FALSE(Contains(row(0), "*Deleted*"));
   EXPECT_EQ(row(1, 2, 10), "From   :");
@@ -144,22 +143,13 @@ TEST_F(ViewerTest, EnterShowsHeaderBoxAndTextAtTheirPlaces) {
   EXPECT_EQ(editor::FindMsgPane(), nullptr);
   EXPECT_EQ(editor::FindHeaderPane(), nullptr);
   EXPECT_FALSE(kit::CommandEnabled(editor::cmPacketInfo));
-  EXPECT_TRUE(app.ReopenPacketWindow);
-  EXPECT_FALSE(app.Stepping);
+  EXPECT_TRUE(scene().reopenPacketWindow);
   EXPECT_EQ(editor::WindowCount(), 3);  // the banner, the header box, the viewer
-  // The header record as the editor and the write-out take it.
-  EXPECT_EQ(app.MsgHeader.from, "Third Sender");
-  EXPECT_EQ(app.MsgHeader.to, "All");
-  EXPECT_EQ(app.MsgHeader.subject, "Echo subject");
-  EXPECT_EQ(app.MsgHeader.origAddr, "2:5020/100");
-  EXPECT_EQ(app.MsgHeader.destAddr, "2:5030/200");
-  EXPECT_EQ(app.MsgHeader.area, "NET.CHAT");
 }
 
 TEST_F(ViewerTest, HeaderBoxValues) {
   const auto msg = MakeMsg({"A", "B", "S", "AREA:ECHO\rx\r", 0x0001 | 0x0010, true});
-  const editor::TMsgHeaderData h = editor::FillMsgHeaderData(*msg, editor::kMsgSubjectMax);
-  const editor::MsgHeaderBoxValues v = editor::ViewerHeaderBoxValues(*msg, 4, 12, h);
+  const editor::MsgHeaderBoxValues v = editor::ViewerHeaderBoxValues(*msg, 4, 12);
   EXPECT_EQ(v.title, "Message #5/12");
   EXPECT_EQ(v.from, "A");
   EXPECT_EQ(v.to, "B");
@@ -175,10 +165,10 @@ TEST_F(ViewerTest, AttributesAndDeletedMarkInTheBox) {
   std::vector<MsgSpec> msgs = ThreeMessages();
   msgs[0].attribute = 0x0001 | 0x0010;  // private, file attached
   openOn(msgs);
-  app.Packet->Messages[0]->setDeleted(true);  // a saved packet holds no deleted message
+  session().packet()->Messages[0]->setDeleted(true);  // a saved packet holds no deleted message
   press(kit::kbEnter);
   ASSERT_NE(viewer(), nullptr);
-  const std::string attrs = packet::MsgAttrText(*app.Packet->Messages[0]);
+  const std::string attrs = packet::MsgAttrText(*session().packet()->Messages[0]);
   EXPECT_EQ(row(4, 2, 2 + static_cast<int>(attrs.size())), attrs);
   EXPECT_EQ(row(0, 65, 75), " *Deleted*");
   EXPECT_EQ(row(5, 0, 20).find("AREA"), std::string::npos);  // netmail: no area
@@ -186,7 +176,7 @@ TEST_F(ViewerTest, AttributesAndDeletedMarkInTheBox) {
 
 TEST_F(ViewerTest, EachLineKindInItsColour) {
   openOn(ThreeMessages());
-  app.Config.options |= editor::cfShowKludges;
+  settings().config.options |= editor::cfShowKludges;
   press(kit::kbDown);
   press(kit::kbEnter);
   ASSERT_NE(viewer(), nullptr);
@@ -223,9 +213,10 @@ TEST_F(ViewerTest, EachLineKindInItsColour) {
 
 TEST_F(ViewerTest, RightAndLeftStepWithTheBellAtTheEnds) {
   openOn(ThreeMessages());
-  app.Config.options |= editor::cfSound;
+  settings().config.options |= editor::cfSound;
   press(kit::kbEnter);
   ASSERT_TRUE(Contains(row(0), "Message #1/3"));
+  editor::TMsgViewWindow* const first = viewer();
   const struct {
     std::uint16_t key;
     int current;
@@ -239,35 +230,72 @@ TEST_F(ViewerTest, RightAndLeftStepWithTheBellAtTheEnds) {
   for (const auto& s : steps) {
     SCOPED_TRACE(s.title);
     press(s.key);
-    EXPECT_EQ(app.CurrentMsg, s.current);
+    EXPECT_EQ(session().currentMsg, s.current);
     EXPECT_TRUE(Contains(row(0), s.title)) << row(0);
     EXPECT_EQ(backend.beeps(), s.beeps);
-    EXPECT_FALSE(app.Stepping);
+    EXPECT_EQ(viewer(), first);  // the same window shows the other message
     EXPECT_EQ(editor::WindowCount(), 3);
     EXPECT_EQ(editor::FindMsgPane(), nullptr);  // stepping never brings the list back
   }
   EXPECT_EQ(textRow(0), "Hello there.");
   // Without the sound option the ends are silent.
-  app.Config.options &= ~editor::cfSound;
+  settings().config.options &= ~editor::cfSound;
   press(kit::kbLeft);
   EXPECT_EQ(backend.beeps(), 2);
 }
 
+// Stepping shows the other message in the windows already there: every cell
+// below the menu bar (whose clock may move on) as a viewer opened on that
+// message from the list shows it: the title, the names, the area name on
+// the frame or none, the deleted mark, the text and its colours.
+TEST_F(ViewerTest, ASteppedToMessageLooksAsOneOpenedFromTheList) {
+  std::vector<MsgSpec> msgs = ThreeMessages();
+  msgs[1].attribute = 0x0002;
+  openOn(msgs);
+  session().packet()->Messages[0]->setDeleted(true);
+  settings().config.options |= editor::cfShowKludges;
+  auto screenBelowMenu = [&] {
+    std::vector<std::pair<std::string, std::vector<std::uint8_t>>> rows;
+    for (int y = 1; y < 25; ++y) {
+      std::vector<std::uint8_t> attrs;
+      for (int x = 0; x < 80; ++x) attrs.push_back(backend.attr(x, y));
+      rows.emplace_back(backend.text(y), attrs);
+    }
+    return rows;
+  };
+  auto fresh = [&](int index) {
+    press(kit::kbEsc);  // back to the list
+    ASSERT_NE(editor::FindMsgPane(), nullptr);
+    session().currentMsg = index;
+    command(editor::cmViewMsg);
+    run();
+  };
+  press(kit::kbEnter);
+  for (const std::uint16_t step : {kit::kbRight, kit::kbRight, kit::kbLeft, kit::kbLeft}) {
+    press(step);
+    const int index = session().currentMsg;
+    SCOPED_TRACE(index);
+    const auto stepped = screenBelowMenu();
+    fresh(index);
+    EXPECT_EQ(screenBelowMenu(), stepped);
+  }
+}
+
 TEST_F(ViewerTest, AltVShowsAndHidesKludgesOnTheSameMessage) {
   openOn(ThreeMessages());
-  ASSERT_EQ(app.Config.options & editor::cfShowKludges, 0u);
+  ASSERT_EQ(settings().config.options & editor::cfShowKludges, 0u);
   press(kit::kbDown);
   press(kit::kbEnter);
   EXPECT_EQ(textRow(0), "Hi Vasily!");
   press(kit::kbAltV);
-  EXPECT_NE(app.Config.options & editor::cfShowKludges, 0u);
-  EXPECT_EQ(app.CurrentMsg, 1);
+  EXPECT_NE(settings().config.options & editor::cfShowKludges, 0u);
+  EXPECT_EQ(session().currentMsg, 1);
   EXPECT_TRUE(Contains(row(0), "Message #2/3"));
   EXPECT_EQ(textRow(0), "\x01INTL 2:5030/200 2:5020/100");
   EXPECT_EQ(textRow(7), "SEEN-BY: 5020/100 200");
   press(kit::kbAltV);
-  EXPECT_EQ(app.Config.options & editor::cfShowKludges, 0u);
-  EXPECT_EQ(app.CurrentMsg, 1);
+  EXPECT_EQ(settings().config.options & editor::cfShowKludges, 0u);
+  EXPECT_EQ(session().currentMsg, 1);
   EXPECT_EQ(textRow(0), "Hi Vasily!");
   EXPECT_EQ(editor::WindowCount(), 3);
 }
@@ -282,24 +310,24 @@ TEST_F(ViewerTest, DelAsksMarksAndStepsOnButStaysOnTheLast) {
   run();
   ASSERT_EQ(backend.snapshots().size(), 1u);
   EXPECT_EQ(boxLines(0), (std::vector<std::string>{"Are you sure want to del/undel it?"}));
-  EXPECT_FALSE(app.Packet->Messages[0]->deleted());
-  EXPECT_EQ(app.CurrentMsg, 0);
-  EXPECT_FALSE(app.MsgsModified);
+  EXPECT_FALSE(session().packet()->Messages[0]->deleted());
+  EXPECT_EQ(session().currentMsg, 0);
+  EXPECT_FALSE(session().msgsModified);
   // Yes on the first: marked, and the next message is shown.
   key(kit::kbDel);
   backend.pushText("y");
   run();
-  EXPECT_TRUE(app.Packet->Messages[0]->deleted());
-  EXPECT_TRUE(app.MsgsModified);
-  EXPECT_EQ(app.CurrentMsg, 1);
+  EXPECT_TRUE(session().packet()->Messages[0]->deleted());
+  EXPECT_TRUE(session().msgsModified);
+  EXPECT_EQ(session().currentMsg, 1);
   EXPECT_TRUE(Contains(row(0), "Message #2/3"));
   // Yes on the last: marked, and the viewer stays on it with the old box.
   press(kit::kbRight);
   key(kit::kbDel);
   backend.pushText("y");
   run();
-  EXPECT_TRUE(app.Packet->Messages[2]->deleted());
-  EXPECT_EQ(app.CurrentMsg, 2);
+  EXPECT_TRUE(session().packet()->Messages[2]->deleted());
+  EXPECT_EQ(session().currentMsg, 2);
   EXPECT_TRUE(Contains(row(0), "Message #3/3"));
   EXPECT_FALSE(Contains(row(0), "*Deleted*"));
   // Shown again, the box has the mark; Del once more takes it away.
@@ -308,7 +336,7 @@ TEST_F(ViewerTest, DelAsksMarksAndStepsOnButStaysOnTheLast) {
   key(kit::kbDel);
   backend.pushText("y");
   run();
-  EXPECT_FALSE(app.Packet->Messages[2]->deleted());
+  EXPECT_FALSE(session().packet()->Messages[2]->deleted());
 }
 
 TEST_F(ViewerTest, EscReturnsToThePacketWindowOnTheLastViewedMessage) {
@@ -317,7 +345,7 @@ TEST_F(ViewerTest, EscReturnsToThePacketWindowOnTheLastViewedMessage) {
   press(kit::kbRight);
   press(kit::kbRight);
   press(kit::kbLeft);
-  ASSERT_EQ(app.CurrentMsg, 1);
+  ASSERT_EQ(session().currentMsg, 1);
   press(kit::kbEsc);
   EXPECT_EQ(viewer(), nullptr);
   ASSERT_NE(editor::FindMsgPane(), nullptr);
@@ -326,7 +354,7 @@ TEST_F(ViewerTest, EscReturnsToThePacketWindowOnTheLastViewedMessage) {
   EXPECT_TRUE(Contains(screenText(), " 2/3"));
   EXPECT_TRUE(Contains(screenText(), "Second subject"));
   EXPECT_TRUE(kit::CommandEnabled(editor::cmPacketInfo));
-  EXPECT_FALSE(app.ReopenPacketWindow);
+  EXPECT_FALSE(scene().reopenPacketWindow);
   EXPECT_EQ(editor::WindowCount(), 3);  // the banner and the two panes
   // Enter views the focused message again.
   press(kit::kbEnter);
@@ -338,7 +366,7 @@ TEST_F(ViewerTest, TheCloseBoxReturnsToThePacketWindowToo) {
   press(kit::kbDown);
   press(kit::kbEnter);
   press(kit::kbRight);
-  ASSERT_EQ(app.CurrentMsg, 2);
+  ASSERT_EQ(session().currentMsg, 2);
   ASSERT_EQ(row(6, 1, 4), "[\xFE]") << row(6);  // the viewer's close box
   backend.pushClick({2, 7});
   run();
@@ -357,7 +385,7 @@ TEST_F(ViewerTest, BackInALongListTheLastViewedMessageIsInSight) {
   press(kit::kbEnter);
   for (int i = 0; i < 44; ++i) key(kit::kbRight);
   run();
-  ASSERT_EQ(app.CurrentMsg, 44);
+  ASSERT_EQ(session().currentMsg, 44);
   EXPECT_TRUE(Contains(row(0), "Message #45/60"));
   press(kit::kbEsc);
   ASSERT_NE(editor::FindMsgPane(), nullptr);
@@ -379,8 +407,8 @@ TEST_F(ViewerTest, LongMessageCanBeScrolledToItsFirstLine) {
   openOn({{"A", "B", "Long", kIntl + body}});
   press(kit::kbEnter);
   ASSERT_NE(viewer(), nullptr);
-  EXPECT_EQ(viewer()->terminal->LineCount(), 601);  // the lines and the empty line
-  EXPECT_EQ(viewer()->terminal->size.y, kTextRows);
+  EXPECT_EQ(viewer()->text->rowCount(), 601);  // the lines and the empty line
+  EXPECT_EQ(viewer()->text->size.y, kTextRows);
   EXPECT_EQ(textRow(0), line(0));
   // End: the last line and the empty line at the bottom of what shows.
   press(kit::kbEnd);
@@ -430,12 +458,6 @@ TEST_F(ViewerTest, TheWheelAndTheScrollArrowsTurnTheText) {
   backend.pushClick({79, 8});
   run();
   EXPECT_EQ(textRow(0), "Line 2");
-}
-
-TEST_F(ViewerTest, TerminalBufferHoldsTheWholeText) {
-  EXPECT_EQ(editor::MsgTerminalBufSize(0), editor::kMsgTerminalBufSize);
-  EXPECT_EQ(editor::MsgTerminalBufSize(20000), editor::kMsgTerminalBufSize);
-  EXPECT_EQ(editor::MsgTerminalBufSize(100000), 100001u);
 }
 
 TEST_F(ViewerTest, AltWAndF7OpenTheWriteTarget) {
@@ -496,7 +518,7 @@ TEST_F(ViewerTest, ShowsPacketsWrittenByCrashwrite) {
   start({made.string()});
   run();
   ASSERT_NE(editor::FindMsgPane(), nullptr) << screenText();
-  app.Config.options &= ~editor::cfCrByWords;
+  settings().config.options &= ~editor::cfCrByWords;
   press(kit::kbEnter);
   ASSERT_NE(viewer(), nullptr) << screenText();
   EXPECT_TRUE(Contains(row(0), "Message #1/1"));
@@ -534,7 +556,7 @@ TEST_F(ViewerTest, ViewingWithTheKeysHelpOpenStillReturnsToThePacketWindow) {
   command(editor::cmViewMsg);
   run();
   ASSERT_NE(viewer(), nullptr);
-  EXPECT_TRUE(app.CloseCascade);
+  EXPECT_TRUE(scene().closeCascade);
   EXPECT_EQ(editor::WindowCount(), 3) << screenText();
   press(kit::kbEsc);
   EXPECT_EQ(viewer(), nullptr);

@@ -54,8 +54,7 @@ std::unique_ptr<packet::TPacket> LoadPacket(const std::string& name) {
   packet::FileStream s(name, packet::OpenMode::OpenRead, packet::kPacketBufferSize);
   if (s.status() != packet::stOk) return nullptr;
   auto load = packet::TPacket::Load(s);
-  if (packet::HdrErrorCode != packet::hdrOk || packet::MsgErrorCode != packet::msgOk)
-    return nullptr;
+  if (load.hdrError != packet::hdrOk || load.msgError != packet::msgOk) return nullptr;
   return std::move(load.packet);
 }
 

@@ -6,13 +6,14 @@
 #include "kit/input_line.h"
 #include "session/header_data.h"
 #include "session/msg_list_model.h"
+#include "test_util.h"
 #include "ui_fixture.h"
 #include "windows/color_text.h"
+#include "windows/dialog_data.h"
 #include "windows/msg_list_box.h"
 #include "windows/msg_list_dialog.h"
 
-using editor::app;
-using edtest::LoadIntoApp;
+using edtest::LoadInto;
 using edtest::MakePacket;
 
 namespace {
@@ -79,9 +80,10 @@ TEST(MsgListModel, SubjectAndAreaStopAtNulAnd72Characters) {
   EXPECT_EQ(editor::MsgAreaText(m), "NET_CHAT");
 }
 
-TEST(HeaderDataBytes, ControlOrderWithLengthBytes) {
+TEST(HeaderPaneRecord, ControlOrderWithLengthBytes) {
   editor::TPktHeaderData d{"2:5020/100.5", "2:5020/200", "EIGHTCHR", "21/10/2000 00:25:46"};
-  const editor::HeaderDataBytes b = editor::ToBytes(d);
+  const testutil::Bytes b = testutil::recordBytes(editor::ToRecord(d));
+  ASSERT_EQ(b.size(), 96u);
   EXPECT_EQ(b[0], 12);
   EXPECT_EQ(std::string(b.begin() + 1, b.begin() + 13), "2:5020/100.5");
   EXPECT_EQ(b[13], 0);  // NUL after the text
@@ -90,17 +92,17 @@ TEST(HeaderDataBytes, ControlOrderWithLengthBytes) {
   EXPECT_EQ(std::string(b.begin() + 67, b.begin() + 75), "EIGHTCHR");
   EXPECT_EQ(b[75], 19);
   EXPECT_EQ(std::string(b.begin() + 76, b.begin() + 95), "21/10/2000 00:25:46");
-  EXPECT_EQ(editor::HeaderDataFromBytes(b), d);
+  EXPECT_EQ(editor::FromRecord(editor::ToRecord(d)), d);
   d.password = "MUCH TOO LONG";
-  EXPECT_EQ(editor::HeaderDataFromBytes(editor::ToBytes(d)).password, "MUCH TOO");
+  EXPECT_EQ(editor::FromRecord(editor::ToRecord(d)).password, "MUCH TOO");
 }
 
 class PacketWindowTest : public edtest::UiTest {
  protected:
   void open(int messages, int current = 0) {
-    LoadIntoApp(MakePacket(messages));
-    app.CurrentMsg = current;
-    editor::OpenPacketWindow();
+    LoadInto(session(), MakePacket(messages));
+    session().currentMsg = current;
+    editor::OpenPacketWindow(session(), settings());
     run();
   }
   editor::TMsgListDialog* pane() const { return msgPane(); }
@@ -127,7 +129,7 @@ TEST_F(PacketWindowTest, HeaderPaneShowsTheHeaderAtItsPlaces) {
   EXPECT_EQ(row(5, 15, 37), pad(" 21/10/2000 00:25:46", 22));
   ASSERT_NE(headerPane(), nullptr);
   ASSERT_NE(headerPane()->productName, nullptr);
-  EXPECT_EQ(app.HeaderData.password, "SECRET");
+  EXPECT_EQ(session().headerData.password, "SECRET");
 }
 
 TEST_F(PacketWindowTest, MessagesPaneShowsListDetailsCounterAndHint) {
@@ -140,7 +142,7 @@ TEST_F(PacketWindowTest, MessagesPaneShowsListDetailsCounterAndHint) {
   EXPECT_EQ(attr(69, 8), entry(5));
   for (int i = 0; i < 3; ++i)
     EXPECT_EQ(row(9 + i, 2, 76),
-              editor::MsgListLine(*app.Packet->Messages[static_cast<std::size_t>(i)]))
+              editor::MsgListLine(*session().packet()->Messages[static_cast<std::size_t>(i)]))
         << i;
   EXPECT_EQ(row(18, 3, 78), pad(pad("2:5020/1", 38) + "2:5020/1001", 75));
   EXPECT_EQ(attr(3, 18), entry(129));
@@ -154,13 +156,13 @@ TEST_F(PacketWindowTest, MessagesPaneShowsListDetailsCounterAndHint) {
   EXPECT_EQ(row(21, 1, 78), pad(" Enter - View\xB3 F4 - Edit\xB3Ins - New\xB3"
                                 "Del - Del/UnDel\xB3 Alt+Ins - Import MSG file",
                                 77));
-  EXPECT_EQ(app.LastMsgIndex, 2);
+  EXPECT_EQ(session().lastMsgIndex(), 2);
 }
 
 TEST_F(PacketWindowTest, DetailsFollowTheFocus) {
   open(3);
   key(kit::kbDown);
-  EXPECT_EQ(app.CurrentMsg, 1);
+  EXPECT_EQ(session().currentMsg, 1);
   EXPECT_EQ(row(8, 65, 70), " 2/3 ");
   EXPECT_EQ(row(19, 11, 20), "Subject 2");
   EXPECT_EQ(row(20, 11, 17), "AREA_2");
@@ -170,17 +172,17 @@ TEST_F(PacketWindowTest, DetailsFollowTheFocus) {
 TEST_F(PacketWindowTest, DelMarksAndMovesDownExceptOnTheLast) {
   open(3);
   key(kit::kbDel);
-  EXPECT_TRUE(app.Packet->Messages[0]->deleted());
-  EXPECT_TRUE(app.MsgsModified);
+  EXPECT_TRUE(session().packet()->Messages[0]->deleted());
+  EXPECT_TRUE(session().msgsModified);
   EXPECT_EQ(pane()->listBox->focused, 1);
   EXPECT_EQ(row(9, 2, 3), "*");
   EXPECT_EQ(row(8, 65, 70), " 2/3 ");
   key(kit::kbDown);
   key(kit::kbDel);
-  EXPECT_TRUE(app.Packet->Messages[2]->deleted());
+  EXPECT_TRUE(session().packet()->Messages[2]->deleted());
   EXPECT_EQ(pane()->listBox->focused, 2);  // the last keeps the focus
   key(kit::kbDel);
-  EXPECT_FALSE(app.Packet->Messages[2]->deleted());  // a second Del removes the mark
+  EXPECT_FALSE(session().packet()->Messages[2]->deleted());  // a second Del removes the mark
   EXPECT_EQ(row(11, 2, 3), " ");
 }
 
@@ -199,7 +201,7 @@ TEST_F(PacketWindowTest, CounterWidensAndNeverNarrows) {
 
 TEST_F(PacketWindowTest, CurrentIndexPastTheEndNamesTheLastMessage) {
   open(3, 7);
-  EXPECT_EQ(app.CurrentMsg, 2);
+  EXPECT_EQ(session().currentMsg, 2);
   EXPECT_EQ(pane()->listBox->focused, 2);
   EXPECT_EQ(row(8, 65, 70), " 3/3 ");
   EXPECT_EQ(row(19, 11, 20), "Subject 3");
@@ -217,11 +219,11 @@ TEST_F(PacketWindowTest, ListKeysPostCommandsForTheFocusedMessage) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.command);
     program->commands.clear();
-    app.CurrentMsg = 0;
+    session().currentMsg = 0;
     pane()->listBox->FocusItem(2);
     key(c.key);
     EXPECT_EQ(program->commands, std::vector<std::uint16_t>{c.command});
-    EXPECT_EQ(app.CurrentMsg, 2);
+    EXPECT_EQ(session().currentMsg, 2);
   }
 }
 
@@ -233,7 +235,7 @@ TEST_F(PacketWindowTest, EmptyPacketShowsZeroCounterAndOnlyNewAndImportWork) {
   EXPECT_EQ(pane()->areaText, nullptr);
   for (std::uint16_t k : {kit::kbEnter, kit::kbF4, kit::kbDel}) key(k);
   EXPECT_TRUE(program->commands.empty());
-  EXPECT_FALSE(app.MsgsModified);
+  EXPECT_FALSE(session().msgsModified);
   key(kit::kbIns);
   key(kit::kbAltIns);
   EXPECT_EQ(program->commands, (std::vector<std::uint16_t>{editor::cmNewMsg, editor::cmImportMsg}));
@@ -245,7 +247,7 @@ TEST_F(PacketWindowTest, OpeningAgainKeepsOpenPanes) {
   kit::TView* msgs = msgPane();
   const std::size_t views = kit::deskTop->views().size();
   kit::DisableCommand(kit::cmSave);
-  editor::OpenPacketWindow();
+  editor::OpenPacketWindow(session(), settings());
   EXPECT_EQ(headerPane(), header);
   EXPECT_EQ(msgPane(), msgs);
   EXPECT_EQ(kit::deskTop->views().size(), views);
@@ -253,7 +255,7 @@ TEST_F(PacketWindowTest, OpeningAgainKeepsOpenPanes) {
   // A closed pane is built again.
   kit::Destroy(msgs);
   EXPECT_EQ(msgPane(), nullptr);
-  editor::OpenPacketWindow();
+  editor::OpenPacketWindow(session(), settings());
   EXPECT_NE(msgPane(), nullptr);
   EXPECT_EQ(headerPane(), header);
 }
@@ -273,7 +275,7 @@ TEST_F(PacketWindowTest, ColorTextMapsItsEntryAndPaletteTextMapsThroughTheDialog
   EXPECT_EQ(attr(10, 2), entry(128));
   EXPECT_EQ(attr(1, 3), entry(33));  // index 2: the active frame
   EXPECT_EQ(attr(1, 4), entry(44));  // index 13: a disabled button
-  const auto& mono = editor::PaletteInUse(editor::PaletteMode::Monochrome);
+  const auto& mono = settings().palettes.inUse(editor::PaletteMode::Monochrome);
   ASSERT_NE(mono[127], entry(128));
   program->SetPaletteMode(kit::apMonochrome);
   EXPECT_EQ(attr(1, 2), mono[127]);  // both follow the mode
@@ -290,7 +292,7 @@ TEST_F(PacketWindowTest, APaletteChangeRecoloursTheOpenPanes) {
   ASSERT_EQ(attr(11, 19), entry(128));  // subject, "Context"
   ASSERT_EQ(attr(3, 18), entry(129));   // address line, "Infolist AddrLine"
   ASSERT_EQ(attr(38, 4), entry(2));     // product name
-  auto& inUse = editor::PaletteInUse(editor::PaletteMode::Color);
+  auto& inUse = settings().palettes.inUse(editor::PaletteMode::Color);
   inUse[128 - 1] = 0x1E;
   inUse[129 - 1] = 0x2A;
   inUse[2 - 1] = 0x4F;
@@ -311,8 +313,7 @@ class ApplyHeaderTest : public PacketWindowTest {
  protected:
   // Puts `edit` into the pane's fields and closes the pane.
   void closeWith(const editor::TPktHeaderData& edit) {
-    const editor::HeaderDataBytes bytes = editor::ToBytes(edit);
-    headerPane()->SetData(bytes.data());
+    editor::SetViewData(*headerPane(), editor::ToRecord(edit));
     kit::TEvent e = kit::TEvent::command(kit::cmClose);
     headerPane()->HandleEvent(e);
     run();
@@ -321,12 +322,12 @@ class ApplyHeaderTest : public PacketWindowTest {
 
 TEST_F(ApplyHeaderTest, OnlyTheDateChanged) {
   open(1);
-  const packet::TPktHeader before = app.Packet->Header;
-  editor::TPktHeaderData edit = app.HeaderData;
+  const packet::TPktHeader before = session().packet()->Header;
+  editor::TPktHeaderData edit = session().headerData;
   edit.date = "01/02/2003 04:05:06";
   closeWith(edit);
   EXPECT_EQ(headerPane(), nullptr);  // closed
-  EXPECT_TRUE(app.HeaderModified);
+  EXPECT_TRUE(session().headerModified);
   packet::TPktHeader expected = before;
   expected.Year = 2003;
   expected.Month = 2;
@@ -334,35 +335,35 @@ TEST_F(ApplyHeaderTest, OnlyTheDateChanged) {
   expected.Hour = 4;
   expected.Minute = 5;
   expected.Second = 6;
-  EXPECT_EQ(app.Packet->Header, expected);
+  EXPECT_EQ(session().packet()->Header, expected);
 }
 
 TEST_F(ApplyHeaderTest, NothingChangedKeepsTheMark) {
   for (bool mark : {false, true}) {
     SCOPED_TRACE(mark);
     open(1);
-    app.HeaderModified = mark;
-    const packet::TPktHeader before = app.Packet->Header;
-    closeWith(app.HeaderData);
-    EXPECT_EQ(app.HeaderModified, mark);
-    EXPECT_EQ(app.Packet->Header, before);
-    editor::ApplyHeaderPane();  // again, as quitting does: still nothing
-    EXPECT_EQ(app.HeaderModified, mark);
+    session().headerModified = mark;
+    const packet::TPktHeader before = session().packet()->Header;
+    closeWith(session().headerData);
+    EXPECT_EQ(session().headerModified, mark);
+    EXPECT_EQ(session().packet()->Header, before);
+    editor::ApplyHeaderPane(session());  // again, as quitting does: still nothing
+    EXPECT_EQ(session().headerModified, mark);
     kit::Destroy(msgPane());
   }
 }
 
 TEST_F(ApplyHeaderTest, PasswordAndAddressesReachTheHeader) {
   open(1);
-  editor::TPktHeaderData edit = app.HeaderData;
+  editor::TPktHeaderData edit = session().headerData;
   edit.password = "AB";
   edit.from = "1:234/5.7";
   closeWith(edit);
-  EXPECT_TRUE(app.HeaderModified);
-  EXPECT_EQ(app.Packet->Header.password(), "AB");
-  EXPECT_EQ(app.Packet->Header.OrigPoint, 7);
-  EXPECT_EQ(app.Packet->Header.OrigNet, 234);
-  EXPECT_EQ(app.Packet->Header.DestNode, 200);
+  EXPECT_TRUE(session().headerModified);
+  EXPECT_EQ(session().packet()->Header.password(), "AB");
+  EXPECT_EQ(session().packet()->Header.OrigPoint, 7);
+  EXPECT_EQ(session().packet()->Header.OrigNet, 234);
+  EXPECT_EQ(session().packet()->Header.DestNode, 200);
 }
 
 TEST_F(ApplyHeaderTest, SaveAppliesTheFieldsFirst) {
@@ -370,17 +371,17 @@ TEST_F(ApplyHeaderTest, SaveAppliesTheFieldsFirst) {
     SCOPED_TRACE(command);
     open(1);
     program->commands.clear();
-    editor::TPktHeaderData edit = app.HeaderData;
+    editor::TPktHeaderData edit = session().headerData;
     edit.password = "NEWPASS";
-    headerPane()->SetData(editor::ToBytes(edit).data());
+    editor::SetViewData(*headerPane(), editor::ToRecord(edit));
     kit::TEvent save = kit::TEvent::command(command);
     headerPane()->HandleEvent(save);
     if (save.what != kit::evNothing) program->HandleEvent(save);  // the button's command goes on
     run();
     EXPECT_EQ(program->commands, std::vector<std::uint16_t>{editor::cmSaveHeader});
-    EXPECT_EQ(app.HeaderData.password, "NEWPASS");  // what Save header writes
-    EXPECT_EQ(app.Packet->Header.password(), "NEWPASS");
-    EXPECT_TRUE(app.HeaderModified);
+    EXPECT_EQ(session().headerData.password, "NEWPASS");  // what Save header writes
+    EXPECT_EQ(session().packet()->Header.password(), "NEWPASS");
+    EXPECT_TRUE(session().headerModified);
     kit::Destroy(headerPane());
     kit::Destroy(msgPane());
   }
@@ -388,16 +389,16 @@ TEST_F(ApplyHeaderTest, SaveAppliesTheFieldsFirst) {
 
 TEST_F(ApplyHeaderTest, SaveWithAnIncompleteFieldSavesNothing) {
   open(1);
-  editor::TPktHeaderData edit = app.HeaderData;
+  editor::TPktHeaderData edit = session().headerData;
   edit.to = "2:";
-  headerPane()->SetData(editor::ToBytes(edit).data());
+  editor::SetViewData(*headerPane(), editor::ToRecord(edit));
   backend.pushSnapshot();
   kit::TEvent save = kit::TEvent::command(kit::cmSave);
   headerPane()->HandleEvent(save);
   run();
   ASSERT_EQ(backend.snapshots().size(), 1u);
   EXPECT_TRUE(program->commands.empty());
-  EXPECT_FALSE(app.HeaderModified);
+  EXPECT_FALSE(session().headerModified);
 }
 
 TEST_F(ApplyHeaderTest, HeaderPaneUpDown) {
@@ -415,8 +416,8 @@ TEST_F(ApplyHeaderTest, HeaderPaneUpDown) {
 
 TEST_F(ApplyHeaderTest, IncompleteAddressKeepsThePaneOpenAndTheHeaderWhole) {
   open(1);
-  const packet::TPktHeader before = app.Packet->Header;
-  editor::TPktHeaderData edit = app.HeaderData;
+  const packet::TPktHeader before = session().packet()->Header;
+  editor::TPktHeaderData edit = session().headerData;
   edit.from = "2:5020";
   backend.pushSnapshot();  // inside the error box
   closeWith(edit);
@@ -425,11 +426,11 @@ TEST_F(ApplyHeaderTest, IncompleteAddressKeepsThePaneOpenAndTheHeaderWhole) {
   for (int y = 8; y <= 16; ++y) box += backend.snapshots()[0].text(y);
   EXPECT_NE(box.find("Incorect data in that field"), std::string::npos);
   ASSERT_NE(headerPane(), nullptr);  // still open
-  EXPECT_EQ(app.Packet->Header, before);
-  EXPECT_FALSE(app.HeaderModified);
+  EXPECT_EQ(session().packet()->Header, before);
+  EXPECT_FALSE(session().headerModified);
   // Quitting applies the pane as it stands: the incomplete field is skipped.
-  editor::ApplyHeaderPane();
-  EXPECT_EQ(app.Packet->Header, before);
+  editor::ApplyHeaderPane(session());
+  EXPECT_EQ(session().packet()->Header, before);
 }
 
 TEST_F(PacketWindowTest, TheMouseOnTheList) {
@@ -440,7 +441,7 @@ TEST_F(PacketWindowTest, TheMouseOnTheList) {
   backend.push(TEvent::mouseEvent(kit::evMouseWheel, {10, 10}, 0, kit::meWheelDown));
   run();
   EXPECT_EQ(pane()->listBox->focused, 6);
-  EXPECT_EQ(app.CurrentMsg, 6);
+  EXPECT_EQ(session().currentMsg, 6);
   EXPECT_EQ(row(19, 11, 20), "Subject 7");
   backend.push(TEvent::mouseEvent(kit::evMouseWheel, {10, 10}, 0, kit::meWheelUp));
   run();
@@ -457,7 +458,7 @@ TEST_F(PacketWindowTest, TheMouseOnTheList) {
       TEvent::mouseEvent(kit::evMouseDown, {10, 11}, kit::mbLeftButton, kit::meDoubleClick));
   backend.push(TEvent::mouseEvent(kit::evMouseUp, {10, 11}, 0));
   run();
-  EXPECT_EQ(app.CurrentMsg, pane()->listBox->topItem + 2);
+  EXPECT_EQ(session().currentMsg, pane()->listBox->topItem + 2);
   EXPECT_EQ(program->commands, std::vector<std::uint16_t>{editor::cmViewMsg});
 }
 
@@ -475,7 +476,7 @@ TEST_F(PacketWindowTest, AClickOnTheListMovesTheDetailsToo) {
   backend.pushClick({10, 11});  // the third list row
   run();
   EXPECT_EQ(pane()->listBox->focused, 2);
-  EXPECT_EQ(app.CurrentMsg, 2);
+  EXPECT_EQ(session().currentMsg, 2);
   EXPECT_EQ(row(8, 65, 70), " 3/3 ");
   EXPECT_EQ(row(19, 11, 20), "Subject 3");
 }

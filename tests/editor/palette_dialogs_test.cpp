@@ -71,7 +71,7 @@ TEST(ColorGroups, NineGroupsInTheirOrder) {
 
 class PaletteCommandsTest : public ShellTest {
  protected:
-  AppPalette& colour() { return PaletteInUse(PaletteMode::Color); }
+  AppPalette& colour() { return settings().palettes.inUse(PaletteMode::Color); }
   // Alt+C, then: `groupDowns` in the group list, Tab, `itemDowns` in the
   // item list, Tab, the foreground one to the right, and `end` (Enter: OK).
   void editOne(int groupDowns, int itemDowns, std::uint16_t end) {
@@ -105,7 +105,7 @@ TEST_F(PaletteCommandsTest, OkChangesTheChosenEntryOfThePaletteInUse) {
   startOn("netmail.pkt");
   for (const Case& c : cases) {
     SCOPED_TRACE(c.item);
-    ResetPalettes();
+    settings().palettes = Palettes{};
     const AppPalette before = colour();
     editOne(c.groupDowns, c.itemDowns, kit::kbEnter);
     AppPalette want = before;
@@ -113,7 +113,7 @@ TEST_F(PaletteCommandsTest, OkChangesTheChosenEntryOfThePaletteInUse) {
     EXPECT_EQ(colour(), want);
   }
   // The screen was drawn anew in the new colours: the desktop's background.
-  ResetPalettes();
+  settings().palettes = Palettes{};
   program->RedrawAll();
   ASSERT_EQ(backend.attr(0, 23), colour()[0]);
   editOne(0, 0, kit::kbEnter);
@@ -135,7 +135,7 @@ TEST_F(PaletteCommandsTest, CancelLeavesThePaletteAndTheScreen) {
 TEST_F(PaletteCommandsTest, MonochromeModeRunsNeitherCommand) {
   ASSERT_TRUE(start({"/M"}));
   run();
-  const AppPalette mono = PaletteInUse(PaletteMode::Monochrome);
+  const AppPalette mono = settings().palettes.inUse(PaletteMode::Monochrome);
   command(cmEditPalette);
   command(cmLoadPalette);
   snap();
@@ -144,7 +144,7 @@ TEST_F(PaletteCommandsTest, MonochromeModeRunsNeitherCommand) {
   const std::string shown = snapText(0);
   EXPECT_FALSE(Contains(shown, "Editor/Viewer"));
   EXPECT_FALSE(Contains(shown, "External Palette"));
-  EXPECT_EQ(PaletteInUse(PaletteMode::Monochrome), mono);
+  EXPECT_EQ(settings().palettes.inUse(PaletteMode::Monochrome), mono);
 }
 
 TEST_F(PaletteCommandsTest, LoadingAPaletteFile) {
@@ -161,7 +161,7 @@ TEST_F(PaletteCommandsTest, LoadingAPaletteFile) {
       {"FULL.PAL", 132}, {"SHORT.PAL", 7}, {"NONE.PAL", kNoFile}, {"FIFO.PAL", kNoFile}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    ResetPalettes();
+    settings().palettes = Palettes{};
     const fs::path p = dir / c.name;
     if (c.size != kNoFile)
       testutil::writeFile(p, std::span<const std::uint8_t>(fileBytes.data(), c.size));
@@ -209,7 +209,7 @@ TEST_F(PaletteCommandsTest, ASavedPaletteIsInTheIniAndAPaletteFileOfItRestoresIt
   EXPECT_EQ(stored, std::vector<std::uint8_t>(edited.begin(), edited.end()));
 
   testutil::writeFile(dir / "SAVED.PAL", stored);
-  ResetPalettes();
+  settings().palettes = Palettes{};
   command(cmLoadPalette);
   backend.pushText((dir / "SAVED.PAL").string());
   key(kit::kbEnter);

@@ -44,11 +44,10 @@ TEST(Palettes, ShippedTablesAreTheKitsStandardEntriesAndTheProgramsOwn) {
 
 TEST(Palettes, InUseTablesChangeWithoutTouchingDefaults) {
   using editor::PaletteMode;
-  editor::ResetPalettes();
-  editor::PaletteInUse(PaletteMode::Color)[0] = 0x1F;
+  editor::Palettes palettes;
+  palettes.inUse(PaletteMode::Color)[0] = 0x1F;
   EXPECT_EQ(editor::DefaultPalette(PaletteMode::Color)[0], 0x74);
-  editor::ResetPalettes();
-  EXPECT_EQ(editor::PaletteInUse(PaletteMode::Color)[0], 0x74);
+  EXPECT_EQ(editor::Palettes{}.inUse(PaletteMode::Color)[0], 0x74);
 }
 
 // A palette file is raw entries from 1 on: a full file replaces every

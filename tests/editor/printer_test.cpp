@@ -47,9 +47,8 @@ std::string readText(const fs::path& p) {
 
 class PrinterTest : public ::testing::Test {
  protected:
-  void SetUp() override { editor::ResetPrinterDevice(); }
-  void TearDown() override { editor::ResetPrinterDevice(); }
   testutil::TempDir dir;
+  editor::PrinterDevice printer;
 };
 
 TEST_F(PrinterTest, NamesAreMapped) {
@@ -91,13 +90,13 @@ TEST_F(PrinterTest, PortNamesPipeEachPrintoutToLp) {
   for (const char* name : {"LPT1", "prn"}) {
     SCOPED_TRACE(name);
     std::string why;
-    ASSERT_TRUE(editor::OpenPrinterDevice(name, &why)) << why;
-    EXPECT_TRUE(editor::PrinterOpen());
-    EXPECT_EQ(editor::PrinterTarget(), (bin / "lp").string());
+    ASSERT_TRUE(printer.open(name, &why)) << why;
+    EXPECT_TRUE(printer.isOpen());
+    EXPECT_EQ(printer.target(), (bin / "lp").string());
     EXPECT_FALSE(fs::exists(name));  // no file of that name is made
   }
-  EXPECT_TRUE(editor::PrintText("first\r\n"));
-  EXPECT_TRUE(editor::PrintText("second\r\n"));
+  EXPECT_TRUE(printer.print("first\r\n"));
+  EXPECT_TRUE(printer.print("second\r\n"));
   EXPECT_EQ(readText(dir / "jobs"), "args:\nfirst\r\nargs:\nsecond\r\n");
   EXPECT_FALSE(fs::exists(dir / "lpr-used"));
 }
@@ -107,9 +106,9 @@ TEST_F(PrinterTest, LprWhenThereIsNoLp) {
   fs::create_directory(bin);
   script(bin, "lpr", "/bin/cat > \"" + (dir / "got").string() + "\"");
   PathOverride path(bin.string());
-  ASSERT_TRUE(editor::OpenPrinterDevice("LPT2"));
-  EXPECT_EQ(editor::PrinterTarget(), (bin / "lpr").string());
-  EXPECT_TRUE(editor::PrintText("text\r\n"));
+  ASSERT_TRUE(printer.open("LPT2"));
+  EXPECT_EQ(printer.target(), (bin / "lpr").string());
+  EXPECT_TRUE(printer.print("text\r\n"));
   EXPECT_EQ(readText(dir / "got"), "text\r\n");
 }
 
@@ -119,21 +118,21 @@ TEST_F(PrinterTest, NoSpoolerMeansNoPrinter) {
   std::ofstream(bin / "lp") << "not executable";  // no x bit: not a program
   PathOverride path(bin.string());
   std::string why;
-  EXPECT_FALSE(editor::OpenPrinterDevice("LPT1", &why));
-  EXPECT_FALSE(editor::PrinterOpen());
+  EXPECT_FALSE(printer.open("LPT1", &why));
+  EXPECT_FALSE(printer.isOpen());
   EXPECT_EQ(why, "No print spooler: neither lp nor lpr is on the PATH");
-  EXPECT_FALSE(editor::PrintText("x", &why));
+  EXPECT_FALSE(printer.print("x", &why));
   EXPECT_EQ(why, "The printer is not open");
 }
 
 TEST_F(PrinterTest, PipeToACommand) {
   const fs::path out = dir / "piped";
   std::string why;
-  ASSERT_TRUE(editor::OpenPrinterDevice("|cat >> '" + out.string() + "'; echo noise", &why)) << why;
-  EXPECT_TRUE(editor::PrintText("one\r\n", &why)) << why;
-  EXPECT_TRUE(editor::PrintText("two\r\n", &why)) << why;
+  ASSERT_TRUE(printer.open("|cat >> '" + out.string() + "'; echo noise", &why)) << why;
+  EXPECT_TRUE(printer.print("one\r\n", &why)) << why;
+  EXPECT_TRUE(printer.print("two\r\n", &why)) << why;
   EXPECT_EQ(readText(out), "one\r\ntwo\r\n");
-  EXPECT_FALSE(editor::OpenPrinterDevice("|   ", &why));
+  EXPECT_FALSE(printer.open("|   ", &why));
   EXPECT_EQ(why, "No command after \"|\"");
 }
 
@@ -154,20 +153,20 @@ TEST_F(PrinterTest, FailedPrintoutsAreReported) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
-    ASSERT_TRUE(editor::OpenPrinterDevice(c.command));
+    ASSERT_TRUE(printer.open(c.command));
     std::string why;
-    EXPECT_FALSE(editor::PrintText(c.text, &why));
+    EXPECT_FALSE(printer.print(c.text, &why));
     EXPECT_EQ(why, c.reason);
   }
 }
 
 TEST_F(PrinterTest, ACommandThatHangsIsEndedAfterTheTimeLimit) {
-  editor::SetPrintTimeLimit(300);
+  printer.setTimeLimit(300);
   for (const std::string& text : {std::string("x"), std::string(1 << 20, 'x')}) {
     SCOPED_TRACE(text.size());
-    ASSERT_TRUE(editor::OpenPrinterDevice("|exec sleep 60"));
+    ASSERT_TRUE(printer.open("|exec sleep 60"));
     std::string why;
-    EXPECT_FALSE(editor::PrintText(text, &why));
+    EXPECT_FALSE(printer.print(text, &why));
     EXPECT_NE(why.find("in time"), std::string::npos) << why;
   }
 }
@@ -175,15 +174,15 @@ TEST_F(PrinterTest, ACommandThatHangsIsEndedAfterTheTimeLimit) {
 TEST_F(PrinterTest, APathIsAppendedToAndNeverEmptied) {
   const fs::path file = dir / "printout.txt";
   std::ofstream(file) << "before\n";
-  ASSERT_TRUE(editor::OpenPrinterDevice(file.string()));
-  EXPECT_TRUE(editor::PrintText("a\r\n"));
-  editor::ClosePrinterDevice();
-  ASSERT_TRUE(editor::OpenPrinterDevice(file.string()));  // reopening empties nothing
-  EXPECT_TRUE(editor::PrintText("b\r\n"));
+  ASSERT_TRUE(printer.open(file.string()));
+  EXPECT_TRUE(printer.print("a\r\n"));
+  printer.close();
+  ASSERT_TRUE(printer.open(file.string()));  // reopening empties nothing
+  EXPECT_TRUE(printer.print("b\r\n"));
   EXPECT_EQ(readText(file), "before\na\r\nb\r\n");
   // A missing file is made when the device opens.
   const fs::path fresh = dir / "new.prn";
-  ASSERT_TRUE(editor::OpenPrinterDevice(fresh.string()));
+  ASSERT_TRUE(printer.open(fresh.string()));
   EXPECT_TRUE(fs::exists(fresh));
 }
 
@@ -191,15 +190,15 @@ TEST_F(PrinterTest, AFifoWithoutReaderIsRefusedAtOnce) {
   const fs::path fifo = dir / "fifo";
   ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
   std::string why;
-  EXPECT_FALSE(editor::OpenPrinterDevice(fifo.string(), &why));
+  EXPECT_FALSE(printer.open(fifo.string(), &why));
   EXPECT_EQ(why, "No such device or address");
 }
 
 TEST_F(PrinterTest, AFullDeviceFailsThePrintout) {
   if (!fs::exists("/dev/full")) GTEST_SKIP() << "no /dev/full";
-  ASSERT_TRUE(editor::OpenPrinterDevice("/dev/full"));
+  ASSERT_TRUE(printer.open("/dev/full"));
   std::string why;
-  EXPECT_FALSE(editor::PrintText("x", &why));
+  EXPECT_FALSE(printer.print("x", &why));
   EXPECT_EQ(why, "No space left on device");
 }
 

@@ -9,7 +9,6 @@
 #include "ui_fixture.h"
 #include "windows/color_text.h"
 
-using editor::app;
 using editor::ProductSearchState;
 
 namespace {
@@ -61,14 +60,14 @@ class ProductDialogTest : public edtest::UiTest {
  protected:
   void SetUp() override {
     edtest::UiTest::SetUp();
-    app.Products =
+    settings().products =
         editor::ProductList{{0x00, 0x21, "Alpha"}, {0x01, 0x02, "Beta"}, {0x00, 0xFF, "BinkD"}};
     auto pkt = edtest::MakePacket(1);
     pkt->Header.ProductHi = 0x00;
     pkt->Header.ProductLo = 0x21;
     pkt->Header.RevMajor = 2;
     pkt->Header.RevMinor = 5;
-    edtest::LoadIntoApp(std::move(pkt));
+    edtest::LoadInto(session(), std::move(pkt));
   }
   // Dialog cell (x, y) of the centred Product Codes dialog.
   std::string codes(std::size_t snap, int y, int x1, int x2) const {
@@ -77,19 +76,19 @@ class ProductDialogTest : public edtest::UiTest {
 };
 
 TEST_F(ProductDialogTest, ProductNameWithRevision) {
-  app.LastProductIndex = 2;
-  EXPECT_EQ(editor::ProductName(), "Alpha 2.5");
-  EXPECT_EQ(app.LastProductIndex, 0);
-  app.Packet->Header.RevMajor = 0;
-  app.Packet->Header.RevMinor = 0;
-  EXPECT_EQ(editor::ProductName(), "Alpha");
-  app.Packet->Header.ProductLo = 0x77;
-  EXPECT_EQ(editor::ProductName(), "Unknown");
-  EXPECT_EQ(app.LastProductIndex, 0);
+  settings().lastProductIndex = 2;
+  EXPECT_EQ(editor::PacketProductName(session(), settings()), "Alpha 2.5");
+  EXPECT_EQ(settings().lastProductIndex, 0);
+  session().packet()->Header.RevMajor = 0;
+  session().packet()->Header.RevMinor = 0;
+  EXPECT_EQ(editor::PacketProductName(session(), settings()), "Alpha");
+  session().packet()->Header.ProductLo = 0x77;
+  EXPECT_EQ(editor::PacketProductName(session(), settings()), "Unknown");
+  EXPECT_EQ(settings().lastProductIndex, 0);
 }
 
 TEST_F(ProductDialogTest, ChoosingARecordAndVersionChangesTheHeader) {
-  editor::OpenPacketWindow();
+  editor::OpenPacketWindow(session(), settings());
   run();
   EXPECT_EQ(row(4, 38, 67), pad("Alpha 2.5", 29));
   backend.pushKey(kit::kbDown);
@@ -98,7 +97,7 @@ TEST_F(ProductDialogTest, ChoosingARecordAndVersionChangesTheHeader) {
   backend.pushSnapshot();
   backend.pushText("3");
   backend.pushKey(kit::kbEnter);
-  editor::ProductCodesDialog();
+  editor::ProductCodesDialog(session(), settings());
   ASSERT_EQ(backend.snapshots().size(), 2u);
 
   EXPECT_NE(codes(0, 0, 0, 40).find(" Product Codes "), std::string::npos);
@@ -120,12 +119,12 @@ TEST_F(ProductDialogTest, ChoosingARecordAndVersionChangesTheHeader) {
   EXPECT_EQ(version(2, 5, 33), " in decimal format - XXX.XXX");
   EXPECT_EQ(version(3, 15, 24), pad(" 2.5", 9));
 
-  const packet::TPktHeader& h = app.Packet->Header;
+  const packet::TPktHeader& h = session().packet()->Header;
   EXPECT_EQ(h.ProductHi, 0x01);
   EXPECT_EQ(h.ProductLo, 0x02);
   EXPECT_EQ(h.RevMajor, 3);
   EXPECT_EQ(h.RevMinor, 0);
-  EXPECT_TRUE(app.HeaderModified);
+  EXPECT_TRUE(session().headerModified);
   ASSERT_NE(headerPane(), nullptr);
   EXPECT_EQ(headerPane()->productName->Text, "Beta 3.0");
   program->FlushScreen();
@@ -133,19 +132,19 @@ TEST_F(ProductDialogTest, ChoosingARecordAndVersionChangesTheHeader) {
 }
 
 TEST_F(ProductDialogTest, CancelInEitherDialogChangesNothing) {
-  const packet::TPktHeader before = app.Packet->Header;
+  const packet::TPktHeader before = session().packet()->Header;
   backend.pushKey(kit::kbEsc);
-  editor::ProductCodesDialog();
+  editor::ProductCodesDialog(session(), settings());
   backend.pushKey(kit::kbEnter);
   backend.pushText("9");
   backend.pushKey(kit::kbEsc);
-  editor::ProductCodesDialog();
-  EXPECT_EQ(app.Packet->Header, before);
-  EXPECT_FALSE(app.HeaderModified);
+  editor::ProductCodesDialog(session(), settings());
+  EXPECT_EQ(session().packet()->Header, before);
+  EXPECT_FALSE(session().headerModified);
 }
 
 TEST_F(ProductDialogTest, IncompleteVersionShowsTheBoxAndStays) {
-  const packet::TPktHeader before = app.Packet->Header;
+  const packet::TPktHeader before = session().packet()->Header;
   backend.pushKey(kit::kbEnter);
   backend.pushText("12");  // a second digit asks for ".": not complete
   backend.pushKey(kit::kbEnter);
@@ -153,18 +152,18 @@ TEST_F(ProductDialogTest, IncompleteVersionShowsTheBoxAndStays) {
   backend.pushKey(kit::kbEsc);  // the box
   backend.pushSnapshot();
   backend.pushKey(kit::kbEsc);  // the Version dialog
-  editor::ProductCodesDialog();
+  editor::ProductCodesDialog(session(), settings());
   ASSERT_EQ(backend.snapshots().size(), 2u);
   std::string box;
   for (int y = 8; y <= 16; ++y) box += backend.snapshots()[0].text(y);
   EXPECT_NE(box.find("Incorect data in that field"), std::string::npos);
   EXPECT_EQ(snapRow(1, 11, 35, 44), pad(" 12", 9));  // still open, text kept
-  EXPECT_EQ(app.Packet->Header, before);
-  EXPECT_FALSE(app.HeaderModified);
+  EXPECT_EQ(session().packet()->Header, before);
+  EXPECT_FALSE(session().headerModified);
 }
 
 TEST_F(ProductDialogTest, DialogStartsOnTheLastFoundRecordAndSearchesAsYouType) {
-  app.LastProductIndex = 1;
+  settings().lastProductIndex = 1;
   backend.pushSnapshot();
   backend.pushText("bi");
   backend.pushSnapshot();
@@ -172,7 +171,7 @@ TEST_F(ProductDialogTest, DialogStartsOnTheLastFoundRecordAndSearchesAsYouType) 
   backend.pushSnapshot();
   backend.pushKey(kit::kbUp);
   backend.pushSnapshot();
-  editor::ProductCodesDialog();
+  editor::ProductCodesDialog(session(), settings());
   ASSERT_EQ(backend.snapshots().size(), 4u);
   EXPECT_EQ(codes(0, 1, 15, 18), "2  ");
   EXPECT_EQ(codes(0, 19, 16, 20), "0102");
@@ -189,13 +188,13 @@ TEST_F(ProductDialogTest, DialogStartsOnTheLastFoundRecordAndSearchesAsYouType) 
 }
 
 TEST_F(ProductDialogTest, LettersOfTheButtonsSearchInsteadOfPressingThem) {
-  app.Products->push_back({0x00, 0x44, "Crash"});
-  app.Products->push_back({0x00, 0x45, "Kludge"});
+  settings().products->push_back({0x00, 0x44, "Crash"});
+  settings().products->push_back({0x00, 0x45, "Kludge"});
   backend.pushText("c");
   backend.pushSnapshot();
   backend.pushText("k");  // no name starts with "CK": nothing moves
   backend.pushSnapshot();
-  editor::ProductCodesDialog();
+  editor::ProductCodesDialog(session(), settings());
   ASSERT_EQ(backend.snapshots().size(), 2u);  // the dialog stayed open
   EXPECT_EQ(codes(0, 1, 15, 18), "4  ");
   EXPECT_EQ(codes(1, 1, 15, 18), "4  ");
@@ -203,23 +202,23 @@ TEST_F(ProductDialogTest, LettersOfTheButtonsSearchInsteadOfPressingThem) {
 }
 
 TEST_F(ProductDialogTest, EmptyDatabaseOpensEmptyAndOkChangesNothing) {
-  app.Products = editor::ProductList{};
-  const packet::TPktHeader before = app.Packet->Header;
+  settings().products = editor::ProductList{};
+  const packet::TPktHeader before = session().packet()->Header;
   backend.pushSnapshot();
   backend.pushKey(kit::kbEnter);
   backend.pushSnapshot();  // no Version dialog: back on the desktop
-  editor::ProductCodesDialog();
+  editor::ProductCodesDialog(session(), settings());
   ASSERT_GE(backend.snapshots().size(), 1u);
   EXPECT_EQ(codes(0, 1, 15, 38), std::string(23, ' '));
-  EXPECT_EQ(app.Packet->Header, before);
-  EXPECT_FALSE(app.HeaderModified);
+  EXPECT_EQ(session().packet()->Header, before);
+  EXPECT_FALSE(session().headerModified);
 }
 
 class LoadProductCodesTest : public edtest::UiTest {
  protected:
   void SetUp() override {
     edtest::UiTest::SetUp();
-    app.ProgramDir = dir.path().string() + "/";
+    settings().programDir = dir.path().string() + "/";
   }
   void writeDb(const std::string& bytes) {
     testutil::writeFile(dir / "PRODCODE.DAT", testutil::bytesOf(bytes));
@@ -233,8 +232,8 @@ class LoadProductCodesTest : public edtest::UiTest {
 };
 
 TEST_F(LoadProductCodesTest, MissingFileIsSilentAndDisablesTheCommand) {
-  editor::LoadProductCodes();
-  EXPECT_FALSE(app.Products.has_value());
+  editor::LoadProductCodes(settings());
+  EXPECT_FALSE(settings().products.has_value());
   EXPECT_FALSE(kit::CommandEnabled(editor::cmProductCodes));
   EXPECT_EQ(backend.snapshots().size(), 0u);
 }
@@ -246,10 +245,10 @@ TEST_F(LoadProductCodesTest, LoadsThenKeepsTheListWhenALaterLoadFails) {
                       "Alpha",
                       8) +
           std::string(3, '\0'));
-  editor::LoadProductCodes();
-  ASSERT_TRUE(app.Products.has_value());
-  ASSERT_EQ(app.Products->size(), 1u);
-  EXPECT_EQ((*app.Products)[0].name, "Alpha");
+  editor::LoadProductCodes(settings());
+  ASSERT_TRUE(settings().products.has_value());
+  ASSERT_EQ(settings().products->size(), 1u);
+  EXPECT_EQ((*settings().products)[0].name, "Alpha");
   EXPECT_TRUE(kit::CommandEnabled(editor::cmProductCodes));
 
   const struct {
@@ -269,21 +268,21 @@ TEST_F(LoadProductCodesTest, LoadsThenKeepsTheListWhenALaterLoadFails) {
     SCOPED_TRACE(c.text);
     writeDb(c.bytes);
     backend.pushSnapshot();
-    editor::LoadProductCodes();
+    editor::LoadProductCodes(settings());
     ASSERT_FALSE(backend.snapshots().empty());
     EXPECT_NE(boxText().find(" Error "), std::string::npos);
     EXPECT_NE(boxText().find(c.text), std::string::npos) << boxText();
     EXPECT_FALSE(kit::CommandEnabled(editor::cmProductCodes));
-    ASSERT_TRUE(app.Products.has_value());
-    EXPECT_EQ(app.Products->size(), 1u);  // the earlier list stays
+    ASSERT_TRUE(settings().products.has_value());
+    EXPECT_EQ(settings().products->size(), 1u);  // the earlier list stays
   }
 }
 
 TEST_F(LoadProductCodesTest, EmptyDatabaseLoads) {
   writeDb("QUAVERN FtsProductCode DataBase" + std::string(3, '\0'));
-  editor::LoadProductCodes();
-  ASSERT_TRUE(app.Products.has_value());
-  EXPECT_TRUE(app.Products->empty());
+  editor::LoadProductCodes(settings());
+  ASSERT_TRUE(settings().products.has_value());
+  EXPECT_TRUE(settings().products->empty());
   EXPECT_TRUE(kit::CommandEnabled(editor::cmProductCodes));
 }
 

@@ -10,7 +10,7 @@
 #include "kit/scroll_bar.h"
 #include "messages/msg_edit_window.h"
 #include "messages/msg_editor.h"
-#include "messages/msg_terminal.h"
+#include "messages/msg_text_view.h"
 #include "messages/msg_view_window.h"
 #include "shell_app_fixture.h"
 #include "windows/msg_list_box.h"
@@ -111,8 +111,7 @@ class SceneResizeTest : public ShellTest {
         EXPECT_EQ(pane->listBox->size.y, std::max(desk.y, 15) - 14);
       } else if (auto* viewer = dynamic_cast<TMsgViewWindow*>(v)) {
         part = ScenePart::MessageText;
-        EXPECT_EQ(viewer->terminal->getBounds(),
-                  TRect(1, 1, v->size.x - 1, std::max(desk.y, 8) - 6));
+        EXPECT_EQ(viewer->text->getBounds(), TRect(1, 1, v->size.x - 1, std::max(desk.y, 8) - 6));
       } else if (auto* editor = dynamic_cast<TMsgEditWindow*>(v)) {
         part = ScenePart::MessageText;
         EXPECT_EQ(editor->editor->getBounds(), TRect(1, 1, v->size.x - 1, std::max(desk.y, 8) - 6));
@@ -135,8 +134,7 @@ TEST_F(SceneResizeTest, ScenesFollowEverySizeAndComeBackWhole) {
   for (const Scene scene : {Scene::Packet, Scene::Viewer, Scene::Editor, Scene::NewMessage}) {
     SCOPED_TRACE(static_cast<int>(scene));
     program.reset();
-    ResetProgramState();
-    app.ProgramDir = dir.path().string() + "/";
+    edtest::ResetKitState();
     backend.resize(80, 25);
     startOn("netmail.pkt");
     open(scene);

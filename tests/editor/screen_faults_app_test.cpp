@@ -72,8 +72,7 @@ TEST_F(ShellTest, EscEscInAMenuDoesTheSameAtAnyTypingSpeed) {
   for (const bool slow : {false, true}) {
     SCOPED_TRACE(slow ? "typed slowly" : "typed quickly");
     program.reset();
-    ResetAppState();
-    app.ProgramDir = dir.path().string() + "/";
+    edtest::ResetKitState();
     startOn("netmail.pkt");
     ASSERT_EQ(WindowCount(), 3);
     // Alt+F opens the File box; the first Esc closes it, the second leaves

@@ -156,15 +156,11 @@ class RecordingConsole : public kit::DirectConsole {
 
 class SaverTest : public ShellTest {
  protected:
-  void TearDown() override {
-    editor::SetSaverConsole(nullptr);
-    ShellTest::TearDown();
-  }
+  void made() override { program->saverConsole = &console; }
   RecordingConsole console;
 };
 
 TEST_F(SaverTest, F8RunsFramesUntilInputThenTheScreenComesBack) {
-  editor::SetSaverConsole(&console);
   startOn("netmail.pkt");
   // Below the menu bar: the bar shows the free memory and the clock, which
   // may change while the saver runs.
@@ -188,7 +184,6 @@ TEST_F(SaverTest, F8RunsFramesUntilInputThenTheScreenComesBack) {
 }
 
 TEST_F(SaverTest, FacesAreColouredOnlyWithColoredSmilesInColourMode) {
-  editor::SetSaverConsole(&console);
   console.framesBeforeKey = 1;
   startOn("netmail.pkt");
   const auto allWhite = [&] {
@@ -196,11 +191,11 @@ TEST_F(SaverTest, FacesAreColouredOnlyWithColoredSmilesInColourMode) {
       if (t.attr != editor::kSmileWhite) return false;
     return true;
   };
-  editor::app.Config.options &= ~editor::cfColoredSmiles;
+  settings().config.options &= ~editor::cfColoredSmiles;
   command(editor::cmScreenSaver);
   run();
   EXPECT_TRUE(allWhite());
-  editor::app.Config.options |= editor::cfColoredSmiles;
+  settings().config.options |= editor::cfColoredSmiles;
   console.waits.clear();
   command(editor::cmScreenSaver);
   run();
@@ -213,7 +208,6 @@ TEST_F(SaverTest, FacesAreColouredOnlyWithColoredSmilesInColourMode) {
 }
 
 TEST_F(SaverTest, TheTopRightCornerStartsIt) {
-  editor::SetSaverConsole(&console);
   console.framesBeforeKey = 1;
   startOn("netmail.pkt");
   backend.push(kit::TEvent::mouseEvent(kit::evMouseMove, {79, 0}, 0));

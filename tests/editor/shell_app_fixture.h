@@ -19,14 +19,12 @@
 #include "kit/keys.h"
 #include "kit/menu.h"
 #include "kit/program.h"
-#include "packet/error_codes.h"
+#include "kit_state.h"
 #include "packet/file_stream.h"
 #include "packet/packet.h"
-#include "session/app_state.h"
 #include "settings/palettes.h"
 #include "shell/editor_app.h"
 #include "shell/packet_ops.h"
-#include "shell/program_state.h"
 #include "test_util.h"
 #include "windows/packet_window.h"
 #include "windows/pkt_header_dialog.h"
@@ -37,19 +35,27 @@ namespace fs = std::filesystem;
 
 class ShellTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    editor::ResetProgramState();
-    editor::app.ProgramDir = dir.path().string() + "/";
-  }
+  void SetUp() override { edtest::ResetKitState(); }
   void TearDown() override {
     program.reset();
-    editor::ResetProgramState();
+    edtest::ResetKitState();
   }
 
+  // Builds the application on the temporary data directory, unstarted.
+  void make(std::vector<std::string> params = {}) {
+    program = std::make_unique<editor::TEditorApp>(backend, std::move(params), programDir());
+    program->console = &console;
+    made();
+  }
+  // Called once the application is made, before it starts.
+  virtual void made() {}
   // Builds and initialises the application on the events scripted so far.
   bool start(std::vector<std::string> params = {}) {
-    program = std::make_unique<editor::TEditorApp>(backend, std::move(params));
-    program->console = &console;
+    make(std::move(params));
+    return init();
+  }
+  // Initialises the application made with make().
+  bool init() {
     program->buildStamp = "Jan  1 2030 12:00:00";
     const bool goOn = program->Init();
     program->RedrawAll();
@@ -67,6 +73,12 @@ class ShellTest : public ::testing::Test {
     fs::copy_file(fs::path(FTN_SAMPLES_DIR) / sample, p, fs::copy_options::overwrite_existing);
     return p;
   }
+
+  std::string programDir() const { return dir.path().string() + "/"; }
+  // What the application owns.
+  editor::PacketSession& session() { return program->session(); }
+  editor::Settings& settings() { return program->settings(); }
+  editor::SceneFlags& scene() { return program->scene(); }
 
   void run() { program->RunPending(); }
   void key(std::uint16_t code, std::uint16_t shift = 0) { backend.pushKey(code, shift); }

@@ -27,21 +27,21 @@ TEST_F(ShellTest, WithoutParametersTheAboutBoxComesFirstThenTheMenuOpensByItself
   key(kit::kbEsc);
   run();
   ASSERT_EQ(backend.snapshots().size(), 2u);
-  const std::uint8_t selected = PaletteInUse(PaletteMode::Color)[4];  // entry 5
+  const std::uint8_t selected = settings().palettes.inUse(PaletteMode::Color)[4];  // entry 5
   EXPECT_EQ(backend.snapshots()[1].attr(3, 0), selected);
-  EXPECT_EQ(app.Packet, nullptr);
+  EXPECT_EQ(session().packet(), nullptr);
 }
 
 TEST_F(ShellTest, PacketNamedOnTheCommandLineLoadsOnceTheLoopRuns) {
   const fs::path p = copySample("netmail.pkt");
   ASSERT_TRUE(start({p.string()}));
-  EXPECT_EQ(app.Packet, nullptr);
+  EXPECT_EQ(session().packet(), nullptr);
   run();
-  ASSERT_NE(app.Packet, nullptr);
-  EXPECT_EQ(app.Packet->Messages.size(), 3u);
-  EXPECT_TRUE(app.HasMessages);
-  EXPECT_FALSE(app.MsgsModified);
-  EXPECT_EQ(app.PktFileName, p.string());
+  ASSERT_NE(session().packet(), nullptr);
+  EXPECT_EQ(session().packet()->Messages.size(), 3u);
+  EXPECT_TRUE(session().hasMessages());
+  EXPECT_FALSE(session().msgsModified);
+  EXPECT_EQ(session().fileName(), p.string());
   EXPECT_EQ(WindowCount(), 3);  // banner, header pane, messages pane
   for (std::uint16_t c : {32, 33, 149, 150, 153}) EXPECT_TRUE(kit::CommandEnabled(c)) << c;
   EXPECT_FALSE(kit::CommandEnabled(kit::cmUndo));
@@ -51,18 +51,17 @@ TEST_F(ShellTest, MonochromeSwitchAloneGivesTheMonochromePaletteAndNoPacket) {
   for (const char* sw : {"/M", "-m"}) {
     SCOPED_TRACE(sw);
     program.reset();
-    ResetProgramState();
-    app.ProgramDir = dir.path().string() + "/";
+    edtest::ResetKitState();
     ASSERT_TRUE(start({sw}));
     run();
-    EXPECT_TRUE(app.MonoMode);
+    EXPECT_TRUE(settings().monoMode);
     EXPECT_EQ(kit::TProgram::appPalette, kit::apMonochrome);
     EXPECT_FALSE(kit::CommandEnabled(cmLoadPalette));
     EXPECT_FALSE(kit::CommandEnabled(cmEditPalette));
     const kit::TPalette& pal = program->GetPalette();
     const AppPalette& mono = DefaultPalette(PaletteMode::Monochrome);
     EXPECT_TRUE(std::equal(mono.begin(), mono.end(), pal.bytes().begin()));
-    EXPECT_EQ(app.Packet, nullptr);
+    EXPECT_EQ(session().packet(), nullptr);
   }
 }
 
@@ -71,9 +70,8 @@ TEST_F(ShellTest, HelpSwitchesShowTheParamHelpAndEndBeforeAnythingIsLoaded) {
   for (const char* sw : {"/?", "-?", "/H", "-h"}) {
     SCOPED_TRACE(sw);
     program.reset();
-    ResetProgramState();
+    edtest::ResetKitState();
     console.str("");
-    app.ProgramDir = dir.path().string() + "/";
     snap();
     key(kit::kbEnter);
     EXPECT_FALSE(start({p.string(), sw}));
@@ -83,8 +81,8 @@ TEST_F(ShellTest, HelpSwitchesShowTheParamHelpAndEndBeforeAnythingIsLoaded) {
     EXPECT_TRUE(Contains(shown, "QUAVERN [filename[.pkt]] [/option] [-options]"));
     EXPECT_TRUE(Contains(shown, "/? or /H - this helpscreen and exit"));
     EXPECT_TRUE(Contains(shown, "/M - for monochrome display"));
-    EXPECT_EQ(app.Packet, nullptr);
-    EXPECT_FALSE(app.Products.has_value());
+    EXPECT_EQ(session().packet(), nullptr);
+    EXPECT_FALSE(settings().products.has_value());
     EXPECT_EQ(console.str(), ShutdownText("Jan  1 2030 12:00:00"));
   }
 }
@@ -109,7 +107,7 @@ TEST_F(ShellTest, MissingPacketShowsErrorOpeningFileWithTheBareName) {
   EXPECT_TRUE(Contains(box, "Error opening file"));
   EXPECT_TRUE(Contains(box, "nothere.pkt"));
   EXPECT_FALSE(Contains(box, dir.path().string()));
-  EXPECT_EQ(app.Packet, nullptr);
+  EXPECT_EQ(session().packet(), nullptr);
   EXPECT_EQ(WindowCount(), 1);
   EXPECT_FALSE(kit::CommandEnabled(kit::cmSave));
 }
@@ -130,9 +128,8 @@ TEST_F(ShellTest, TwentyByteFileIsNoPacket) {
   const kit::Screen& shot = backend.snapshots()[0];
   EXPECT_EQ(shot.text(21).find(" Status "), 36u);
   EXPECT_EQ(shot.text(22).substr(2, 30), "Loading packet. Please wait...");
-  EXPECT_EQ(app.Packet, nullptr);
+  EXPECT_EQ(session().packet(), nullptr);
   EXPECT_FALSE(kit::CommandEnabled(kit::cmSave));
-  EXPECT_EQ(packet::HdrErrorCode, 0);
 }
 
 TEST_F(ShellTest, DamagedPacketShowsTheRepairNoticeAndQuitAsksToSave) {
@@ -146,8 +143,8 @@ TEST_F(ShellTest, DamagedPacketShowsTheRepairNoticeAndQuitAsksToSave) {
   EXPECT_TRUE(Contains(snapText(0), "Your packet was possible damaged,"));
   EXPECT_TRUE(Contains(snapText(0), "save the packet."));
 
-  EXPECT_TRUE(app.MsgsModified);
-  ASSERT_NE(app.Packet, nullptr);
+  EXPECT_TRUE(session().msgsModified);
+  ASSERT_NE(session().packet(), nullptr);
 
   key(kit::kbAltX);  // closes the packet window
   run();
@@ -191,14 +188,14 @@ TEST_F(ShellTest, FirstStartWritesTheConfigurationFile) {
   const auto got = testutil::readFile(dir / "QUAVERN.INI");
   const auto want = FreshConfigBytes();
   EXPECT_EQ(got, want) << testutil::firstDiff(got, want);
-  EXPECT_EQ(app.Config.options, 3u);
-  EXPECT_EQ(app.Config.printer.str(), "LPT1");
+  EXPECT_EQ(settings().config.options, 3u);
+  EXPECT_EQ(settings().config.printer.str(), "LPT1");
 }
 
 TEST_F(ShellTest, ShutdownWithoutAutoSaveChangesOnlyTheOptionBytes) {
   ASSERT_TRUE(start());
-  app.Config.options = cfCrByWords | cfAskForExit | cfShowKludges;
-  app.Config.name = "Vasily Pupkin";
+  settings().config.options = cfCrByWords | cfAskForExit | cfShowKludges;
+  settings().config.name = "Vasily Pupkin";
   program.reset();
   auto want = FreshConfigBytes();
   want[212] = 7;
@@ -208,8 +205,8 @@ TEST_F(ShellTest, ShutdownWithoutAutoSaveChangesOnlyTheOptionBytes) {
 
 TEST_F(ShellTest, ShutdownWithAutoSaveWritesTheWholeRecord) {
   ASSERT_TRUE(start());
-  app.Config.options = cfAskForExit | cfAutoSave;
-  app.Config.name = "Vasily Pupkin";
+  settings().config.options = cfAskForExit | cfAutoSave;
+  settings().config.name = "Vasily Pupkin";
   program.reset();
   auto want = FreshConfigBytes();
   want[212] = 18;
@@ -223,13 +220,13 @@ TEST_F(ShellTest, ShutdownWithAutoSaveWritesTheWholeRecord) {
 
 TEST_F(ShellTest, SaveConfigurationAnsweredNoStillSavesInFullAtShutdown) {
   ASSERT_TRUE(start());
-  app.Config.name = "Ivan";
+  settings().config.name = "Ivan";
   command(cmSaveConfig);
   snap();
   key(kit::kbEsc);  // No
   run();
   EXPECT_TRUE(Contains(snapText(0), "Are you sure want to save?"));
-  EXPECT_TRUE(app.ForcedSave);
+  EXPECT_TRUE(settings().forcedSave);
   EXPECT_EQ(testutil::readFile(dir / "QUAVERN.INI"), FreshConfigBytes());
   program.reset();
   EXPECT_EQ(testutil::readFile(dir / "QUAVERN.INI").at(158), 4);
@@ -239,19 +236,19 @@ TEST_F(ShellTest, CloseFollowsTheSceneFlags) {
   startOn("netmail.pkt");
   ASSERT_EQ(WindowCount(), 3);
   // Without the cascade only the current window closes; the flag comes back.
-  app.CloseCascade = false;
+  scene().closeCascade = false;
   key(kit::kbEsc);
   run();
   EXPECT_EQ(WindowCount(), 2);
-  EXPECT_TRUE(app.CloseCascade);
+  EXPECT_TRUE(scene().closeCascade);
   // The reopen request brings the packet window back after the close.
-  app.ReopenPacketWindow = true;
+  scene().reopenPacketWindow = true;
   key(kit::kbEsc);
   run();
   EXPECT_EQ(WindowCount(), 3);
-  EXPECT_FALSE(app.ReopenPacketWindow);
+  EXPECT_FALSE(scene().reopenPacketWindow);
   // While the menu bar has the focus the close command does nothing.
-  app.MenuActive = true;
+  program->menuActive() = true;
   command(kit::cmClose);
   run();
   EXPECT_EQ(WindowCount(), 3);
@@ -271,13 +268,13 @@ TEST_F(ShellTest, MouseInTheTopRightCornerCallsTheHook) {
 
 TEST_F(ShellTest, MouseToggleFlipsThePointer) {
   startOn("netmail.pkt");
-  EXPECT_TRUE(app.MouseShown);
+  EXPECT_TRUE(program->mouseShown());
   command(cmMouseToggle);
   run();
-  EXPECT_FALSE(app.MouseShown);
+  EXPECT_FALSE(program->mouseShown());
   command(cmMouseToggle);
   run();
-  EXPECT_TRUE(app.MouseShown);
+  EXPECT_TRUE(program->mouseShown());
 }
 
 TEST_F(ShellTest, ConfigurationWithAnotherSignatureIsReportedAndLeftAlone) {

@@ -1,7 +1,7 @@
 // A headless QUAVERN stand-in for the window and dialog tests: an 80x25
-// screen, the editor's palettes, and the application's handling of the few
-// commands the packet window sends it (apply header, delete mark). Other
-// program commands are only recorded.
+// screen, a session, settings and scene flags of its own, and the
+// application's handling of the command the packet window sends it (apply
+// header). Other program commands are only recorded.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -16,22 +16,24 @@
 #include "kit/headless_backend.h"
 #include "kit/keys.h"
 #include "kit/program.h"
+#include "kit_state.h"
 #include "packet/packet.h"
-#include "session/app_state.h"
-#include "settings/palettes.h"
-#include "shell/program_state.h"
+#include "session/packet_session.h"
+#include "settings/settings.h"
 #include "windows/msg_list_dialog.h"
 #include "windows/packet_window.h"
 #include "windows/pkt_header_dialog.h"
+#include "windows/scene.h"
 
 namespace edtest {
 
 class UiTestApp : public kit::TApplication {
  public:
-  using kit::TApplication::TApplication;
+  UiTestApp(kit::Backend& backend, editor::PacketSession& session, editor::Settings& settings)
+      : kit::TApplication(backend), session_(session), settings_(settings) {}
 
   const kit::TPalette& GetPalette() const override {
-    const auto& p = editor::PaletteInUse(static_cast<editor::PaletteMode>(appPalette));
+    const auto& p = settings_.palettes.inUse(static_cast<editor::PaletteMode>(appPalette));
     palette_ = kit::TPalette(p.data(), p.size());
     return palette_;
   }
@@ -43,14 +45,7 @@ class UiTestApp : public kit::TApplication {
     if (event.what == kit::evCommand) {
       const std::uint16_t c = event.message.command;
       if (c == editor::cmApplyHeader) {
-        editor::ApplyHeaderPane();
-        ClearEvent(event);
-        return;
-      }
-      if (c == editor::cmDelUndel) {
-        if (editor::app.Packet &&
-            editor::app.Packet->ToggleDeleted(static_cast<std::size_t>(editor::app.CurrentMsg)))
-          editor::app.MsgsModified = true;
+        editor::ApplyHeaderPane(session_);
         ClearEvent(event);
         return;
       }
@@ -65,21 +60,29 @@ class UiTestApp : public kit::TApplication {
   std::vector<std::uint16_t> commands;  // program commands that reached the application
 
  private:
+  editor::PacketSession& session_;
+  editor::Settings& settings_;
   mutable kit::TPalette palette_;
 };
 
 class UiTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    editor::ResetProgramState();
-    program = std::make_unique<UiTestApp>(backend);
+    ResetKitState();
+    program = std::make_unique<UiTestApp>(backend, session_, settings_);
     program->Init();
     program->RedrawAll();
   }
   void TearDown() override {
     program.reset();
-    editor::ResetProgramState();
+    ResetKitState();
   }
+
+  editor::PacketSession& session() { return session_; }
+  editor::Settings& settings() { return settings_; }
+  editor::SceneFlags& scene() { return scene_; }
+  // The packet window on the session's packet.
+  void openPacketWindow() { editor::OpenPacketWindow(session_, settings_); }
 
   void run() { program->RunPending(); }
   // The packet window's panes (nullptr when closed).
@@ -100,10 +103,13 @@ class UiTest : public ::testing::Test {
     return backend.snapshots().at(n).attr(x, y);
   }
   // The attribute of application palette entry n in colour mode.
-  static std::uint8_t entry(int n) {
-    return editor::PaletteInUse(editor::PaletteMode::Color)[static_cast<std::size_t>(n - 1)];
+  std::uint8_t entry(int n) const {
+    return settings_.palettes.inUse(editor::PaletteMode::Color)[static_cast<std::size_t>(n - 1)];
   }
 
+  editor::Settings settings_;
+  editor::PacketSession session_;
+  editor::SceneFlags scene_;
   kit::HeadlessBackend backend{80, 25};
   std::unique_ptr<UiTestApp> program;
 };
@@ -131,10 +137,8 @@ inline std::unique_ptr<packet::TPacket> MakePacket(int count) {
   return pkt;
 }
 
-inline void LoadIntoApp(std::unique_ptr<packet::TPacket> pkt) {
-  editor::app.HasMessages = pkt->HasMessages();
-  editor::app.Packet = std::move(pkt);
-  editor::app.CurrentMsg = 0;
+inline void LoadInto(editor::PacketSession& session, std::unique_ptr<packet::TPacket> pkt) {
+  session.adopt(std::move(pkt));
 }
 
 }  // namespace edtest

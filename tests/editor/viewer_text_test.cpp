@@ -129,9 +129,20 @@ TEST(ViewerText, FromMessageParts) {
   EXPECT_EQ(editor::ViewerLines(*msg, false, false), (Lines{"Text", ""}));
 }
 
-TEST(ViewerText, JoinedByLineFeeds) {
-  EXPECT_EQ(editor::JoinViewerLines({"a", "b", ""}), "a\nb\n");
-  EXPECT_EQ(editor::JoinViewerLines({""}), "");
+TEST(ViewerText, RowsCarryTheKindAReaderSees) {
+  auto msg = packet::BuildMsg({}, "\x01MSGID: 1:2/3 1\r AB> quoted\rText\r--- t\rSEEN-BY: 2/3\r");
+  ASSERT_TRUE(msg);
+  using K = packet::LineKind;
+  const std::vector<std::pair<std::string, K>> want = {{"\x01MSGID: 1:2/3 1", K::Kludge},
+                                                       {" AB> quoted", K::Quote},
+                                                       {"Text", K::Text},
+                                                       {"--- t", K::Tear},
+                                                       {"SEEN-BY: 2/3", K::SeenBy},
+                                                       {"", K::Text}};
+  std::vector<std::pair<std::string, K>> got;
+  for (const editor::ViewerRow& r : editor::ViewerRows(*msg, true, false))
+    got.emplace_back(r.text, r.kind);
+  EXPECT_EQ(got, want);
 }
 
 TEST(ViewerText, LongMessageKeepsEveryLine) {

@@ -18,10 +18,11 @@ class WriteOutAppTest : public ShellTest {
  protected:
   void openMessage() {
     startOn("netmail.pkt");
-    ASSERT_TRUE(app.Packet && !app.Packet->Messages.empty());
-    app.CurrentMsg = 0;
-    app.MsgHeader = FillMsgHeaderData(*app.Packet->Messages[0]);
+    ASSERT_TRUE(session().packet() && !session().packet()->Messages.empty());
+    session().currentMsg = 0;
+    from = FillMsgHeaderData(*session().packet()->Messages[0]).from;
   }
+  std::string from;  // the message's from-name as the header shows it
 };
 
 TEST_F(WriteOutAppTest, CopyClipboardCommandCopies) {
@@ -33,7 +34,7 @@ TEST_F(WriteOutAppTest, CopyClipboardCommandCopies) {
   run();
   const std::string& copied = backend.clipboard();
   EXPECT_EQ(copied.rfind("\r\n===Clip begin===\r\n" + std::string(77, '='), 0), 0u) << copied;
-  EXPECT_TRUE(Contains(copied, " From   : " + app.MsgHeader.from));
+  EXPECT_TRUE(Contains(copied, " From   : " + from));
   EXPECT_TRUE(Contains(copied, "\r\n===Clip end===\r\n"));
   SetAppClipboard(nullptr);
 }
@@ -51,12 +52,12 @@ TEST_F(WriteOutAppTest, WriteTextCommandWritesTheFile) {
   ASSERT_TRUE(fs::exists(file));
   const auto bytes = testutil::readFile(file);
   const std::string text(bytes.begin(), bytes.end());
-  EXPECT_EQ(text.rfind(std::string(77, '=') + "\r\n From   : " + app.MsgHeader.from, 0), 0u);
+  EXPECT_EQ(text.rfind(std::string(77, '=') + "\r\n From   : " + from, 0), 0u);
 }
 
 TEST_F(WriteOutAppTest, PrintMsgCommandWithoutPrinterSaysSo) {
   openMessage();
-  ASSERT_FALSE(PrinterOpen());
+  ASSERT_FALSE(settings().printer.isOpen());
   command(cmPrintMsg);
   snap();
   key(kit::kbEnter);
@@ -68,12 +69,12 @@ TEST_F(WriteOutAppTest, PrintMsgCommandWithoutPrinterSaysSo) {
 TEST_F(WriteOutAppTest, PrintMsgCommandPrints) {
   openMessage();
   const fs::path out = dir / "printout";
-  ASSERT_TRUE(OpenPrinterDevice("|cat > '" + out.string() + "'"));
+  ASSERT_TRUE(settings().printer.open("|cat > '" + out.string() + "'"));
   command(cmPrintMsg);
   run();
   const auto bytes = testutil::readFile(out);
   const std::string text(bytes.begin(), bytes.end());
-  EXPECT_EQ(text.rfind(std::string(77, '=') + "\r\n From   : " + app.MsgHeader.from, 0), 0u);
+  EXPECT_EQ(text.rfind(std::string(77, '=') + "\r\n From   : " + from, 0), 0u);
   EXPECT_EQ(text.find("\r\r"), std::string::npos);
   EXPECT_EQ(text.substr(text.size() - 2), "\r\n");
 }

@@ -56,7 +56,7 @@ void writeText(const fs::path& p, const std::string& text) {
 }
 
 // A packet whose second message is the one written out.
-void loadMessage() {
+void loadMessage(editor::PacketSession& session) {
   auto pkt = edtest::MakePacket(1);
   packet::MsgFields f;
   f.attribute = 0x0001;
@@ -71,23 +71,21 @@ void loadMessage() {
                               " * Origin: home (2:5020/100.5)\r"
                               "SEEN-BY: 5020/100 200\r"
                               "\x01PATH: 5020/100\r");
+  msg->setDest(packet::ParseFtnAddr("2:5020/200"));
   pkt->Messages.push_back(std::move(msg));
-  edtest::LoadIntoApp(std::move(pkt));
-  editor::app.CurrentMsg = 1;
-  editor::app.MsgHeader = editor::FillMsgHeaderData(*editor::app.Packet->Messages[1]);
-  editor::app.MsgHeader.origAddr = "2:5020/100.5";
-  editor::app.MsgHeader.destAddr = "2:5020/200";
+  edtest::LoadInto(session, std::move(pkt));
+  session.currentMsg = 1;
 }
 
 class WriteOutTest : public edtest::UiTest {
  protected:
   void SetUp() override {
     edtest::UiTest::SetUp();
-    editor::app.ProgramDir = dir.path().string() + "/";
-    loadMessage();
+    settings().programDir = dir.path().string() + "/";
+    loadMessage(session());
   }
   void TearDown() override {
-    editor::ResetPrinterDevice();
+    settings().printer.close();
     edtest::UiTest::TearDown();
   }
   // Screen text of snapshot n, all rows.
@@ -104,6 +102,7 @@ class WriteOutTest : public edtest::UiTest {
     backend.pushKey(kit::kbEnter);
   }
   testutil::TempDir dir;
+  editor::TSaveNameRecord saveName;
 };
 
 // ---- the write-target dialog --------------------------------------------------------
@@ -111,7 +110,7 @@ class WriteOutTest : public edtest::UiTest {
 TEST_F(WriteOutTest, TargetDialogLayout) {
   backend.pushSnapshot();
   backend.pushKey(kit::kbEsc);
-  editor::RunWriteTargetDialog();
+  editor::RunWriteTargetDialog(settings().printer.isOpen());
   ASSERT_EQ(backend.snapshots().size(), 1u);
   // (2,2)-(25,12) on the desktop, which begins on screen row 1; the close
   // box, no title.
@@ -127,14 +126,17 @@ TEST_F(WriteOutTest, TargetDialogLayout) {
   // No printer open: the Printer button is grey, the others are not.
   EXPECT_NE(snapAttr(0, 10, 6), snapAttr(0, 10, 8));
   EXPECT_EQ(snapAttr(0, 10, 8), snapAttr(0, 10, 10));
-  EXPECT_TRUE(kit::CommandEnabled(kit::cmOK));  // on again afterwards
+  // The grey Printer is its own command, on again afterwards; the kit's OK
+  // is never touched.
+  EXPECT_TRUE(kit::CommandEnabled(editor::cmTargetPrinter));
+  EXPECT_TRUE(kit::CommandEnabled(kit::cmOK));
 }
 
 TEST_F(WriteOutTest, TargetDialogPrinterButtonIsLitWhenThePrinterIsOpen) {
-  ASSERT_TRUE(editor::OpenPrinterDevice((dir / "prn").string()));
+  ASSERT_TRUE(settings().printer.open((dir / "prn").string()));
   backend.pushSnapshot();
   backend.pushKey(kit::kbEsc);
-  editor::RunWriteTargetDialog();
+  editor::RunWriteTargetDialog(settings().printer.isOpen());
   EXPECT_EQ(snapAttr(0, 10, 6), snapAttr(0, 10, 8));
 }
 
@@ -163,27 +165,23 @@ TEST_F(WriteOutTest, TargetDialogChoices) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
-    editor::ResetPrinterDevice();
+    settings().printer.close();
     if (c.printer) {
-      ASSERT_TRUE(editor::OpenPrinterDevice((dir / "prn").string()));
+      ASSERT_TRUE(settings().printer.open((dir / "prn").string()));
     }
     program->commands.clear();
     for (auto k : c.keys) backend.pushKey(k);
-    editor::RunWriteTargetDialog();
-    run();
-    const std::vector<std::uint16_t> expected =
-        c.posted ? std::vector<std::uint16_t>{c.posted} : std::vector<std::uint16_t>{};
-    EXPECT_EQ(program->commands, expected);
+    EXPECT_EQ(editor::WriteOutCommand(editor::RunWriteTargetDialog(settings().printer.isOpen())),
+              c.posted);
     EXPECT_TRUE(kit::CommandEnabled(kit::cmOK));
     EXPECT_TRUE(kit::CommandEnabled(kit::cmCancel));
+    EXPECT_TRUE(kit::CommandEnabled(editor::cmTargetPrinter));
   }
 }
 
 TEST_F(WriteOutTest, TargetDialogCloseBoxCopiesNothing) {
   backend.pushClick({5, 3});
-  editor::RunWriteTargetDialog();
-  run();
-  EXPECT_TRUE(program->commands.empty());
+  EXPECT_EQ(editor::RunWriteTargetDialog(false), editor::WriteTarget::None);
 }
 
 // ---- text file ------------------------------------------------------------------------
@@ -191,7 +189,7 @@ TEST_F(WriteOutTest, TargetDialogCloseBoxCopiesNothing) {
 TEST_F(WriteOutTest, FileNameDialogLayout) {
   backend.pushSnapshot();
   backend.pushKey(kit::kbEsc);
-  editor::WriteTextCommand();
+  editor::WriteTextCommand(session(), settings(), saveName);
   ASSERT_EQ(backend.snapshots().size(), 1u);
   // (0,0)-(60,6), centred: screen (10,9)-(70,15).
   EXPECT_NE(snapRow(0, 9, 10, 70).find(" FileName to save "), std::string::npos);
@@ -208,7 +206,7 @@ TEST_F(WriteOutTest, ExistingFileWarningLayout) {
   typeName(file);
   backend.pushSnapshot();
   backend.pushKey(kit::kbEsc);
-  editor::WriteTextCommand();
+  editor::WriteTextCommand(session(), settings(), saveName);
   ASSERT_EQ(backend.snapshots().size(), 1u);
   // (0,0)-(40,10), centred: screen (20,7)-(60,17).
   EXPECT_NE(snapRow(0, 7, 20, 60).find(" Warning "), std::string::npos);
@@ -252,17 +250,17 @@ TEST_F(WriteOutTest, TextFileCases) {
     // Taken in a box if one is left open, else on the desktop afterwards.
     backend.pushSnapshot();
     backend.pushKey(kit::kbEsc);
-    editor::WriteTextCommand();
+    editor::WriteTextCommand(session(), settings(), saveName);
     run();
     EXPECT_EQ(readText(file), c.content);
-    EXPECT_EQ(editor::SaveNameRecord().name, file.string());  // kept for next time
+    EXPECT_EQ(saveName.name, file.string());  // kept for next time
     ASSERT_EQ(backend.snapshots().size(), static_cast<std::size_t>(n));
     EXPECT_FALSE(snapHas(n - 1, "Error!"));
   }
   // The box is checked again each time the dialog opens, on the last name.
   backend.pushSnapshot();
   backend.pushKey(kit::kbEsc);
-  editor::WriteTextCommand();
+  editor::WriteTextCommand(session(), settings(), saveName);
   EXPECT_EQ(snapRow(n, 12, 13, 30), " [X] With header ");
   EXPECT_NE(snapRow(n, 10, 18, 68).find("out6.txt"), std::string::npos) << snapRow(n, 10, 18, 68);
 }
@@ -272,12 +270,12 @@ TEST_F(WriteOutTest, NamesThatWriteNothing) {
   std::size_t n = 0;
   for (const auto& name : names) {
     SCOPED_TRACE(name);
-    editor::SaveNameRecord().name.clear();
+    saveName.name.clear();
     backend.pushText(name);
     backend.pushKey(kit::kbEnter);
     backend.pushSnapshot();  // on the desktop: no box
     backend.pushKey(kit::kbEsc);
-    editor::WriteTextCommand();
+    editor::WriteTextCommand(session(), settings(), saveName);
     run();
     ASSERT_EQ(backend.snapshots().size(), ++n);
     EXPECT_FALSE(snapHas(n - 1, "Error!"));
@@ -286,7 +284,7 @@ TEST_F(WriteOutTest, NamesThatWriteNothing) {
   // Cancel in the name dialog.
   backend.pushText((dir / "c.txt").string());
   backend.pushKey(kit::kbEsc);
-  editor::WriteTextCommand();
+  editor::WriteTextCommand(session(), settings(), saveName);
   EXPECT_TRUE(fs::is_empty(dir.path()));
 }
 
@@ -295,7 +293,7 @@ TEST_F(WriteOutTest, TemplateSaveLinesMakeTheHeader) {
             "; the header\r\n@SAVE To: @TNAME    @DADDR\r\nHello @TNAME\r\n@save Re: @SUBJ\r\n");
   const fs::path file = dir / "t.txt";
   typeName(file);
-  editor::WriteTextCommand();
+  editor::WriteTextCommand(session(), settings(), saveName);
   EXPECT_EQ(readText(file), " To: Jane Doe  2:5020/200\r\n Re: Notes \x8E\r\n" + kFileBody);
 }
 
@@ -331,7 +329,7 @@ TEST_F(WriteOutTest, FailedWritesKeepWhatWasThere) {
     {
       edtest::FileSizeLimit limit(150);  // the output is longer
       ASSERT_TRUE(limit.ok());
-      editor::WriteTextCommand();
+      editor::WriteTextCommand(session(), settings(), saveName);
     }
     ASSERT_EQ(backend.snapshots().size(), static_cast<std::size_t>(n));
     EXPECT_TRUE(snapHas(n - 1, "Error! can't open/read/write/etc..."));
@@ -369,7 +367,7 @@ TEST_F(WriteOutTest, AnAppendThatCannotBeTakenBackSaysSo) {
   {
     edtest::FileSizeLimit limit(150);
     ASSERT_TRUE(limit.ok());
-    editor::WriteTextCommand();
+    editor::WriteTextCommand(session(), settings(), saveName);
   }
   const int fd2 = ::open(file.c_str(), O_RDONLY);
   flags &= ~FS_APPEND_FL;
@@ -391,7 +389,7 @@ TEST_F(WriteOutTest, NamesThatCannotBeWrittenShowTheError) {
     typeName(name);
     backend.pushSnapshot();
     backend.pushKey(kit::kbEnter);
-    editor::WriteTextCommand();
+    editor::WriteTextCommand(session(), settings(), saveName);
     ASSERT_EQ(backend.snapshots().size(), ++n);
     EXPECT_TRUE(snapHas(n - 1, "Error! can't open/read/write/etc..."));
   }
@@ -408,7 +406,7 @@ TEST_F(WriteOutTest, AWriteProtectedFileIsNotOverwritten) {
   backend.pushKey(kit::kbAltO);
   backend.pushSnapshot();
   backend.pushKey(kit::kbEnter);
-  editor::WriteTextCommand();
+  editor::WriteTextCommand(session(), settings(), saveName);
   ASSERT_EQ(backend.snapshots().size(), 1u);
   EXPECT_TRUE(snapHas(0, "Error! can't open/read/write/etc..."));
   EXPECT_EQ(readText(file), "keep");
@@ -465,14 +463,14 @@ TEST_F(WriteOutTest, PrintGoesToTheSpoolerWithCrLf) {
   ::chmod((bin / "lp").c_str(), 0755);
   const std::string oldPath = std::getenv("PATH") ? std::getenv("PATH") : "/usr/bin:/bin";
   ::setenv("PATH", bin.c_str(), 1);
-  const bool opened = editor::OpenPrinterDevice("LPT1");
+  const bool opened = settings().printer.open("LPT1");
   ::setenv("PATH", oldPath.c_str(), 1);
   ASSERT_TRUE(opened);
-  editor::PrintMsgCommand();
+  editor::PrintMsgCommand(session(), settings());
   EXPECT_EQ(readText(dir / "printed"), kHeader + kPrintBody);
   // With kludges: head and tail too, Ctrl+A as "@", SEEN-BY as it is.
-  editor::app.Config.options |= editor::cfShowKludges;
-  editor::PrintMsgCommand();
+  settings().config.options |= editor::cfShowKludges;
+  editor::PrintMsgCommand(session(), settings());
   EXPECT_EQ(readText(dir / "printed"),
             kHeader + kPrintBody + kHeader +
                 "@MSGID: 2:5020/100.5 12345678\r\nHello \x8E!\r\n--- tear\r\n"
@@ -492,13 +490,13 @@ TEST_F(WriteOutTest, PrintFailuresShowTheError) {
   std::size_t n = 0;
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
-    editor::ResetPrinterDevice();
+    settings().printer.close();
     if (!c.device.empty()) {
-      ASSERT_TRUE(editor::OpenPrinterDevice(c.device));
+      ASSERT_TRUE(settings().printer.open(c.device));
     }
     backend.pushSnapshot();
     backend.pushKey(kit::kbEnter);
-    editor::PrintMsgCommand();
+    editor::PrintMsgCommand(session(), settings());
     ASSERT_EQ(backend.snapshots().size(), ++n);
     EXPECT_TRUE(snapHas(n - 1, "Error! can not print.")) << snapText(n - 1);
   }
@@ -510,7 +508,7 @@ TEST_F(WriteOutTest, ClipboardGetsTheFramedTextInUtf8) {
   kit::CodePage cp437("CP437");
   editor::SetAppClipboard(std::make_unique<kit::SystemClipboard>(
       cp437, &backend, [](const char*) -> const char* { return nullptr; }));
-  editor::CopyClipboardCommand();
+  editor::CopyClipboardCommand(session(), settings());
   // No kludges: the whole body, the lines after the origin line included.
   const std::string oem = "\r\n===Clip begin===\r\n" + kHeader +
                           "Hello \x8E!\r--- tear\r * Origin: home (2:5020/100.5)\r"
@@ -519,8 +517,8 @@ TEST_F(WriteOutTest, ClipboardGetsTheFramedTextInUtf8) {
   EXPECT_EQ(backend.clipboard(), kit::SystemClipboard::OemToUtf8(cp437, oem));
   EXPECT_NE(backend.clipboard().find("Notes \xC3\x84"), std::string::npos);  // Ä in UTF-8
 
-  editor::app.Config.options |= editor::cfShowKludges;
-  editor::CopyClipboardCommand();
+  settings().config.options |= editor::cfShowKludges;
+  editor::CopyClipboardCommand(session(), settings());
   EXPECT_EQ(editor::AppClipboard().getText(),
             "\r\n===Clip begin===\r\n" + kHeader +
                 "@MSGID: 2:5020/100.5 12345678\rHello \x8E!\r--- tear\r"
@@ -530,12 +528,12 @@ TEST_F(WriteOutTest, ClipboardGetsTheFramedTextInUtf8) {
 }
 
 TEST_F(WriteOutTest, NoMessageNothingHappens) {
-  editor::app.Packet.reset();
+  session().close();
   backend.pushSnapshot();  // on the desktop: no dialog, no box
   backend.pushKey(kit::kbEsc);
-  editor::WriteTextCommand();
-  editor::PrintMsgCommand();
-  editor::CopyClipboardCommand();
+  editor::WriteTextCommand(session(), settings(), saveName);
+  editor::PrintMsgCommand(session(), settings());
+  editor::CopyClipboardCommand(session(), settings());
   run();
   ASSERT_EQ(backend.snapshots().size(), 1u);
   EXPECT_FALSE(snapHas(0, "Error!"));

@@ -45,7 +45,7 @@ TEST(MossgateReadBack, EveryFieldAsGivenOnTheCommandLine) {
     ASSERT_EQ(mossgate::run(args, {}), mossgate::kExitOk);
 
     packet::FileStream in{(dir / "p.pkt").string(), packet::OpenMode::OpenRead};
-    const auto header = packet::ReadHeader(in);
+    const auto header = packet::ReadHeader(in).header;
     ASSERT_TRUE(header);
     EXPECT_EQ(header->Type, packet::T2p);
     EXPECT_EQ(packet::FormatFtnAddr(header->origAddr()), c.from);
@@ -57,7 +57,8 @@ TEST(MossgateReadBack, EveryFieldAsGivenOnTheCommandLine) {
     const char* names[] = {"a.txt", "b.txt"};
     for (int i = 0; i < 2; ++i) {
       packet::TPktMsg msg;
-      ASSERT_EQ(packet::ReadMessage(in, msg), packet::ReadOutcome::Message) << packet::MsgErrorCode;
+      const packet::MessageRead read = packet::ReadMessage(in, msg);
+      ASSERT_EQ(read.outcome, packet::ReadOutcome::Message) << read.error;
       EXPECT_EQ(msg.fromName(), c.fromName);
       EXPECT_EQ(msg.toName(), c.toName);
       EXPECT_EQ(msg.subject(), c.subject.empty() ? names[i] : c.subject);
@@ -73,7 +74,7 @@ TEST(MossgateReadBack, EveryFieldAsGivenOnTheCommandLine) {
                 std::string::npos);
     }
     packet::TPktMsg end;
-    EXPECT_EQ(packet::ReadMessage(in, end), packet::ReadOutcome::End);
+    EXPECT_EQ(packet::ReadMessage(in, end).outcome, packet::ReadOutcome::End);
     EXPECT_EQ(in.position() + 1, in.size());  // the extra zero byte
   }
 }

@@ -117,20 +117,21 @@ TEST(TPacket, LoadFailures) {
     bool havePacket;
     std::size_t messages;
     int hdrCode, msgCode;
+    std::uint64_t damageAt;
   } cases[] = {
-      {"20-byte file", Bytes(20, 0), false, 0, hdrTooShort, 0},
+      {"20-byte file", Bytes(20, 0), false, 0, hdrTooShort, 0, 0},
       {"type word 1",
        [] {
          Bytes b(60, 0);
          b[18] = 1;
          return b;
        }(),
-       false, 0, hdrBadType, 0},
-      {"third message of type 7", thirdType7, true, 2, 0, msgBadType},
-      {"no terminator: the last message is kept", noTerminator, true, 3, 0, 0},
-      {"type 0 ends the packet early", endsEarly, true, 1, 0, 0},
-      {"header only", Bytes(good.begin(), good.begin() + kPktHeaderSize), true, 0, 0,
-       msgReadFailed},
+       false, 0, hdrBadType, 0, 0},
+      {"third message of type 7", thirdType7, true, 2, 0, msgBadType, offsets[2]},
+      {"no terminator: the last message is kept", noTerminator, true, 3, 0, 0, 0},
+      {"type 0 ends the packet early", endsEarly, true, 1, 0, 0, 0},
+      {"header only", Bytes(good.begin(), good.begin() + kPktHeaderSize), true, 0, 0, msgReadFailed,
+       kPktHeaderSize},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -140,11 +141,11 @@ TEST(TPacket, LoadFailures) {
       EXPECT_EQ(loaded.packet->Messages.size(), c.messages);
     }
     EXPECT_EQ(loaded.hdrError, c.hdrCode);
-    EXPECT_EQ(HdrErrorCode, c.hdrCode);
     EXPECT_EQ(loaded.msgError, c.msgCode);
-    EXPECT_EQ(MsgErrorCode, c.msgCode);
+    if (c.hdrCode != 0 || c.msgCode != 0) {
+      EXPECT_EQ(loaded.damageAt, c.damageAt);
+    }
   }
-  HdrErrorCode = MsgErrorCode = 0;
 }
 
 TEST(TPacket, RealignedPacketIsRepairedAndSavesClean) {
@@ -160,6 +161,7 @@ TEST(TPacket, RealignedPacketIsRepairedAndSavesClean) {
   EXPECT_TRUE(loaded.repaired);
   EXPECT_TRUE(loaded.modified);
   EXPECT_EQ(loaded.msgError, 0);
+  EXPECT_EQ(loaded.damageAt, at + 1);  // where the second record was read from
   ASSERT_EQ(loaded.packet->Messages.size(), 3u);
   EXPECT_EQ(loaded.packet->Messages[0]->body(), "First\r\x02");
   EXPECT_EQ(loaded.packet->Messages[1]->subject(), "Two");
@@ -199,13 +201,11 @@ TEST(TPacket, MissingTerminatorKeepsTheLastMessage) {
     EXPECT_EQ(loaded.repaired, c.repaired);
     EXPECT_EQ(loaded.modified, c.repaired);
     EXPECT_EQ(loaded.msgError, c.msgCode);
-    EXPECT_EQ(MsgErrorCode, c.msgCode);
     EXPECT_EQ(loaded.packet->Messages.back()->body(), c.messages == 3 ? "Third\r" : "Second\r");
     if (c.repaired) {
       EXPECT_EQ(store(*loaded.packet), good);
     }
   }
-  MsgErrorCode = 0;
 }
 
 TEST(TPacket, DeletedMessagesAreLeftOutButKept) {
@@ -244,14 +244,13 @@ TEST(TPacket, StoreFailureSetsTheCodes) {
   } cases[] = {{10, hdrWriteFailed, 0}, {100, 0, msgWriteFailed}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.limit);
-    HdrErrorCode = MsgErrorCode = 0;
     MemoryStream out;
     out.limitSize(c.limit);
-    EXPECT_FALSE(loaded.packet->Store(out));
-    EXPECT_EQ(HdrErrorCode, c.hdrCode);
-    EXPECT_EQ(MsgErrorCode, c.msgCode);
+    const PacketWrite written = loaded.packet->Store(out);
+    EXPECT_FALSE(written.ok());
+    EXPECT_EQ(written.hdrError, c.hdrCode);
+    EXPECT_EQ(written.msgError, c.msgCode);
   }
-  HdrErrorCode = MsgErrorCode = 0;
 }
 
 TEST(SetPacketDate, ParsesTheDateText) {
@@ -263,59 +262,11 @@ TEST(SetPacketDate, ParsesTheDateText) {
   EXPECT_EQ(pkt->Header.Year, 70000 & 0xFFFF);
 }
 
-TEST(ErrorTexts, BoxTextsForEveryCode) {
-  const struct {
-    int code;
-    const char* packet;
-    const char* message;
-  } cases[] = {
-      {-1,
-       "\x03"
-       "File Access denied\r\x03X.PKT",
-       "\x03Unknown error ocurred!\r\x03X.PKT"},
-      {-2,
-       "\x03"
-       "Error opening file\r\x03X.PKT",
-       "\x03Unknown error ocurred!\r\x03X.PKT"},
-      {-3, "\x03Read beyond end of stream\r\x03X.PKT", "\x03Unknown error ocurred!\r\x03X.PKT"},
-      {1, "\x03Not enough memory\r\x03X.PKT", "\x03Not enough memory\r\x03X.PKT"},
-      {2, "\x03Unknown packet type\r\x03X.PKT", "\x03Unknown message type\r\x03X.PKT"},
-      {3, "\x03Packet header damaged!\r\x03Or this is not a packet.\r\x03X.PKT",
-       "\x03Message header damaged\r\x03X.PKT"},
-      {4,
-       "\x03"
-       "End of packet lost\r\x03X.PKT",
-       "\x03Unknown error ocurred!\r\x03X.PKT"},
-      {5,
-       "\x03"
-       "Can't read packet header\r\x03X.PKT",
-       "\x03Unknown error ocurred!\r\x03X.PKT"},
-      {6, "\x03Unknown error ocurred!\r\x03X.PKT",
-       "\x03"
-       "Can't read message header\r\x03X.PKT"},
-      {7, "\x03Unknown error ocurred!\r\x03X.PKT",
-       "\x03"
-       "Can't save message\r\x03X.PKT"},
-  };
-  for (const auto& c : cases) {
-    SCOPED_TRACE(c.code);
-    EXPECT_EQ(PacketErrorText(c.code, "/home/fido/in/X.PKT"), c.packet);
-    EXPECT_EQ(MessageErrorText(c.code, "C:\\FIDO\\X.PKT"), c.message);
-  }
-  EXPECT_EQ(PacketErrorText(5, ""),
-            "\x03"
-            "Can't read packet header\r\x03");
-}
-
 TEST(TPacket, MissingFileReportsTheStreamStatus) {
   testutil::TempDir dir;
   FileStream s((dir / "NONE.PKT").string(), OpenMode::OpenReadWrite, kPacketBufferSize);
   EXPECT_EQ(s.status(), stCannotOpen);
-  EXPECT_EQ(PacketErrorText(s.status(), (dir / "NONE.PKT").string()),
-            "\x03"
-            "Error opening file\r\x03NONE.PKT");
   EXPECT_FALSE(TPacket::Load(s).packet);
-  HdrErrorCode = MsgErrorCode = 0;
 }
 
 // Any bytes given as a packet end in a packet or none, never a crash; what is stored
@@ -348,7 +299,6 @@ TEST(TPacket, DamagedBytesLoadAndStoreStably) {
     ASSERT_TRUE(again.packet) << "round " << round;
     ASSERT_EQ(testutil::firstDiff(store(*again.packet), once), "") << "round " << round;
   }
-  HdrErrorCode = MsgErrorCode = 0;
 }
 
 }  // namespace

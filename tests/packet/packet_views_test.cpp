@@ -217,14 +217,14 @@ TEST(MessageViews, SavesAfterEditsAndAgainAfterTheFileWasReplaced) {
   pkt.Messages[2]->setSubject("Three, edited");
   pkt.ToggleDeleted(1);
   const Bytes want1 = store(pkt);
-  ASSERT_TRUE(SavePacketSafely(pkt, path, stream));
+  ASSERT_TRUE(SavePacketSafely(pkt, path, stream).saved);
   EXPECT_EQ(testutil::readFile(path), want1);
   EXPECT_EQ(pkt.Messages[1]->body(), "Second text\r--- \r * Origin: here (2:5020/100)\r");
 
   pkt.ToggleDeleted(1);
   pkt.Messages[1]->setTail("SEEN-BY: 5020/300\r");
   const Bytes want2 = store(pkt);
-  ASSERT_TRUE(SavePacketSafely(pkt, path, stream));
+  ASSERT_TRUE(SavePacketSafely(pkt, path, stream).saved);
   EXPECT_EQ(testutil::readFile(path), want2);
 
   // The saved file loads with the edits.
@@ -298,7 +298,7 @@ TEST(MessageViews, AFileCutAndRewrittenUnderAnOpenPacketChangesNothing) {
     ASSERT_EQ(pkt.Messages.size(), 3u);
     for (std::size_t i = 0; i < 3; ++i) EXPECT_EQ(*pkt.Messages[i], *reference->Messages[i]);
     EXPECT_EQ(store(pkt), bytes);
-    ASSERT_TRUE(SavePacketSafely(pkt, path, stream));
+    ASSERT_TRUE(SavePacketSafely(pkt, path, stream).saved);
     EXPECT_EQ(testutil::readFile(path), bytes);
   }
 }
@@ -336,16 +336,17 @@ TEST(MessageViews, BytesWrittenInPlaceUnderALostLeaseAreKnownAndNeverSaved) {
   EXPECT_FALSE(held->lost());
   EXPECT_TRUE(pkt.SourceChanged());
   EXPECT_FALSE(pkt.Whole());
-  MsgErrorCode = msgOk;
   MemoryStream out;
-  EXPECT_FALSE(pkt.Store(out));
+  const PacketWrite stored = pkt.Store(out);
+  EXPECT_FALSE(stored);
+  EXPECT_EQ(stored.msgError, msgReadFailed);
   EXPECT_TRUE(out.data().empty());
-  MsgErrorCode = msgOk;
   for (const std::string& target : {path, (dir / "B.PKT").string()}) {
     SCOPED_TRACE(target);
-    std::string why;
-    EXPECT_FALSE(SavePacketSafely(pkt, target, stream, {}, &why));
-    EXPECT_EQ(why, "Cannot save " + target + ": messages changed in the file after loading");
+    const SaveResult saved = SavePacketSafely(pkt, target, stream);
+    EXPECT_FALSE(saved.saved);
+    EXPECT_EQ(saved.reason,
+              "Cannot save " + target + ": messages changed in the file after loading");
   }
   EXPECT_EQ(testutil::readFile(path), changed);
   EXPECT_FALSE(std::filesystem::exists(dir / "B.PKT"));
@@ -411,20 +412,15 @@ TEST(MessageViews, BytesLostFromUnderThePacketAreNeverSaved) {
   EXPECT_TRUE(held->lost());
   EXPECT_TRUE(pkt.SourceChanged());
 
-  MsgErrorCode = msgOk;
   MemoryStream out;
-  EXPECT_FALSE(pkt.Store(out));
-  EXPECT_EQ(MsgErrorCode, msgReadFailed);
+  EXPECT_EQ(pkt.Store(out).msgError, msgReadFailed);
   EXPECT_TRUE(out.data().empty());
-  MsgErrorCode = msgOk;
   const Bytes cut = testutil::readFile(path);
   // The reason names the packet, not a temporary file that was never made.
-  std::string why;
-  EXPECT_FALSE(SavePacketSafely(pkt, path, stream, {}, &why));
-  EXPECT_EQ(why, "Cannot save " + path + ": messages changed in the file after loading");
+  const SaveResult refused = SavePacketSafely(pkt, path, stream);
+  EXPECT_FALSE(refused.saved);
+  EXPECT_EQ(refused.reason, "Cannot save " + path + ": messages changed in the file after loading");
   EXPECT_EQ(testutil::readFile(path), cut);
-  MsgErrorCode = msgOk;
-  HdrErrorCode = hdrOk;
 }
 
 }  // namespace

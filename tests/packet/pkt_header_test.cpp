@@ -66,8 +66,14 @@ HeaderBytes twoPlus() {
 
 std::optional<TPktHeader> readBytes(const Bytes& bytes) {
   MemoryStream s(bytes);
-  HdrErrorCode = 0;
-  return ReadHeader(s);
+  return ReadHeader(s).header;
+}
+
+int readError(const Bytes& bytes) {
+  MemoryStream s(bytes);
+  const HeaderRead read = ReadHeader(s);
+  EXPECT_EQ(static_cast<bool>(read.header), read.error == hdrOk);
+  return read.error;
 }
 
 Bytes written(TPktHeader h) {
@@ -77,13 +83,9 @@ Bytes written(TPktHeader h) {
 }
 
 TEST(ReadHeader, RefusesWhatIsNoPacket) {
-  EXPECT_FALSE(readBytes(Bytes(57, 0)));
-  EXPECT_EQ(HdrErrorCode, hdrTooShort);
-  EXPECT_FALSE(readBytes(Bytes{}));
-  EXPECT_EQ(HdrErrorCode, hdrTooShort);
-  EXPECT_FALSE(readBytes(twoPlus().word(18, 1).b));
-  EXPECT_EQ(HdrErrorCode, hdrBadType);
-  HdrErrorCode = 0;
+  EXPECT_EQ(readError(Bytes(57, 0)), hdrTooShort);
+  EXPECT_EQ(readError(Bytes{}), hdrTooShort);
+  EXPECT_EQ(readError(twoPlus().word(18, 1).b), hdrBadType);
 }
 
 TEST(ReadHeader, TellsTheVariantsApart) {
@@ -243,14 +245,11 @@ TEST(WriteHeader, WhatIsWrittenReadsBackAsItStands) {
   }
 }
 
-TEST(WriteHeader, StreamFailureSetsCodeSix) {
+TEST(WriteHeader, StreamFailureAnswersFalse) {
   TPktHeader h = *readBytes(twoPlus().b);
   MemoryStream s;
   s.limitSize(10);
-  HdrErrorCode = 0;
   EXPECT_FALSE(WriteHeader(h, s));
-  EXPECT_EQ(HdrErrorCode, hdrWriteFailed);
-  HdrErrorCode = 0;
 }
 
 TEST(NewHeader, BytesOfANewPacket) {
@@ -286,8 +285,6 @@ TEST(NewHeader, BytesOfANewPacket) {
 
 TEST(CopyHeader, TakesTheFieldsAndResetsTheRest) {
   EXPECT_FALSE(CopyHeader(nullptr));
-  EXPECT_EQ(HdrErrorCode, hdrNoSource);
-  HdrErrorCode = 0;
 
   TPktHeader src = *readBytes(twoPlus().b);
   src.AuxNet = 77;

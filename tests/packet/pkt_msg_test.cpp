@@ -52,8 +52,7 @@ TEST(ReadMessage, ReadsEveryFieldAndWritesTheSameBytes) {
   const Bytes rec = record("All", "Vasily Pupkin", "Hello", text);
   MemoryStream s(withEnd(rec));
   TPktMsg msg;
-  MsgErrorCode = 0;
-  ASSERT_EQ(ReadMessage(s, msg), ReadOutcome::Message);
+  ASSERT_EQ(ReadMessage(s, msg).outcome, ReadOutcome::Message);
   EXPECT_EQ(s.position(), rec.size());
   EXPECT_EQ(msg.origNode(), 100);
   EXPECT_EQ(msg.destNode(), 200);
@@ -68,8 +67,9 @@ TEST(ReadMessage, ReadsEveryFieldAndWritesTheSameBytes) {
   EXPECT_EQ(msg.head(), "\x01MSGID: 2:5020/100.5 1234abcd\r");
   EXPECT_EQ(msg.TailLen(), 34);
   EXPECT_EQ(testutil::firstDiff(writeOne(msg), rec), "");
-  EXPECT_EQ(ReadMessage(s, msg), ReadOutcome::End);
-  EXPECT_EQ(MsgErrorCode, 0);
+  const MessageRead end = ReadMessage(s, msg);
+  EXPECT_EQ(end.outcome, ReadOutcome::End);
+  EXPECT_EQ(end.error, msgOk);
 }
 
 TEST(ReadMessage, RoundTripsEveryTextShape) {
@@ -93,7 +93,7 @@ TEST(ReadMessage, RoundTripsEveryTextShape) {
     const Bytes rec = record("To", "From", "Subj", text);
     MemoryStream s(withEnd(rec));
     TPktMsg msg;
-    ASSERT_EQ(ReadMessage(s, msg), ReadOutcome::Message);
+    ASSERT_EQ(ReadMessage(s, msg).outcome, ReadOutcome::Message);
     EXPECT_EQ(testutil::firstDiff(writeOne(msg), rec), "");
   }
 }
@@ -103,7 +103,7 @@ TEST(ReadMessage, NamesWithoutNulKeepWidthMinusOneAndUseTheWholeField) {
   Bytes rec = record(std::string(40, 'T'), "", "Subj", "Hi\r");
   MemoryStream s(withEnd(rec));
   TPktMsg msg;
-  ASSERT_EQ(ReadMessage(s, msg), ReadOutcome::Message);
+  ASSERT_EQ(ReadMessage(s, msg).outcome, ReadOutcome::Message);
   EXPECT_EQ(msg.toName(), std::string(35, 'T'));
   EXPECT_EQ(msg.fromName(), "TTTT");
   EXPECT_EQ(msg.subject(), "");
@@ -138,11 +138,10 @@ TEST(ReadMessage, Failures) {
     SCOPED_TRACE(c.name);
     MemoryStream s(c.bytes);
     TPktMsg msg;
-    MsgErrorCode = 0;
-    EXPECT_EQ(ReadMessage(s, msg), c.want);
-    EXPECT_EQ(MsgErrorCode, c.code);
+    const MessageRead read = ReadMessage(s, msg);
+    EXPECT_EQ(read.outcome, c.want);
+    EXPECT_EQ(read.error, c.code);
   }
-  MsgErrorCode = 0;
 }
 
 TEST(ReadMessage, RealignsARecordShiftedByOneByte) {
@@ -156,17 +155,18 @@ TEST(ReadMessage, RealignsARecordShiftedByOneByte) {
   damaged = withEnd(damaged);
   MemoryStream s(damaged);
   TPktMsg msg;
-  bool realigned = false;
-  MsgErrorCode = 0;
-  ASSERT_EQ(ReadMessage(s, msg, &realigned), ReadOutcome::Message);
+  const MessageRead one = ReadMessage(s, msg);
+  ASSERT_EQ(one.outcome, ReadOutcome::Message);
   EXPECT_EQ(msg.body(), "One\r\x02");
-  EXPECT_FALSE(realigned);
-  ASSERT_EQ(ReadMessage(s, msg, &realigned), ReadOutcome::Message);
-  EXPECT_TRUE(realigned);
+  EXPECT_FALSE(one.realigned);
+  const MessageRead two = ReadMessage(s, msg);
+  ASSERT_EQ(two.outcome, ReadOutcome::Message);
+  EXPECT_TRUE(two.realigned);
   EXPECT_EQ(msg.toName(), "D");
   EXPECT_EQ(msg.body(), "Two\r");
-  EXPECT_EQ(ReadMessage(s, msg), ReadOutcome::End);
-  EXPECT_EQ(MsgErrorCode, 0);
+  const MessageRead end = ReadMessage(s, msg);
+  EXPECT_EQ(end.outcome, ReadOutcome::End);
+  EXPECT_EQ(end.error, msgOk);
 }
 
 TEST(ReadMessage, EveryCutOfAGoodRecordFailsCleanly) {
@@ -175,12 +175,11 @@ TEST(ReadMessage, EveryCutOfAGoodRecordFailsCleanly) {
     SCOPED_TRACE(cut);
     MemoryStream s(std::span{full}.first(cut));
     TPktMsg msg;
-    MsgErrorCode = 0;
-    EXPECT_EQ(ReadMessage(s, msg), ReadOutcome::Failed);
-    EXPECT_NE(MsgErrorCode, 0);
+    const MessageRead read = ReadMessage(s, msg);
+    EXPECT_EQ(read.outcome, ReadOutcome::Failed);
+    EXPECT_NE(read.error, msgOk);
     EXPECT_LE(s.position(), cut + 3);  // each string may step one past a cut end
   }
-  MsgErrorCode = 0;
 }
 
 TEST(ReadMessage, LongTextsThroughSmallAndLargeFileBuffers) {
@@ -194,23 +193,20 @@ TEST(ReadMessage, LongTextsThroughSmallAndLargeFileBuffers) {
     SCOPED_TRACE(buffer);
     FileStream s(path, OpenMode::OpenRead, buffer);
     TPktMsg msg;
-    ASSERT_EQ(ReadMessage(s, msg), ReadOutcome::Message);
+    ASSERT_EQ(ReadMessage(s, msg).outcome, ReadOutcome::Message);
     EXPECT_EQ(msg.body(), text);
-    EXPECT_EQ(ReadMessage(s, msg), ReadOutcome::End);
+    EXPECT_EQ(ReadMessage(s, msg).outcome, ReadOutcome::End);
   }
 }
 
-TEST(WriteMessage, DeletedWritesNothingAndFailuresSetCodeSeven) {
+TEST(WriteMessage, DeletedWritesNothingAndAFailureAnswersFalse) {
   TPktMsg msg;
   msg.setDeleted(true);
   EXPECT_TRUE(writeOne(msg).empty());
   msg.setDeleted(false);
   MemoryStream full;
   full.limitSize(20);
-  MsgErrorCode = 0;
   EXPECT_FALSE(WriteMessage(msg, full));
-  EXPECT_EQ(MsgErrorCode, msgWriteFailed);
-  MsgErrorCode = 0;
 }
 
 TEST(WriteMessage, AreaLineComesBeforeTheHead) {
@@ -232,7 +228,7 @@ TEST(WriteMessage, AFullNameFieldStillGetsItsNul) {
   EXPECT_EQ(out[34 + 35], 0);  // 35 characters and the NUL
   MemoryStream back(withEnd(out));
   TPktMsg again;
-  ASSERT_EQ(ReadMessage(back, again), ReadOutcome::Message);
+  ASSERT_EQ(ReadMessage(back, again).outcome, ReadOutcome::Message);
   EXPECT_EQ(again.toName(), std::string(35, 'X'));
 }
 

@@ -72,8 +72,8 @@ TEST(SavePacketSafely, ReplacesTheFileKeepsItsModeAndTheStream) {
 
   auto pkt = makePacket(3);
   pkt->Messages[1]->setDeleted(true);
-  std::string why;
-  ASSERT_TRUE(SavePacketSafely(*pkt, path, stream, {}, &why)) << why;
+  const SaveResult saved = SavePacketSafely(*pkt, path, stream);
+  ASSERT_TRUE(saved.saved) << saved.reason;
 
   const Bytes want = bytesOf(*pkt);
   EXPECT_EQ(testutil::firstDiff(testutil::readFile(path), want), "");
@@ -101,32 +101,38 @@ TEST(SavePacketSafely, AFailedWriteLeavesTheOriginalWhole) {
   FileStream stream(path, OpenMode::OpenReadWrite, kPacketBufferSize);
 
   auto pkt = makePacket(50);
+  // A header as read from a type 2.2 packet: writing brings it into the 2+ form, which
+  // a failed save must not leave behind in memory.
+  pkt->Header.Baud = 2;
+  pkt->Header.CapWord = pkt->Header.CapValid = 0;
+  pkt->Header.QOrigZone = 0;
+  const TPktHeader headerBefore = pkt->Header;
   for (std::uint64_t limit : {std::uint64_t{0}, std::uint64_t{30}, std::uint64_t{500},
                               std::uint64_t{bytesOf(*pkt).size() - 1}}) {
     SCOPED_TRACE(limit);
-    HdrErrorCode = MsgErrorCode = 0;
+    pkt->Header = headerBefore;
     SaveHooks hooks{.beforeWrite = [limit](FileStream& out) { out.limitSize(limit); }};
-    std::string why;
-    EXPECT_FALSE(SavePacketSafely(*pkt, path, stream, hooks, &why));
-    EXPECT_NE(why, "");
-    EXPECT_NE(HdrErrorCode + MsgErrorCode, 0);
+    const SaveResult saved = SavePacketSafely(*pkt, path, stream, hooks);
+    EXPECT_FALSE(saved.saved);
+    EXPECT_NE(saved.reason, "");
+    EXPECT_FALSE(saved.write.ok());
     EXPECT_EQ(testutil::firstDiff(testutil::readFile(path), oldBytes), "");
     EXPECT_EQ(entriesIn(dir.path()), 1u);
     EXPECT_EQ(stream.status(), stOk);
     EXPECT_EQ(testutil::firstDiff(readAll(stream), oldBytes), "");
+    EXPECT_EQ(pkt->Header, headerBefore);
   }
-  HdrErrorCode = MsgErrorCode = 0;
 }
 
 TEST(SavePacketSafely, RefusesWhatItCannotReplace) {
   TempDir dir;
   auto pkt = makePacket(1);
   FileStream stream;
-  std::string why;
-  EXPECT_FALSE(SavePacketSafely(*pkt, (dir / "no/such/dir/X.PKT").string(), stream, {}, &why));
-  EXPECT_NE(why, "");
+  const SaveResult noDir = SavePacketSafely(*pkt, (dir / "no/such/dir/X.PKT").string(), stream);
+  EXPECT_FALSE(noDir.saved);
+  EXPECT_NE(noDir.reason, "");
   std::filesystem::create_directory(dir / "A.PKT");
-  EXPECT_FALSE(SavePacketSafely(*pkt, (dir / "A.PKT").string(), stream, {}, &why));
+  EXPECT_FALSE(SavePacketSafely(*pkt, (dir / "A.PKT").string(), stream).saved);
   EXPECT_TRUE(std::filesystem::is_directory(dir / "A.PKT"));
   EXPECT_EQ(entriesIn(dir.path()), 1u);
 }
@@ -136,14 +142,14 @@ TEST(SavePacketSafely, NewFileAndSymbolicLink) {
   auto pkt = makePacket(2);
   FileStream stream;
   const auto fresh = (dir / "NEW.PKT").string();
-  ASSERT_TRUE(SavePacketSafely(*pkt, fresh, stream));
+  ASSERT_TRUE(SavePacketSafely(*pkt, fresh, stream).saved);
   EXPECT_EQ(testutil::readFile(fresh), bytesOf(*pkt));
   EXPECT_TRUE(stream.isOpen());
 
   const auto link = (dir / "LINK.PKT").string();
   std::filesystem::create_symlink(fresh, link);
   auto other = makePacket(1);
-  ASSERT_TRUE(SavePacketSafely(*other, link, stream));
+  ASSERT_TRUE(SavePacketSafely(*other, link, stream).saved);
   EXPECT_TRUE(std::filesystem::is_symlink(link));
   EXPECT_EQ(testutil::readFile(fresh), bytesOf(*other));
 }
@@ -333,7 +339,9 @@ TEST(ReplaceFile, RefusesAnotherUsersFileEvenInAWritableDirectory) {
                 [&](std::string& out) {
                   auto pkt = makePacket(1);
                   FileStream stream;
-                  return SavePacketSafely(*pkt, path, stream, {}, &out) ? 1 : 0;
+                  const SaveResult saved = SavePacketSafely(*pkt, path, stream);
+                  out = saved.reason;
+                  return saved.saved ? 1 : 0;
                 },
                 &why),
             0);
@@ -352,9 +360,9 @@ TEST(SavePacketSafely, RefusesAReadOnlyPacketAndKeepsTheStream) {
   FileStream stream(path, OpenMode::OpenRead, kPacketBufferSize);
 
   auto pkt = makePacket(3);
-  std::string why;
-  EXPECT_FALSE(SavePacketSafely(*pkt, path, stream, {}, &why));
-  EXPECT_EQ(why, path + " is write-protected");
+  const SaveResult saved = SavePacketSafely(*pkt, path, stream);
+  EXPECT_FALSE(saved.saved);
+  EXPECT_EQ(saved.reason, path + " is write-protected");
   EXPECT_EQ(testutil::readFile(path), oldBytes);
   EXPECT_EQ(modeOf(path), 0444u);
   EXPECT_EQ(stream.status(), stOk);

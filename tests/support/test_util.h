@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -21,6 +22,14 @@ using Bytes = std::vector<std::uint8_t>;
 
 inline Bytes bytesOf(std::string_view text) {
   return Bytes(text.begin(), text.end());
+}
+
+// The bytes of a plain record, as a dialog's controls read them.
+template <class Record>
+Bytes recordBytes(const Record& record) {
+  Bytes b(sizeof(Record));
+  std::memcpy(b.data(), &record, sizeof(Record));
+  return b;
 }
 
 // "02 00 64 00 ..." with a blank between bytes.

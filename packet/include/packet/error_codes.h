@@ -1,5 +1,6 @@
-// The header and message error codes. Readers and writers leave them in the two
-// process-wide variables below; the caller reports them and sets them back to 0.
+// The header and message error codes. The readers and writers answer them in their
+// results (HeaderRead, MessageRead, PacketWrite, PacketLoad); the caller turns them into
+// what the user is told.
 #pragma once
 
 namespace packet {
@@ -20,8 +21,5 @@ inline constexpr int msgBadType = 2;      // type word not 2 and no realignment 
 inline constexpr int msgDamaged = 3;      // empty file, record cut short, text runs to the end
 inline constexpr int msgReadFailed = 6;   // a read failed
 inline constexpr int msgWriteFailed = 7;  // a write failed
-
-inline int HdrErrorCode = 0;
-inline int MsgErrorCode = 0;
 
 }  // namespace packet

@@ -70,8 +70,7 @@ struct MsgFields {
 };
 
 // Build a message from fields and text: cost 0, not deleted, the text split for building
-// (an AREA first line becomes the area name). Null, with MsgErrorCode msgNoMemory, when
-// memory runs out.
+// (an AREA first line becomes the area name). Null when memory runs out (msgNoMemory).
 std::unique_ptr<TPktMsg> BuildMsg(const MsgFields& fields, std::string_view text);
 
 }  // namespace packet

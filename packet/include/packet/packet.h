@@ -1,10 +1,10 @@
 // The packet held in memory: header, messages in file order, terminator; loading it from
-// a stream, storing it, and the texts of the load and save error reports.
+// a stream and storing it, each answering what went wrong.
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <memory>
-#include <string>
 #include <string_view>
 #include <vector>
 
@@ -20,6 +20,7 @@ namespace packet {
 using TMsgCollection = std::vector<std::unique_ptr<TPktMsg>>;
 
 struct PacketLoad;
+struct PacketWrite;
 
 class TPacket {
  public:
@@ -38,10 +39,10 @@ class TPacket {
   // data 0, capability fields as written).
   static std::unique_ptr<TPacket> FromHeader(const TPktHeader& header);
 
-  // Writes the header as type 2+ at offset 0, every message not marked deleted and the
-  // terminator. Failures leave HdrErrorCode / MsgErrorCode set and answer false. A packet
-  // that is not Whole writes nothing and fails with msgReadFailed.
-  bool Store(Stream& s);
+  // Writes the header as type 2+ at offset 0 (HeaderAsWritten; the header in memory is
+  // not changed), every message not marked deleted and the terminator. A packet that is
+  // not Whole writes nothing and fails with msgReadFailed.
+  PacketWrite Store(Stream& s) const;
 
   // The packet file's bytes the packet was loaded from may have changed since
   // (PacketBytes::Unchanged): another program wrote or cut the file while the program
@@ -68,21 +69,23 @@ struct PacketLoad {
   // notice and sets its modified mark).
   bool repaired = false;
   bool modified = false;  // set together with repaired
-  int hdrError = hdrOk;   // also left in HdrErrorCode
-  int msgError = msgOk;   // also left in MsgErrorCode
+  int hdrError = hdrOk;
+  int msgError = msgOk;
+  // Where the load found damage, from the file's start: the header (0) when hdrError is
+  // set, else the record that failed (msgError) or the first one mended (repaired).
+  std::uint64_t damageAt = 0;
+};
+
+// What writing a packet said; both codes 0 when it was written whole.
+struct PacketWrite {
+  int hdrError = hdrOk;  // hdrWriteFailed
+  int msgError = msgOk;  // msgWriteFailed, or msgReadFailed for bytes changed under it
+  bool ok() const { return hdrError == hdrOk && msgError == msgOk; }
+  explicit operator bool() const { return ok(); }
 };
 
 // Sets the header's date and time from the packet date text (ParsePktDate), each part
 // kept to its low 16 bits.
 void SetPacketDate(TPacket& packet, std::string_view text);
-
-// The lines of the load and save error reports, without the centring mark: the text for
-// the code (two lines for header code 3).
-std::vector<std::string> PacketErrorLines(int code);
-std::vector<std::string> MessageErrorLines(int code);
-// The whole text of the error box: each line begins with the centring mark (byte 3) and
-// lines are separated by CR; the last line is the file name without its directory.
-std::string PacketErrorText(int code, std::string_view fileName);
-std::string MessageErrorText(int code, std::string_view fileName);
 
 }  // namespace packet

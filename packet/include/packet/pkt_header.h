@@ -75,15 +75,22 @@ int decodeHeader(std::span<const std::uint8_t, kPktHeaderSize> bytes, TPktHeader
 // The 58 bytes of the type 2+ layout exactly as the fields stand (no normalisation).
 void encodeHeader(const TPktHeader& h, ByteWriter& out);
 
-// Seeks to 0 and reads the header; on failure sets HdrErrorCode and answers nothing.
-std::optional<TPktHeader> ReadHeader(Stream& s);
-// Sets the capability word to 1 and its copy to 256, seeks to 0 and writes the 2+ layout.
-// A baud of 2 is written (and kept) as 0: in that field 2 marks a type 2.2 header, which
-// would make the file read back with its fields from the wrong places. The zone copies
-// are set to the zones, and a point header with origin net 65535 gets 65535 as its
-// auxiliary net, so that what is written reads back as it stands. A stream error sets
-// HdrErrorCode to hdrWriteFailed.
-bool WriteHeader(TPktHeader& h, Stream& s);
+struct HeaderRead {
+  std::optional<TPktHeader> header;  // none on failure
+  int error = hdrOk;                 // why: hdrTooShort, hdrReadFailed or hdrBadType
+};
+// Seeks to 0 and reads the header.
+HeaderRead ReadHeader(Stream& s);
+
+// The header in the form it is written: the capability word 1 and its copy 256; a baud of
+// 2 as 0 (in that field 2 marks a type 2.2 header, which would make the file read back
+// with its fields from the wrong places); the zone copies equal to the zones; and a point
+// header with origin net 65535 with 65535 as its auxiliary net, so that what is written
+// reads back as it stands.
+TPktHeader HeaderAsWritten(TPktHeader h);
+// Seeks to 0 and writes HeaderAsWritten(h) in the 2+ layout; h itself is not changed. False
+// (hdrWriteFailed) when the stream fails.
+bool WriteHeader(const TPktHeader& h, Stream& s);
 
 struct NewHeaderArgs {
   TFtnAddr orig{};  // zone, net, node and point are used; the domain is not
@@ -96,8 +103,7 @@ struct NewHeaderArgs {
 // fields as written, zone copies equal to the zones, Type T2p, no domains.
 TPktHeader NewHeader(const NewHeaderArgs& args);
 // A fresh header with the source's addresses, date, baud, product, revision and password
-// (Type T2p, no domains); without a source sets HdrErrorCode to hdrNoSource and answers
-// nothing.
+// (Type T2p, no domains); nothing without a source (hdrNoSource).
 std::optional<TPktHeader> CopyHeader(const TPktHeader* source);
 
 // Writes the terminator, a 16-bit 0, at the stream's position.

@@ -184,25 +184,32 @@ inline std::string MsgAttrText(const TPktMsg& msg) {
 enum class ReadOutcome {
   Message,  // msg holds the message; the stream stands after its text
   End,      // a type word 0: the packet's end, no error
-  Failed,   // MsgErrorCode says why
+  Failed,   // the error says why
+};
+
+struct MessageRead {
+  ReadOutcome outcome = ReadOutcome::Failed;
+  int error = msgOk;          // with Failed: msgDamaged, msgBadType, msgReadFailed, msgNoMemory
+  bool realigned = false;     // the record was realigned (see ReadMessage)
+  bool unterminated = false;  // the text's NUL is the stream's last byte (see ReadMessage)
 };
 
 // Read message, from a stream standing at a message type word. A type word that is
 // neither 0 nor 2 is realigned when the byte two bytes before it is 2 (the record is
-// then read from the word's second byte on) and *realigned is set; the caller marks
+// then read from the word's second byte on) and `realigned` is set; the caller marks
 // the packet repaired and modified. A text that runs to the end of the stream without
-// its NUL fails with msgDamaged; a text whose NUL is the stream's last byte (the
-// terminator is missing) is read, and *unterminated is set: the caller keeps the message
-// and marks the packet repaired and modified, so that saving writes the terminator.
+// its NUL fails with msgDamaged; so does a text whose NUL is the stream's last byte (the
+// terminator is missing), unless `acceptUnterminated`: the message is then read and
+// `unterminated` set, and the caller keeps the message and marks the packet repaired and
+// modified, so that saving writes the terminator.
 // Read from a BytesStream, the parts point into its bytes; from any other stream the
 // text is copied into bytes of the message's own. Memory taken is bounded by the
 // stream's size.
-ReadOutcome ReadMessage(Stream& s, TPktMsg& msg, bool* realigned = nullptr,
-                        bool* unterminated = nullptr);
+MessageRead ReadMessage(Stream& s, TPktMsg& msg, bool acceptUnterminated = false);
 
 // Write message: nothing for a message marked deleted; otherwise type word 2, the fixed
 // header, the names and subject each with one NUL, the AREA line when there is an area
-// name, head, body, tail and one NUL. A stream error sets MsgErrorCode to msgWriteFailed.
+// name, head, body, tail and one NUL. False (msgWriteFailed) when the stream fails.
 bool WriteMessage(const TPktMsg& msg, Stream& s);
 
 }  // namespace packet

@@ -18,22 +18,28 @@ struct SaveHooks {
   std::function<void(FileStream& newFile)> beforeWrite;
 };
 
+// What SavePacketSafely did.
+struct SaveResult {
+  bool saved = false;
+  PacketWrite write;   // what writing the packet's bytes said (nothing when not reached)
+  std::string reason;  // not saved: the failing step and the system's reason
+};
+
 // Writes the whole packet (Store) into a temporary file in the same directory as path,
 // flushes it to the disk, gives it the permission bits of the file at path (or the
 // usual ones for a new file), renames it over path and makes the rename durable. On
 // success stream is open, read-write, on the saved file (same buffer size as before;
 // kFileBufferSize when it was closed, as for a packet saved under a name for the first
-// time), and true is answered.
-// On any failure the temporary file is removed, the file at path and stream are left as
-// they were, and false is answered; HdrErrorCode / MsgErrorCode tell about a failed
-// write, and *why (when given) names the failing step and the system's reason. A packet
-// that is not Whole (its file changed under it) is refused before anything is written.
+// time), and the packet's header is the header as written (HeaderAsWritten).
+// On any failure the temporary file is removed, and the file at path, stream and the
+// packet are left as they were. A packet that is not Whole (its file changed under it)
+// is refused before anything is written.
 // A symbolic link at path is followed: its target is replaced, the link kept (in a sticky
 // directory that anyone may write, only a link of this user's or the directory owner's,
 // as the kernel's protected_symlinks rule has it). A write-protected file is refused
-// (*why says so) and left as it was.
-bool SavePacketSafely(TPacket& packet, const std::string& path, FileStream& stream,
-                      const SaveHooks& hooks = {}, std::string* why = nullptr);
+// (the reason says so) and left as it was.
+SaveResult SavePacketSafely(TPacket& packet, const std::string& path, FileStream& stream,
+                            const SaveHooks& hooks = {});
 
 // What ReplaceFile may do when no new file can be made beside the target (a directory the
 // program may not write, holding a file it may write).

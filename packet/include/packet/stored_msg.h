@@ -104,7 +104,7 @@ MsgFields StoredMsgFields(const TStoredMsg& msg);
 
 // A new packet message from the stored one: built from StoredMsgFields and its text as a
 // new message is built (area name, head, body, tail; zones and points from the head's
-// control lines). Null, with MsgErrorCode msgNoMemory, when memory runs out.
+// control lines). Null when memory runs out (msgNoMemory).
 std::unique_ptr<TPktMsg> PktMsgFromStored(const TStoredMsg& msg);
 
 }  // namespace packet

@@ -20,8 +20,6 @@ namespace {
 std::unique_ptr<packet::TPacket> LoadFile(const fs::path& p) {
   packet::FileStream s(p.string(), packet::OpenMode::OpenRead, packet::kPacketBufferSize);
   auto load = packet::TPacket::Load(s);
-  packet::HdrErrorCode = 0;
-  packet::MsgErrorCode = 0;
   return std::move(load.packet);
 }
 

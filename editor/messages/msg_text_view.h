@@ -1,0 +1,33 @@
+// TMsgTextView: the viewer's text view. It holds the display rows of a
+// message, laid out and classified once (ViewerRows), and draws each in the
+// colour of its kind (quoted text, tear line, origin line, kludges, normal
+// text). Another message's rows take their place without a new view.
+#pragma once
+
+#include <vector>
+
+#include "kit/scroller.h"
+#include "session/viewer_text.h"
+
+namespace editor {
+
+class TMsgTextView : public kit::TScroller {
+ public:
+  TMsgTextView(const kit::TRect& bounds, kit::TScrollBar* aVScrollBar);
+
+  // Shows `rows` from the first one; the scroll range follows them.
+  void setRows(std::vector<ViewerRow> rows);
+  int rowCount() const { return static_cast<int>(rows_.size()); }
+
+  // The six entries of a message text view (normal, selected, tear line,
+  // origin, kludges, quoted), mapped onto the owner's entries 6 to 11.
+  const kit::TPalette& GetPalette() const override;
+  // Each row in the colour of its line's kind; a kludge line's colour runs
+  // to the right edge, other rows end in blanks of normal text.
+  void Draw() override;
+
+ private:
+  std::vector<ViewerRow> rows_;
+};
+
+}  // namespace editor
