@@ -4,6 +4,8 @@
 #include <algorithm>
 #include <vector>
 
+#include "packet/line_kind.h"
+
 namespace packet {
 
 namespace {
@@ -42,20 +44,14 @@ std::string initialOf(std::string_view word) {
 }
 
 // Lines that a quote leaves out: control lines, the tear line and origin lines.
-bool leftOutOfQuote(std::string_view line) {
-  return line.starts_with('\x01') || line.starts_with("SEEN-BY: ") || line.starts_with("--- ") ||
-         line.starts_with(" * Origin: ");
+bool leftOutOfQuote(LineKind kind) {
+  return IsControlLine(kind) || kind == LineKind::Tear || kind == LineKind::Origin;
 }
 
-// Where a quoted line's own quote mark stands: its first ">" in column 2 to 8 (offsets 1
-// to 7), not after one of  " ' - < ; npos for a line that is no quote.
+// Where a quoted line's own quote mark stands (its first ">"), npos for a line that is no
+// quote.
 std::size_t quoteMark(std::string_view line) {
-  const std::size_t at = line.find('>');
-  if (at == std::string_view::npos || at == 0 || at > 7) return std::string_view::npos;
-  const char before = line[at - 1];
-  if (before == '"' || before == '\'' || before == '-' || before == '<')
-    return std::string_view::npos;
-  return at;
+  return ClassifyLine(line) == LineKind::Quote ? line.find('>') : std::string_view::npos;
 }
 
 std::string expandTabs(std::string_view line) {
@@ -147,7 +143,7 @@ std::string QuoteText(std::string_view text, std::string_view initials, std::siz
     if (pos < text.size() && text[pos] == '\r') ++pos;
     if (pos < text.size() && text[pos] == '\n') ++pos;
 
-    if (leftOutOfQuote(raw)) continue;
+    if (leftOutOfQuote(ClassifyLine(raw))) continue;
     std::string line = expandTabs(raw);
     trimRight(line);
     if (line.empty()) {
