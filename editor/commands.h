@@ -50,6 +50,8 @@ inline constexpr std::uint16_t cmPrintMsg = 12324;
 inline constexpr std::uint16_t cmCopyClipboard = 12325;
 inline constexpr std::uint16_t cmApplyHeader = 12326;
 inline constexpr std::uint16_t cmMouseToggle = 12327;
+// Beyond the old command set: answering a message.
+inline constexpr std::uint16_t cmReplyMsg = 12330;
 
 // Help contexts of menu entries and the status line's modifier contexts.
 inline constexpr std::uint16_t hcAbout = 0x4000;
@@ -62,6 +64,7 @@ inline constexpr std::uint16_t hcRetrieveConfig = 0x4006;
 inline constexpr std::uint16_t hcPacketInfo = 0x4007;
 inline constexpr std::uint16_t hcScreenSaver = 0x4009;
 inline constexpr std::uint16_t hcReloadPacket = 0x4010;
+inline constexpr std::uint16_t hcReplyMsg = 0x4011;
 inline constexpr std::uint16_t hcNewPacket = 0xFF01;
 inline constexpr std::uint16_t hcOpenPacket = 0xFF02;
 inline constexpr std::uint16_t hcSavePacket = 0xFF03;

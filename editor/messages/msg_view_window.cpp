@@ -104,6 +104,10 @@ void TMsgViewWindow::HandleEvent(kit::TEvent& event) {
           stepTo(session_.currentMsg + 1);
         }
         return;
+      case kit::kbAltR:
+        ClearEvent(event);
+        kit::application->PutEvent(kit::TEvent::command(cmReplyMsg));
+        return;
       case kit::kbAltV:
         ClearEvent(event);
         settings_.config.options ^= cfShowKludges;

@@ -272,7 +272,7 @@ std::unique_ptr<TPktMsg> BuildStoredMsg(const TPktMsg& old, const TMsgHeaderData
 
 std::unique_ptr<TPktMsg> BuildAppendedMsg(const TMsgHeaderData& rec, std::uint16_t attr,
                                           std::string_view editedText, std::string_view date,
-                                          std::string_view serial) {
+                                          std::string_view serial, std::string_view replyLine) {
   try {
     const TFtnAddr orig = packet::ParseFtnAddr(rec.origAddr);
     const TFtnAddr dest = packet::ParseFtnAddr(rec.destAddr);
@@ -281,6 +281,7 @@ std::unique_ptr<TPktMsg> BuildAppendedMsg(const TMsgHeaderData& rec, std::uint16
 
     const std::string text = withoutNul(editedText);
     std::string head = std::string(kMsgid) + rec.origAddr + ' ' + std::string(serial) + '\r';
+    head += replyLine;
     head += addressLines(orig, dest);
     head += "\x01PID: ";
     head += kPidText;
@@ -302,8 +303,9 @@ std::unique_ptr<TPktMsg> BuildAppendedMsg(const TMsgHeaderData& rec, std::uint16
 }
 
 NewMessageTemplate NewMessageText(const TemplateFile& tpl, const TemplateValues& values,
-                                  const TConfigRecord& config, std::string_view origAddr) {
-  NewMessageTemplate out = ExpandNewMessageTemplate(tpl.lines, values);
+                                  const TConfigRecord& config, std::string_view origAddr,
+                                  std::optional<std::string_view> quote) {
+  NewMessageTemplate out = ExpandNewMessageTemplate(tpl.lines, values, quote);
   out.text += "\r--- ";
   out.text += config.tear.str();
   const std::string origin = config.origin.str();

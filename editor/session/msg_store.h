@@ -18,6 +18,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -59,10 +60,13 @@ std::unique_ptr<packet::TPktMsg> BuildStoredMsg(const packet::TPktMsg& old,
 // (INTL/FMPT/TOPT dropped, MSGID/REPLY re-addressed). Body: the ordinary
 // lines. Tail: the control and SEEN-BY lines of the body, then for echomail
 // (area given) SEEN-BY and PATH of the origin net/node. `date` is the date
-// text (19 characters used). Null when memory runs out.
+// text (19 characters used). A reply's `replyLine` (its "^AREPLY: " line,
+// ending in CR) follows the MSGID as it is: it names the original and
+// follows no address of the record. Null when memory runs out.
 std::unique_ptr<packet::TPktMsg> BuildAppendedMsg(const TMsgHeaderData& rec, std::uint16_t attr,
                                                   std::string_view editedText,
-                                                  std::string_view date, std::string_view serial);
+                                                  std::string_view date, std::string_view serial,
+                                                  std::string_view replyLine = {});
 
 // A new message's later saves go through Store message. So that the lines
 // Append message generated (MSGID, INTL, FMPT, TOPT, PID, SEEN-BY, PATH)
@@ -75,7 +79,9 @@ std::unique_ptr<packet::TPktMsg> BuildAppendedMsg(const TMsgHeaderData& rec, std
 // + CR LF) and the signature block ("\r--- " + tear text, then, when the
 // origin text is set, "\r * Origin: " + origin + " (" + origAddr + ")\r").
 // `cursor` is the template's position mark as a text offset, if any.
+// A reply's text places `quote` by the template (ExpandNewMessageTemplate).
 NewMessageTemplate NewMessageText(const TemplateFile& tpl, const TemplateValues& values,
-                                  const TConfigRecord& config, std::string_view origAddr);
+                                  const TConfigRecord& config, std::string_view origAddr,
+                                  std::optional<std::string_view> quote = {});
 
 }  // namespace editor

@@ -249,7 +249,7 @@ StoreResult PacketSession::appendMessage(const MessageEdit& edit) {
   if (!packet_) return {StoreError::NoMessage};
   try {
     auto msg = BuildAppendedMsg(edit.header, edit.attribute, edit.text, packet::FtnDateText(),
-                                packet::NewMsgSerial());
+                                packet::NewMsgSerial(), edit.replyLine);
     if (!msg) return {StoreError::NoMemory};
     packet_->Messages.push_back(std::move(msg));
   } catch (const std::bad_alloc&) {

@@ -73,6 +73,9 @@ struct MessageEdit {
   std::uint16_t attribute = 0;
   std::string text;
   bool kludgesShown = false;
+  // A reply's "^AREPLY: " line (with its CR), which the first save puts into
+  // the head after the MSGID; empty for any other message.
+  std::string replyLine;
 };
 
 // Stands in for the system's refusal of a read-write open (tests: root may

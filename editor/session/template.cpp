@@ -17,6 +17,12 @@ char upper(char c) {
   return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c;
 }
 
+bool holdsUpper(std::string_view text, std::string_view name) {
+  std::string up(text);
+  std::transform(up.begin(), up.end(), up.begin(), upper);
+  return up.find(name) != std::string::npos;
+}
+
 bool startsWithUpper(std::string_view text, std::string_view prefix) {
   if (text.size() < prefix.size()) return false;
   for (std::size_t i = 0; i < prefix.size(); ++i)
@@ -279,13 +285,45 @@ TemplateFile ReadTemplateFile(const std::string& path) {
 }
 
 NewMessageTemplate ExpandNewMessageTemplate(const std::vector<std::string>& lines,
-                                            const TemplateValues& values) {
+                                            const TemplateValues& values,
+                                            std::optional<std::string_view> quote) {
   NewMessageTemplate out;
   int column = 0;
   std::size_t before = 0;  // characters inserted before the line with the cursor
+  bool quoted = !quote.has_value();
+  std::size_t quoteEnd = 0;
+  // The quote's place: the first "@QUOTE" line that a new message uses,
+  // else the "@POSITION" line.
+  const bool quoteMacro = std::any_of(lines.begin(), lines.end(), [](const std::string& line) {
+    std::string probe = line;
+    int ignored = 0;
+    return holdsUpper(line, kQuoteMacro) &&
+           ExpandTemplateLine(line, probe, false, false, TemplateValues{}, ignored);
+  });
+  const auto putQuote = [&] {
+    out.text += *quote;
+    if (column == 0) before += quote->size();
+    quoteEnd = out.text.size();
+    quoted = true;
+  };
   for (const std::string& line : lines) {
     std::string result = line;
+    const bool quoteLine = holdsUpper(line, kQuoteMacro);
+    const int columnBefore = column;
     if (!ExpandTemplateLine(line, result, false, false, values, column)) continue;
+    if (quoteLine) {
+      // The line gives way to the quote, and holds no cursor.
+      column = columnBefore;
+      if (!quoted) putQuote();
+      continue;
+    }
+    if (!quoted && !quoteMacro && column != columnBefore) {
+      // The quote goes before the line that holds the cursor.
+      const int at = column;
+      column = 0;
+      putQuote();
+      column = at;
+    }
     if (column == 0)
       before += result.size() + 2;
     else if (!out.cursor)
@@ -295,6 +333,8 @@ NewMessageTemplate ExpandNewMessageTemplate(const std::vector<std::string>& line
     out.text += result;
     out.text += "\r\n";
   }
+  if (!quoted) putQuote();
+  if (quote && !out.cursor) out.cursor = quoteEnd;
   return out;
 }
 

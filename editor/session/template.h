@@ -99,8 +99,18 @@ struct NewMessageTemplate {
   std::string text;
   std::optional<std::size_t> cursor;
 };
+//
+// A reply carries the original's text quoted (`quote`, lines ending in CR).
+// It goes in place of the template's first line that holds "@QUOTE" (the
+// whole line gives way to it); without such a line, it goes just before the
+// line that holds "@POSITION"; without either, after the template's last
+// line. The cursor is where "@POSITION" puts it, else just below the quote.
+// A line holding "@QUOTE" gives nothing in a new message that is no reply,
+// nor a second time in a reply.
+inline constexpr std::string_view kQuoteMacro = "@QUOTE";
 NewMessageTemplate ExpandNewMessageTemplate(const std::vector<std::string>& lines,
-                                            const TemplateValues& values);
+                                            const TemplateValues& values,
+                                            std::optional<std::string_view> quote = {});
 
 // The write-out header block: every "@SAVE" line expanded by the overlay
 // rule, each followed by CR LF.

@@ -288,6 +288,9 @@ bool TEditorApp::Dispatch(std::uint16_t command) {
     case cmNewMsg:
       NewMessage(session_, settings_, scene_);
       break;
+    case cmReplyMsg:
+      ReplyMessage(session_, settings_, scene_);
+      break;
     case cmWriteText:
       WriteTextCommand(session_, settings_, saveName_);
       break;

@@ -44,7 +44,13 @@ std::vector<kit::TMenuItem> EditorMenuItems() {
                            "Shift+F9"),
               }),
       SubMenu("~E~dit", kit::hcNoContext,
-              {MenuItem("~U~ndo", kit::cmUndo, kit::kbAltU, hcUndo, "Alt+U")}),
+              {
+                  MenuItem("~U~ndo", kit::cmUndo, kit::kbAltU, hcUndo, "Alt+U"),
+                  // Alt+R is the message list's and the viewer's key (the
+                  // message editor's Alt+R inserts a file): the menu shows it
+                  // but leaves the key to them.
+                  MenuItem("~R~eply to message", cmReplyMsg, kit::kbNoKey, hcReplyMsg, "Alt+R"),
+              }),
       SubMenu("V~i~ews", kit::hcNoContext,
               {
                   MenuItem("~P~acket info", cmPacketInfo, kit::kbF12, hcPacketInfo, "F12"),
@@ -145,6 +151,8 @@ std::string HintText(std::uint16_t helpCtx, bool monoMode) {
       return "Flying Smiles :)";
     case hcReloadPacket:
       return "Reload current packet";
+    case hcReplyMsg:
+      return "Answer the current message, with its text quoted";
     default:
       return {};
   }

@@ -67,6 +67,10 @@ void TMsgListBox::HandleEvent(kit::TEvent& event) {
         postForFocused(cmImportMsg);
         ClearEvent(event);
         return;
+      case kit::kbAltR:
+        if (session_.hasMessages()) postForFocused(cmReplyMsg);
+        ClearEvent(event);
+        return;
       default:
         break;
     }

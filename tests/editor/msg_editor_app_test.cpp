@@ -553,6 +553,83 @@ TEST_F(MsgEditorTest, NewMessageTemplatePlacesTheCursor) {
   EXPECT_EQ(window()->editor->model().cursor(), std::string("Hello Bob!\r\n").size());
 }
 
+// A reply to the netmail sample's first message, Alt+R in the list: the header dialog
+// comes filled from the original, the text holds its body quoted and the cursor stands
+// below the quote; the first save puts the REPLY line after the new MSGID.
+TEST_F(MsgEditorTest, ReplyToANetmailQuotesItAndAnswersItsMsgid) {
+  startOn("netmail.pkt");
+  settings().config.name = "Ivan Petrov";
+  settings().config.address = packet::ParseFtnAddr("2:5020/200");
+  settings().config.tear = "t";
+  settings().config.origin = "";
+  key(kit::kbAltR);
+  snap();
+  key(kit::kbEnter);
+  run();
+  const std::string dialog = snapText(0);
+  EXPECT_TRUE(Contains(dialog, " Message #4 ")) << dialog;
+  EXPECT_TRUE(Contains(dialog, "Vasily Pupkin")) << dialog;
+  EXPECT_TRUE(Contains(dialog, "2:5020/100.5")) << dialog;
+  EXPECT_TRUE(Contains(dialog, "Re: modem settings")) << dialog;
+  EXPECT_FALSE(Contains(dialog, "Re: Re:")) << dialog;
+  ASSERT_NE(window(), nullptr) << screenText();
+  const std::string quote =
+      " VP> Hello, Ivan!\r\r"
+      " IP>> What init string do you use for the ZyXEL?\r\r"
+      " VP> ATZ and then AT&F&C1&D2, nothing more. Works on both lines.\r\r"
+      " VP> Best regards, Vasily.\r";
+  EXPECT_EQ(text(), quote + "\r--- t");
+  EXPECT_EQ(window()->editor->model().cursor(), quote.size());
+
+  backend.pushText("Thanks!");
+  key(kit::kbF2);
+  run();
+  ASSERT_EQ(session().packet()->Messages.size(), 4u);
+  const packet::TPktMsg& m = *session().packet()->Messages[3];
+  EXPECT_EQ(m.toName(), "Vasily Pupkin");
+  EXPECT_EQ(m.subject(), "Re: modem settings");
+  EXPECT_EQ(packet::FormatFtnAddr(m.dest(), 32), "2:5020/100.5");
+  const std::string head(m.head());
+  const std::size_t msgid = head.find("\x01MSGID: 2:5020/200 ");
+  ASSERT_EQ(msgid, 0u) << head;
+  const std::string reply = "\x01REPLY: 2:5020/100.5 1a2b3c4d\r";
+  EXPECT_EQ(head.substr(head.find('\r') + 1, reply.size()), reply) << head;
+  EXPECT_TRUE(Contains(head, "\x01TOPT 5\r")) << head;
+  EXPECT_EQ(std::string(m.body()), quote + "Thanks!\r--- t");
+}
+
+// A reply to an echomail, through the command: the same area, no destination and so no
+// INTL, FMPT or TOPT; SEEN-BY and PATH as for any new echomail.
+TEST_F(MsgEditorTest, ReplyToAnEchomailStaysInItsArea) {
+  startOn("echomail.pkt");
+  settings().config.name = "Ivan Petrov";
+  settings().config.address = packet::ParseFtnAddr("2:5020/200");
+  settings().config.tear = "t";
+  settings().config.origin = "Home";
+  session().currentMsg = 0;
+  command(cmReplyMsg);
+  key(kit::kbEnter);
+  run();
+  ASSERT_NE(window(), nullptr) << screenText();
+  EXPECT_TRUE(Contains(screenText(), "NET.CHAT")) << screenText();
+  key(kit::kbF2);
+  run();
+  ASSERT_EQ(session().packet()->Messages.size(), 4u);
+  const packet::TPktMsg& m = *session().packet()->Messages[3];
+  EXPECT_EQ(m.areaName(), "NET.CHAT");
+  EXPECT_EQ(m.toName(), "Vasily Pupkin");
+  EXPECT_EQ(m.subject(), "Re: Winter meeting");
+  const std::string head(m.head());
+  EXPECT_TRUE(Contains(head, "\x01REPLY: 2:5020/100 4d5e6f70\r")) << head;
+  EXPECT_FALSE(Contains(head, "INTL")) << head;
+  EXPECT_FALSE(Contains(head, "FMPT")) << head;
+  EXPECT_FALSE(Contains(head, "TOPT")) << head;
+  EXPECT_TRUE(Contains(std::string(m.body()),
+                       " VP> Who is coming to the winter meeting on Saturday?\r"
+                       " VP> Same place as last year, from 18:00.\r"));
+  EXPECT_EQ(std::string(m.tail()), "SEEN-BY: 5020/200\r\x01PATH: 5020/200\r");
+}
+
 TEST(CursorAfterReload, KeepsTheBodyPlace) {
   const struct {
     const char* saved;

@@ -279,6 +279,51 @@ TEST(NewMessageTemplate, NoPositionNoCursor) {
   EXPECT_FALSE(out.cursor);
 }
 
+// A reply's quote: in place of the first "@QUOTE" line, else before the "@POSITION"
+// line, else after the template; the cursor per "@POSITION", else below the quote.
+TEST(NewMessageTemplate, PlacesAReplysQuote) {
+  const std::string q = " AB> one\r AB> two\r";
+  const struct {
+    const char* what;
+    std::vector<std::string> lines;
+    std::string text;
+    std::size_t cursor;
+  } cases[] = {
+      {"@QUOTE line, @POSITION after it",
+       {"Hi @TNAME!", " @quote here", "@POSITION", "Bye"},
+       "Hi All!\r\n" + q + "\r\nBye\r\n",
+       9 + q.size()},
+      {"@POSITION above @QUOTE", {"@POSITION", "@QUOTE"}, "\r\n" + q, 0},
+      {"@QUOTE without @POSITION: the cursor below the quote",
+       {"Hi", "@QUOTE", "Bye"},
+       "Hi\r\n" + q + "Bye\r\n",
+       4 + q.size()},
+      {"no @QUOTE: before the @POSITION line",
+       {"Hi", "x @POSITION", "Bye"},
+       "Hi\r\n" + q + "x \r\nBye\r\n",
+       4 + q.size() + 2},
+      {"neither: after the template, the cursor below it",
+       {"Hi", "Bye"},
+       "Hi\r\nBye\r\n" + q,
+       9 + q.size()},
+      {"a second @QUOTE and a commented one give nothing",
+       {"; @QUOTE", "@QUOTE", "@QUOTE", "B"},
+       q + "B\r\n",
+       q.size()},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    const auto out = editor::ExpandNewMessageTemplate(c.lines, sampleValues(), q);
+    EXPECT_EQ(out.text, c.text);
+    ASSERT_TRUE(out.cursor);
+    EXPECT_EQ(*out.cursor, c.cursor);
+  }
+  // Not a reply: a "@QUOTE" line gives nothing.
+  const auto plain = editor::ExpandNewMessageTemplate({"Hi", "@QUOTE", "Bye"}, sampleValues());
+  EXPECT_EQ(plain.text, "Hi\r\nBye\r\n");
+  EXPECT_FALSE(plain.cursor);
+}
+
 TEST(SaveTemplate, WritesOnlyTheSaveLines) {
   EXPECT_EQ(editor::ExpandSaveTemplate(kTemplate, sampleValues()),
             " From : Johnathan       2:5020/1\r\n Subj : Hi\r\n");
