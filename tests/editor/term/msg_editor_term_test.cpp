@@ -194,6 +194,45 @@ TEST_F(MsgEditorTerm, WriteANewNetmailFromTheTemplate) {
   EXPECT_EQ(m.tail(), "");
 }
 
+// A reply from the viewer: Alt+R opens the header dialog filled from the message shown,
+// the editor holds its text quoted with the cursor below the quote, and the saved
+// packet holds the reply with a REPLY line naming the original's MSGID.
+TEST_F(MsgEditorTerm, ReplyToTheMessageShownInTheViewer) {
+  const fs::path p = sample("netmail.pkt");
+  auto t = start("netmail.pkt");
+  ASSERT_TRUE(t->waitForText(" 1/3 ")) << t->screen();
+  t->key("Enter");
+  ASSERT_TRUE(t->waitForText("Hello, Ivan!")) << t->screen();
+  t->key("M-r");
+  ASSERT_TRUE(t->waitForText("Message #4")) << t->screen();
+  ASSERT_TRUE(t->waitForText("Vasily Pupkin")) << t->screen();
+  ASSERT_TRUE(t->waitForText("2:5020/100.5")) << t->screen();
+  t->key("Enter");
+  ASSERT_TRUE(t->waitForText("New Message")) << t->screen();
+  ASSERT_TRUE(t->waitForText(" VP> Hello, Ivan!")) << t->screen();
+  ASSERT_TRUE(t->waitForText(" IP>> What init string do you use for the ZyXEL?")) << t->screen();
+  t->text("Thanks.");
+  ASSERT_TRUE(t->waitForText("Thanks.")) << t->screen();
+  t->key("F2");
+  t->key("Escape");
+  ASSERT_TRUE(t->waitForText("Header information")) << t->screen();
+  ASSERT_TRUE(t->waitForText(" 4/4 ")) << t->screen();
+  saveAndQuit(*t);
+
+  const auto saved = LoadFile(p);
+  ASSERT_NE(saved, nullptr);
+  ASSERT_EQ(saved->Messages.size(), 4u);
+  const packet::TPktMsg& m = *saved->Messages[3];
+  EXPECT_EQ(m.toName(), "Vasily Pupkin");
+  EXPECT_EQ(m.subject(), "Re: modem settings");
+  EXPECT_EQ(m.dest(), packet::ParseFtnAddr("2:5020/100.5"));
+  EXPECT_NE(std::string(m.head()).find("\r\x01REPLY: 2:5020/100.5 1a2b3c4d\r"), std::string::npos)
+      << m.head();
+  EXPECT_TRUE(StartsWith(m.body(), " VP> Hello, Ivan!\r\r IP>> What init string")) << m.body();
+  EXPECT_NE(std::string(m.body()).find(" VP> Best regards, Vasily.\rThanks.\r"), std::string::npos)
+      << m.body();
+}
+
 TEST_F(MsgEditorTerm, ClosingWithChangesAsksAndCancelKeepsTheText) {
   const fs::path p = sample("netmail.pkt");
   const auto before = testutil::readFile(p);
