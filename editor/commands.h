@@ -52,6 +52,10 @@ inline constexpr std::uint16_t cmApplyHeader = 12326;
 inline constexpr std::uint16_t cmMouseToggle = 12327;
 // Beyond the old command set: answering a message.
 inline constexpr std::uint16_t cmReplyMsg = 12330;
+// Finding a message: the dialog, then the next and the previous match.
+inline constexpr std::uint16_t cmFindMsg = 12331;
+inline constexpr std::uint16_t cmFindNext = 12332;
+inline constexpr std::uint16_t cmFindPrev = 12333;
 
 // Help contexts of menu entries and the status line's modifier contexts.
 inline constexpr std::uint16_t hcAbout = 0x4000;
@@ -65,6 +69,9 @@ inline constexpr std::uint16_t hcPacketInfo = 0x4007;
 inline constexpr std::uint16_t hcScreenSaver = 0x4009;
 inline constexpr std::uint16_t hcReloadPacket = 0x4010;
 inline constexpr std::uint16_t hcReplyMsg = 0x4011;
+inline constexpr std::uint16_t hcFindMsg = 0x4012;
+inline constexpr std::uint16_t hcFindNext = 0x4013;
+inline constexpr std::uint16_t hcFindPrev = 0x4014;
 inline constexpr std::uint16_t hcNewPacket = 0xFF01;
 inline constexpr std::uint16_t hcOpenPacket = 0xFF02;
 inline constexpr std::uint16_t hcSavePacket = 0xFF03;

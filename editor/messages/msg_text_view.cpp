@@ -32,6 +32,7 @@ TMsgTextView::TMsgTextView(const kit::TRect& bounds, kit::TScrollBar* aVScrollBa
 
 void TMsgTextView::setRows(std::vector<ViewerRow> rows) {
   rows_ = std::move(rows);
+  mark_ = {};
   int widest = 0;
   for (const ViewerRow& r : rows_) widest = std::max(widest, static_cast<int>(r.text.size()));
   ++drawLock_;
@@ -39,6 +40,20 @@ void TMsgTextView::setRows(std::vector<ViewerRow> rows) {
   ScrollTo(0, 0);
   --drawLock_;
   drawFlag_ = false;
+  DrawView();
+}
+
+void TMsgTextView::highlight(int row, int column, int length) {
+  mark_ = {row, column, length};
+  // The row a third down the view when it was out of sight, the match's
+  // columns within the width.
+  int y = delta.y;
+  if (row < delta.y || row >= delta.y + size.y) y = std::max(0, row - size.y / 3);
+  int x = delta.x;
+  if (column < delta.x || column + length > delta.x + size.x)
+    x = std::max(0, column + length - size.x + 1);
+  if (column < x) x = column;
+  ScrollTo(x, y);
   DrawView();
 }
 
@@ -63,6 +78,13 @@ void TMsgTextView::Draw() {
       const std::uint8_t color = MapColor(KindColor(kind));
       if (packet::IsControlLine(kind)) b.moveChar(0, ' ', color, size.x);
       b.moveStr(0, shown, color);
+      if (index == mark_.row) {
+        const std::uint8_t selected = MapColor(mcSelected);
+        for (int i = 0; i < mark_.length; ++i) {
+          const int x = mark_.column + i - delta.x;
+          if (x >= 0 && x < size.x) b.putAttribute(x, selected);
+        }
+      }
     }
     WriteLine(0, y, size.x, 1, b);
   }

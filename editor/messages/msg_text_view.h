@@ -18,6 +18,10 @@ class TMsgTextView : public kit::TScroller {
   // Shows `rows` from the first one; the scroll range follows them.
   void setRows(std::vector<ViewerRow> rows);
   int rowCount() const { return static_cast<int>(rows_.size()); }
+  // Marks `length` characters of row `row` from column `column` in the
+  // selected colour (a match found) and scrolls them into view; setRows
+  // clears the mark.
+  void highlight(int row, int column, int length);
 
   // The six entries of a message text view (normal, selected, tear line,
   // origin, kludges, quoted), mapped onto the owner's entries 6 to 11.
@@ -28,6 +32,9 @@ class TMsgTextView : public kit::TScroller {
 
  private:
   std::vector<ViewerRow> rows_;
+  struct Mark {
+    int row = -1, column = 0, length = 0;
+  } mark_;
 };
 
 }  // namespace editor

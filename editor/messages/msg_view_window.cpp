@@ -48,6 +48,39 @@ void TMsgViewWindow::review() {
   if (owner) owner->Unlock();
 }
 
+void TMsgViewWindow::showFound(int index, const packet::TPktMsg& msg, const packet::MsgHit& hit) {
+  if (!stepTo(index)) return;
+  std::string_view part;
+  switch (hit.part) {
+    case packet::MsgPart::Head:
+      part = msg.head();
+      break;
+    case packet::MsgPart::Body:
+      part = msg.body();
+      break;
+    case packet::MsgPart::Tail:
+      part = msg.tail();
+      break;
+    default:
+      return;  // the header box shows the field
+  }
+  if (hit.offset >= part.size()) return;
+  std::string_view bytes = part.substr(hit.offset, hit.length);
+  bytes = bytes.substr(0, bytes.find_first_of("\r\n"));
+  if (bytes.empty()) return;
+  // The rows are the message's lines as laid out for the viewer: the first
+  // one that holds the matched bytes holds the match (head, body and tail
+  // come in that order, as the search looks).
+  const std::vector<ViewerRow> rows =
+      ViewerRows(msg, settings_.option(cfShowKludges), settings_.option(cfCrByWords));
+  for (std::size_t r = 0; r < rows.size(); ++r) {
+    const std::size_t at = rows[r].text.find(bytes);
+    if (at == std::string::npos) continue;
+    text->highlight(static_cast<int>(r), static_cast<int>(at), static_cast<int>(bytes.size()));
+    return;
+  }
+}
+
 bool TMsgViewWindow::stepTo(int index) {
   if (index < 0 || index > session_.lastMsgIndex() || !session_.message(index)) return false;
   session_.currentMsg = index;
@@ -105,9 +138,17 @@ void TMsgViewWindow::HandleEvent(kit::TEvent& event) {
         }
         return;
       case kit::kbAltR:
+      case kit::kbCtrlF:
+      case kit::kbCtrlL:
+      case kit::kbCtrlP: {
+        const std::uint16_t code = event.keyDown.keyCode;
         ClearEvent(event);
-        kit::application->PutEvent(kit::TEvent::command(cmReplyMsg));
+        kit::application->PutEvent(kit::TEvent::command(code == kit::kbAltR    ? cmReplyMsg
+                                                        : code == kit::kbCtrlF ? cmFindMsg
+                                                        : code == kit::kbCtrlL ? cmFindNext
+                                                                               : cmFindPrev));
         return;
+      }
       case kit::kbAltV:
         ClearEvent(event);
         settings_.config.options ^= cfShowKludges;

@@ -14,6 +14,7 @@
 #include <cstddef>
 
 #include "messages/msg_header_box.h"
+#include "packet/msg_search.h"
 #include "packet/pkt_msg.h"
 #include "session/msg_header_data.h"
 #include "windows/msg_window.h"
@@ -39,6 +40,11 @@ class TMsgViewWindow : public TMsgWindow {
   // The session's current message laid out in the text view (with its
   // kludges when the settings say so), scrolled to its top.
   void showText();
+  // Steps to message `index` and marks the first place in its text where
+  // `hit` (a match of a search in `msg`) shows, scrolled into view; a match
+  // in a field of the header, or in a kludge hidden from the text, marks
+  // nothing.
+  void showFound(int index, const packet::TPktMsg& msg, const packet::MsgHit& hit);
 
   TMsgTextView* text = nullptr;
   kit::TScrollBar* vScrollBar = nullptr;

@@ -20,6 +20,7 @@
 #include "kit/msgbox.h"
 #include "kit/static_text.h"
 #include "messages/edit_message.h"
+#include "messages/find_message.h"
 #include "messages/new_message.h"
 #include "messages/view_message.h"
 #include "settings/printer.h"
@@ -290,6 +291,15 @@ bool TEditorApp::Dispatch(std::uint16_t command) {
       break;
     case cmReplyMsg:
       ReplyMessage(session_, settings_, scene_);
+      break;
+    case cmFindMsg:
+      FindMessageCommand(session_, find_, FindStep::Ask);
+      break;
+    case cmFindNext:
+      FindMessageCommand(session_, find_, FindStep::Next);
+      break;
+    case cmFindPrev:
+      FindMessageCommand(session_, find_, FindStep::Previous);
       break;
     case cmWriteText:
       WriteTextCommand(session_, settings_, saveName_);

@@ -18,6 +18,7 @@
 #include "kit/edit_window.h"
 #include "kit/heap_view.h"
 #include "kit/program.h"
+#include "messages/find_message.h"
 #include "session/packet_session.h"
 #include "settings/settings.h"
 #include "windows/scene.h"
@@ -91,6 +92,7 @@ class TEditorApp : public kit::TApplication {
   Settings settings_;
   PacketSession session_;
   SceneFlags scene_;
+  FindState find_;  // what the last search looked for
   TSaveNameRecord saveName_;
   std::vector<std::string> params_;
   bool menuActive_ = false;

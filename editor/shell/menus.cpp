@@ -50,6 +50,11 @@ std::vector<kit::TMenuItem> EditorMenuItems() {
                   // message editor's Alt+R inserts a file): the menu shows it
                   // but leaves the key to them.
                   MenuItem("~R~eply to message", cmReplyMsg, kit::kbNoKey, hcReplyMsg, "Alt+R"),
+                  // Likewise Ctrl+F, Ctrl+L and Ctrl+P: the message editor
+                  // keeps its own Ctrl+L (search again in the text).
+                  MenuItem("~F~ind message", cmFindMsg, kit::kbNoKey, hcFindMsg, "Ctrl+F"),
+                  MenuItem("Find ~n~ext", cmFindNext, kit::kbNoKey, hcFindNext, "Ctrl+L"),
+                  MenuItem("Find ~p~revious", cmFindPrev, kit::kbNoKey, hcFindPrev, "Ctrl+P"),
               }),
       SubMenu("V~i~ews", kit::hcNoContext,
               {
@@ -153,6 +158,12 @@ std::string HintText(std::uint16_t helpCtx, bool monoMode) {
       return "Reload current packet";
     case hcReplyMsg:
       return "Answer the current message, with its text quoted";
+    case hcFindMsg:
+      return "Find a message by its sender, addressee, subject, text, kludges or area";
+    case hcFindNext:
+      return "Find the next message that matches";
+    case hcFindPrev:
+      return "Find the previous message that matches";
     default:
       return {};
   }

@@ -71,6 +71,18 @@ void TMsgListBox::HandleEvent(kit::TEvent& event) {
         if (session_.hasMessages()) postForFocused(cmReplyMsg);
         ClearEvent(event);
         return;
+      case kit::kbCtrlF:
+        if (session_.hasMessages()) postForFocused(cmFindMsg);
+        ClearEvent(event);
+        return;
+      case kit::kbCtrlL:
+        if (session_.hasMessages()) postForFocused(cmFindNext);
+        ClearEvent(event);
+        return;
+      case kit::kbCtrlP:
+        if (session_.hasMessages()) postForFocused(cmFindPrev);
+        ClearEvent(event);
+        return;
       default:
         break;
     }
