@@ -73,3 +73,48 @@ TEST_F(QuavernTerm, ViewStepToggleKludgesAndCloseBackToTheList) {
   t->key("M-x");
   confirmExit(*t);
 }
+
+// Finding a message in a real terminal: Ctrl+F in the list, the dialog, the list on the
+// message found; in the viewer Ctrl+L steps to the next match, and a search that finds
+// nothing says so.
+TEST_F(QuavernTerm, FindAMessageFromTheListAndTheViewer) {
+  sample("echomail.pkt");
+  auto t = start("echomail.pkt");
+  ASSERT_TRUE(t->waitForText(" 1/3 ")) << t->screen();
+  t->key("C-f");
+  ASSERT_TRUE(t->waitForText("Find message")) << t->screen();
+  ASSERT_TRUE(t->waitForText("Whole words")) << t->screen();
+  t->text("sidorov");
+  t->key("Enter");
+  ASSERT_TRUE(t->waitForText(" 3/3 ")) << t->screen();
+  ASSERT_TRUE(t->waitForText("Nodelist day 347")) << t->screen();
+  t->key("Home");  // back to the first message
+  ASSERT_TRUE(t->waitForText(" 1/3 ")) << t->screen();
+  t->key("Enter");
+  ASSERT_TRUE(t->waitForText("Message #1/3")) << t->screen();
+  t->key("C-f");
+  ASSERT_TRUE(t->waitForText("Find message")) << t->screen();
+  // The last text stands selected in the line: typing replaces it.
+  t->text("winter meeting");
+  t->key("Enter");
+  ASSERT_TRUE(t->waitForText("Message #2/3")) << t->screen();
+  ASSERT_TRUE(t->waitForText(" VP> Who is coming")) << t->screen();
+  t->key("C-l");  // the next match: past the end, the first message again
+  ASSERT_TRUE(t->waitForText("Went on from the first message")) << t->screen();
+  t->key("Enter");
+  ASSERT_TRUE(t->waitForText("Message #1/3")) << t->screen();
+  t->key("C-f");
+  ASSERT_TRUE(t->waitForText("Find message")) << t->screen();
+  t->text("no such words");
+  t->key("Enter");
+  ASSERT_TRUE(t->waitForText("Not found")) << t->screen();
+  t->key("Enter");
+  ASSERT_TRUE(t->waitForNoText("Not found")) << t->screen();
+  EXPECT_TRUE(t->waitForText("Message #1/3"));
+  t->key("Escape");
+  ASSERT_TRUE(t->waitForText("Header information")) << t->screen();
+  t->key("M-x");
+  ASSERT_TRUE(t->waitForNoText("Header information")) << t->screen();
+  t->key("M-x");
+  confirmExit(*t);
+}
