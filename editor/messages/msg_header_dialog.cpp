@@ -10,6 +10,7 @@
 #include "kit/keys.h"
 #include "kit/program.h"
 #include "kit/static_text.h"
+#include "kit/validator.h"
 #include "packet/ftn.h"
 #include "session/msg_header_data.h"
 #include "windows/color_text.h"
@@ -70,17 +71,36 @@ std::uint16_t AttrKeyBit(std::uint16_t keyCode) {
   return 0;
 }
 
+namespace {
+
+// Refuses input longer than the message field stores: a name field of the
+// record holds 36 characters, the message's 35 and its NUL.
+class TLengthValidator : public kit::TValidator {
+ public:
+  explicit TLengthValidator(std::size_t limit) : limit_(limit) {}
+  bool IsValidInput(std::string& s, bool) override { return s.size() <= limit_; }
+  bool IsValid(const std::string& s) override { return s.size() <= limit_; }
+
+ private:
+  std::size_t limit_;
+};
+
+std::unique_ptr<kit::TInputLine> NameLine(const TRect& bounds) {
+  return std::make_unique<kit::TInputLine>(bounds, static_cast<int>(kMsgNameMax),
+                                           std::make_unique<TLengthValidator>(kNameStored));
+}
+
+}  // namespace
+
 TMsgHeaderDialog::TMsgHeaderDialog(std::string_view title, std::uint16_t& attribute)
     : kit::TDialog(TRect(0, 0, 80, 7), title), attribute_(attribute) {
   flags = kit::wfClose;
-  auto* from =
-      Insert(std::make_unique<kit::TInputLine>(TRect(12, 1, 40, 2), static_cast<int>(kMsgNameMax)));
+  auto* from = Insert(NameLine(TRect(12, 1, 40, 2)));
   Insert(std::make_unique<kit::TLabel>(TRect(2, 1, 11, 2), "From   :", from));
   auto* orig = Insert(std::make_unique<kit::TInputLine>(
       TRect(51, 1, 78, 2), static_cast<int>(kMsgAddrMax), AddressValidator()));
   Insert(std::make_unique<kit::TLabel>(TRect(40, 1, 50, 2), "OrigAddr:", orig));
-  auto* to =
-      Insert(std::make_unique<kit::TInputLine>(TRect(12, 2, 40, 3), static_cast<int>(kMsgNameMax)));
+  auto* to = Insert(NameLine(TRect(12, 2, 40, 3)));
   Insert(std::make_unique<kit::TLabel>(TRect(2, 2, 11, 3), "To     :", to));
   auto* dest = Insert(std::make_unique<kit::TInputLine>(
       TRect(51, 2, 78, 3), static_cast<int>(kMsgAddrMax), AddressValidator()));

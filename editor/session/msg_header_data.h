@@ -16,6 +16,8 @@
 namespace editor {
 
 inline constexpr std::size_t kMsgNameMax = 36;
+// What a message stores of a name: the field less its NUL.
+inline constexpr std::size_t kNameStored = 35;
 inline constexpr std::size_t kMsgAddrMax = 32;
 inline constexpr std::size_t kMsgSubjectMax = 72;
 inline constexpr std::size_t kMsgAreaMax = 72;
