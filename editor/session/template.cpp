@@ -325,13 +325,13 @@ NewMessageTemplate ExpandNewMessageTemplate(const std::vector<std::string>& line
       column = at;
     }
     if (column == 0)
-      before += result.size() + 2;
+      before += result.size() + 1;
     else if (!out.cursor)
       // The column was taken before "@FLAGS" and "@DATETIME" were replaced; a line
       // they shortened holds the cursor at its end, never past it on the next line.
       out.cursor = before + std::min(static_cast<std::size_t>(column) - 1, result.size());
     out.text += result;
-    out.text += "\r\n";
+    out.text += '\r';  // a message text's line end, whatever the file's
   }
   if (!quoted) putQuote();
   if (quote && !out.cursor) out.cursor = quoteEnd;

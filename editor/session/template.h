@@ -93,8 +93,8 @@ std::string TemplatePath(const std::string& programDir);
 std::vector<std::string> SplitTemplateLines(std::string_view bytes);
 
 // The new-message text: every line the template gives for a new message,
-// each followed by CR LF, and where the cursor goes (an offset into `text`;
-// none when the template holds no "@POSITION").
+// each followed by CR (the line end of message text, not the file's CR LF), and where the cursor
+// goes (an offset into `text`; none when the template holds no "@POSITION").
 struct NewMessageTemplate {
   std::string text;
   std::optional<std::size_t> cursor;

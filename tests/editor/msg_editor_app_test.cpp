@@ -549,8 +549,9 @@ TEST_F(MsgEditorTest, NewMessageTemplatePlacesTheCursor) {
   key(kit::kbEnter);
   run();
   ASSERT_NE(window(), nullptr);
-  EXPECT_EQ(text(), "Hello Bob!\r\n\r\nBye\r\n\r--- t");
-  EXPECT_EQ(window()->editor->model().cursor(), std::string("Hello Bob!\r\n").size());
+  // Message text lines end in CR, whatever the template file's line ends.
+  EXPECT_EQ(text(), "Hello Bob!\r\rBye\r\r--- t");
+  EXPECT_EQ(window()->editor->model().cursor(), std::string("Hello Bob!\r").size());
 }
 
 // A reply to the netmail sample's first message, Alt+R in the list: the header dialog
@@ -628,6 +629,30 @@ TEST_F(MsgEditorTest, ReplyToAnEchomailStaysInItsArea) {
                        " VP> Who is coming to the winter meeting on Saturday?\r"
                        " VP> Same place as last year, from 18:00.\r"));
   EXPECT_EQ(std::string(m.tail()), "SEEN-BY: 5020/200\r\x01PATH: 5020/200\r");
+}
+
+// The name fields take no more than a message stores (35 characters): the 36th key is
+// refused in the dialog, not dropped silently when the message is stored.
+TEST_F(MsgEditorTest, NameFieldsTakeWhatAMessageStores) {
+  startOn("netmail.pkt");
+  command(cmNewMsg);
+  backend.pushText(std::string(35, 'x') + "Y");  // To
+  key(kit::kbShiftTab);
+  key(kit::kbShiftTab);  // From
+  backend.pushText(std::string(34, 'f') + "ZW");
+  snap();
+  key(kit::kbEnter);
+  run();
+  EXPECT_FALSE(Contains(snapText(0), "xY")) << snapText(0);
+  EXPECT_TRUE(Contains(snapText(0), "fZ")) << snapText(0);
+  EXPECT_FALSE(Contains(snapText(0), "ZW")) << snapText(0);
+  ASSERT_NE(window(), nullptr);
+  key(kit::kbF2);
+  run();
+  ASSERT_EQ(session().packet()->Messages.size(), 4u);
+  const packet::TPktMsg& m = *session().packet()->Messages[3];
+  EXPECT_EQ(m.toName(), std::string(35, 'x'));
+  EXPECT_EQ(m.fromName(), std::string(34, 'f') + "Z");
 }
 
 TEST(CursorAfterReload, KeepsTheBodyPlace) {

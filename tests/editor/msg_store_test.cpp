@@ -706,9 +706,9 @@ TEST(NewMessageText, TemplateLinesThenSignatureAndTheCursor) {
   editor::TemplateValues values;
   values.toName = "Bob";
   const auto t = editor::NewMessageText(tpl, values, config, "");
-  EXPECT_EQ(t.text, "Hello Bob!\r\n\r\nBye\r\n\r--- t");
+  EXPECT_EQ(t.text, "Hello Bob!\r\rBye\r\r--- t");
   ASSERT_TRUE(t.cursor);
-  EXPECT_EQ(*t.cursor, 12u);
+  EXPECT_EQ(*t.cursor, 11u);
 }
 
 }  // namespace

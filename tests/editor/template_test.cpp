@@ -233,17 +233,17 @@ const std::vector<std::string> kTemplate = {
 
 TEST(NewMessageTemplate, InsertsTheNewMessageLinesAndPlacesTheCursor) {
   const auto out = editor::ExpandNewMessageTemplate(kTemplate, sampleValues());
-  EXPECT_EQ(out.text, "Hello All!\r\n\r\n\r\nBest regards, Sysop Jones\r\n");
+  EXPECT_EQ(out.text, "Hello All!\r\r\rBest regards, Sysop Jones\r");
   ASSERT_TRUE(out.cursor);
-  EXPECT_EQ(*out.cursor, 14u);  // the start of the third line
+  EXPECT_EQ(*out.cursor, 12u);  // the start of the third line
 }
 
 TEST(NewMessageTemplate, CursorInsideALine) {
   const auto out = editor::ExpandNewMessageTemplate({"Hi @TNAME,", "  @POSITION text", "@POSITION"},
                                                     sampleValues());
-  EXPECT_EQ(out.text, "Hi All,\r\n   text\r\n\r\n");
+  EXPECT_EQ(out.text, "Hi All,\r   text\r\r");
   ASSERT_TRUE(out.cursor);
-  EXPECT_EQ(*out.cursor, 9u + 2u);
+  EXPECT_EQ(*out.cursor, 8u + 2u);
 }
 
 // "@POSITION" behind "@FLAGS" or "@DATETIME" on its line: the column is taken before
@@ -255,19 +255,19 @@ TEST(NewMessageTemplate, TheCursorStaysOnTheLineOfPosition) {
     std::string flags, dateTime;
     std::string line;
     std::string expanded;
-    std::size_t cursor;  // in the text, after "Hi\r\n"
+    std::size_t cursor;  // in the text, after "Hi\r"
   } cases[] = {
       {"no attributes: @FLAGS goes, the cursor stays at the line's end", "", "", "@FLAGS@POSITION",
-       "", 4},
-      {"attributes longer than the macro", "Pvt Crash", "", "@FLAGS@POSITION", "Pvt Crash", 4 + 6},
-      {"no date", "", "", "x @DATETIME@POSITION", "x ", 4 + 2},
+       "", 3},
+      {"attributes longer than the macro", "Pvt Crash", "", "@FLAGS@POSITION", "Pvt Crash", 3 + 6},
+      {"no date", "", "", "x @DATETIME@POSITION", "x ", 3 + 2},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
     v.flags = c.flags;
     v.dateTime = c.dateTime;
     const auto out = editor::ExpandNewMessageTemplate({"Hi", c.line, "Bye"}, v);
-    EXPECT_EQ(out.text, "Hi\r\n" + c.expanded + "\r\nBye\r\n");
+    EXPECT_EQ(out.text, "Hi\r" + c.expanded + "\rBye\r");
     ASSERT_TRUE(out.cursor);
     EXPECT_EQ(*out.cursor, c.cursor);
   }
@@ -275,7 +275,7 @@ TEST(NewMessageTemplate, TheCursorStaysOnTheLineOfPosition) {
 
 TEST(NewMessageTemplate, NoPositionNoCursor) {
   const auto out = editor::ExpandNewMessageTemplate({"Hello"}, sampleValues());
-  EXPECT_EQ(out.text, "Hello\r\n");
+  EXPECT_EQ(out.text, "Hello\r");
   EXPECT_FALSE(out.cursor);
 }
 
@@ -291,24 +291,24 @@ TEST(NewMessageTemplate, PlacesAReplysQuote) {
   } cases[] = {
       {"@QUOTE line, @POSITION after it",
        {"Hi @TNAME!", " @quote here", "@POSITION", "Bye"},
-       "Hi All!\r\n" + q + "\r\nBye\r\n",
-       9 + q.size()},
-      {"@POSITION above @QUOTE", {"@POSITION", "@QUOTE"}, "\r\n" + q, 0},
+       "Hi All!\r" + q + "\rBye\r",
+       8 + q.size()},
+      {"@POSITION above @QUOTE", {"@POSITION", "@QUOTE"}, "\r" + q, 0},
       {"@QUOTE without @POSITION: the cursor below the quote",
        {"Hi", "@QUOTE", "Bye"},
-       "Hi\r\n" + q + "Bye\r\n",
-       4 + q.size()},
+       "Hi\r" + q + "Bye\r",
+       3 + q.size()},
       {"no @QUOTE: before the @POSITION line",
        {"Hi", "x @POSITION", "Bye"},
-       "Hi\r\n" + q + "x \r\nBye\r\n",
-       4 + q.size() + 2},
+       "Hi\r" + q + "x \rBye\r",
+       3 + q.size() + 2},
       {"neither: after the template, the cursor below it",
        {"Hi", "Bye"},
-       "Hi\r\nBye\r\n" + q,
-       9 + q.size()},
+       "Hi\rBye\r" + q,
+       7 + q.size()},
       {"a second @QUOTE and a commented one give nothing",
        {"; @QUOTE", "@QUOTE", "@QUOTE", "B"},
-       q + "B\r\n",
+       q + "B\r",
        q.size()},
   };
   for (const auto& c : cases) {
@@ -320,7 +320,7 @@ TEST(NewMessageTemplate, PlacesAReplysQuote) {
   }
   // Not a reply: a "@QUOTE" line gives nothing.
   const auto plain = editor::ExpandNewMessageTemplate({"Hi", "@QUOTE", "Bye"}, sampleValues());
-  EXPECT_EQ(plain.text, "Hi\r\nBye\r\n");
+  EXPECT_EQ(plain.text, "Hi\rBye\r");
   EXPECT_FALSE(plain.cursor);
 }
 

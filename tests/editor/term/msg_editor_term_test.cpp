@@ -186,10 +186,11 @@ TEST_F(MsgEditorTerm, WriteANewNetmailFromTheTemplate) {
             "\x01INTL 1:234/56 2:5020/1\r\x01"
             "FMPT 5\r\x01TOPT 7\r"
             "\x01PID: QUAVERN Utility, Ver 01h/Win32/fifteenth test edition\r");
-  // The template's lines end in CR LF as the file has them; the signature
-  // block takes the configured tear line and origin (the defaults here).
+  // The template's lines end in CR as every line of message text, whatever
+  // the file has; the signature block takes the configured tear line and
+  // origin (the defaults here).
   EXPECT_EQ(m.body(),
-            "Hello Bob Smith!\r\n\r\nTyped in the editor.\r\n\r\nBye, Sysop Name\r\n"
+            "Hello Bob Smith!\r\rTyped in the editor.\r\rBye, Sysop Name\r"
             "\r--- it iz good\r * Origin: QUAVERN Utility, Ver 01h/Win32 (2:5020/1.5)\r");
   EXPECT_EQ(m.tail(), "");
 }
