@@ -28,7 +28,13 @@ std::string KeysHelpText() {
          "                       _Editor Keys_\r\n"
          " F2    - Save changes\r\n"
          " Alt+R - Insert text from file to message\r\n"
-         " Alt+K - Insert Kludge line\r\n";
+         " Alt+K - Insert Kludge line\r\n"
+         " Ctrl+Q F - Find,  Ctrl+Q A - Replace,  Ctrl+L - Search again\r\n"
+         "\n"
+         "                 _Message List and Viewer_\r\n"
+         " Alt+R  - Reply to the message, its text quoted\r\n"
+         " Ctrl+F - Find a message\r\n"
+         " Ctrl+L - Find next,  Ctrl+P - Find previous\r\n";
 }
 
 void KeysHelp(SceneFlags& scene) {

@@ -69,6 +69,12 @@ TEST_F(ShellTest, KeysHelpShowsTheKeysInAModelessWindow) {
       " F2    - Save changes",
       " Alt+R - Insert text from file to message",
       " Alt+K - Insert Kludge line",
+      " Ctrl+Q F - Find,  Ctrl+Q A - Replace,  Ctrl+L - Search again",
+      "",
+      "                 _Message List and Viewer_",
+      " Alt+R  - Reply to the message, its text quoted",
+      " Ctrl+F - Find a message",
+      " Ctrl+L - Find next,  Ctrl+P - Find previous",
       "",
   };
   ASSERT_EQ(t->LineCount(), static_cast<int>(lines.size()));
