@@ -1,8 +1,8 @@
 // Expands any bytes as a template (QUAVERN.TPL) with any macro values and holds the
 // expander to its promises: it ends (a value holding a macro name is never searched
 // again), no expanded line is longer than 255 characters, a new message has no more
-// lines than the template, the cursor of "@POSITION" lies inside the text and never
-// between a CR and its LF, and a write-out header keeps only "@SAVE" lines.
+// lines than the template (each ending in CR), the cursor of "@POSITION" lies inside the
+// text, and a write-out header keeps only "@SAVE" lines (each ending in CR LF).
 //
 // The input is split at NUL bytes into the template file and the values of @FNAME,
 // @TNAME, @OADDR, @DADDR, @SUBJ, @NAME, @ADDR, @FLAGS and @DATETIME, in that order.
@@ -26,13 +26,15 @@ namespace {
   std::abort();
 }
 
-std::vector<std::string_view> linesOf(std::string_view text) {
+// The lines of an expanded text, each ending in `eol` (CR in a message text, CR LF in a
+// write-out header).
+std::vector<std::string_view> linesOf(std::string_view text, std::string_view eol) {
   std::vector<std::string_view> lines;
   for (std::size_t at = 0; at < text.size();) {
-    const std::size_t end = text.find("\r\n", at);
-    if (end == std::string_view::npos) broken("an expanded text does not end in CR LF");
+    const std::size_t end = text.find(eol, at);
+    if (end == std::string_view::npos) broken("an expanded text does not end in its line end");
     lines.push_back(text.substr(at, end - at));
-    at = end + 2;
+    at = end + eol.size();
   }
   return lines;
 }
@@ -61,15 +63,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (line.size() > editor::kTemplateLineMax) broken("a template line is longer than 255");
 
   const editor::NewMessageTemplate msg = editor::ExpandNewMessageTemplate(lines, v);
-  const auto msgLines = linesOf(msg.text);
+  const auto msgLines = linesOf(msg.text, "\r");
   if (msgLines.size() > lines.size()) broken("a new message has more lines than the template");
   for (std::string_view l : msgLines)
     if (l.size() > editor::kTemplateLineMax) broken("a new-message line is longer than 255");
   if (msg.cursor) {
     const std::size_t c = *msg.cursor;
     if (c > msg.text.size()) broken("the cursor lies past the text");
-    if (c > 0 && msg.text[c - 1] == '\r' && c < msg.text.size() && msg.text[c] == '\n')
-      broken("the cursor stands between a CR and its LF");
   }
 
   const std::string header = editor::ExpandSaveTemplate(lines, v);
@@ -78,7 +78,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (line.size() >= 5 && (line[0] == '@') && (line[1] | 0x20) == 's' &&
         (line[2] | 0x20) == 'a' && (line[3] | 0x20) == 'v' && (line[4] | 0x20) == 'e')
       ++saveLines;
-  const auto headerLines = linesOf(header);
+  const auto headerLines = linesOf(header, "\r\n");
   if (headerLines.size() > saveLines) broken("a write-out header has a line of no @SAVE line");
   for (std::string_view l : headerLines)
     if (l.size() > editor::kTemplateLineMax) broken("a write-out line is longer than 255");
