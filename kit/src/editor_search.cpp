@@ -27,7 +27,7 @@ bool TEditor::DoSearch() {
   if (s.replacing && s.replaceAll && !s.promptOnReplace) return replaceAllAtOnce(s);
   bool found = false;
   for (;;) {
-    const std::size_t at = FindInBuffer(model_.buffer(), model_.cursor(), s.spec());
+    const std::size_t at = FindInBuffer(model_.buffer(), model_.cursor(), s.query());
     if (at == std::string_view::npos) break;
     found = true;
     showMatch(at, at + s.find.size());
@@ -46,9 +46,9 @@ bool TEditor::DoSearch() {
 
 bool TEditor::replaceAllAtOnce(const EditSearch& s) {
   const EditBuffer& buf = model_.buffer();
-  const SearchSpec spec = s.spec();
+  const SearchQuery query = s.query();
   const std::size_t start = model_.cursor();
-  std::size_t at = FindInBuffer(buf, start, spec);
+  std::size_t at = FindInBuffer(buf, start, query);
   if (at == std::string_view::npos) {
     if (editorDialog) editorDialog(edSearchFailed);
     return false;
@@ -62,7 +62,7 @@ bool TEditor::replaceAllAtOnce(const EditSearch& s) {
     out += buf.text(taken, at);
     out += s.replace;
     taken = at + s.find.size();
-    at = FindInBuffer(buf, taken, spec);
+    at = FindInBuffer(buf, taken, query);
   }
   model_.select(first, taken);
   if (!model_.insertText(out)) {

@@ -12,16 +12,16 @@ std::uint8_t foldAscii(std::uint8_t c) {
 
 }  // namespace
 
-std::size_t FindInBuffer(const EditBuffer& buf, std::size_t from, const SearchSpec& spec) {
-  const std::size_t m = spec.text.size();
+std::size_t FindInBuffer(const EditBuffer& buf, std::size_t from, const SearchQuery& query) {
+  const std::size_t m = query.text.size();
   const std::size_t n = buf.length();
   if (m == 0 || from > n || n - from < m) return std::string_view::npos;
-  std::string pat(spec.text);
-  if (!spec.caseSensitive)
+  std::string pat(query.text);
+  if (!query.caseSensitive)
     for (char& c : pat) c = static_cast<char>(foldAscii(static_cast<std::uint8_t>(c)));
   const auto byteAt = [&](std::size_t p) {
     const std::uint8_t c = buf.at(p);
-    return spec.caseSensitive ? c : foldAscii(c);
+    return query.caseSensitive ? c : foldAscii(c);
   };
   const bool needWordStart = EditBuffer::isWordChar(static_cast<std::uint8_t>(pat.front()));
   const bool needWordEnd = EditBuffer::isWordChar(static_cast<std::uint8_t>(pat.back()));
@@ -31,7 +31,7 @@ std::size_t FindInBuffer(const EditBuffer& buf, std::size_t from, const SearchSp
     std::size_t i = 1;
     while (i < m && byteAt(p + i) == static_cast<std::uint8_t>(pat[i])) ++i;
     if (i < m) continue;
-    if (spec.wholeWords) {
+    if (query.wholeWords) {
       if (needWordStart && p > 0 && EditBuffer::isWordChar(buf.at(p - 1))) continue;
       if (needWordEnd && p + m < n && EditBuffer::isWordChar(buf.at(p + m))) continue;
     }

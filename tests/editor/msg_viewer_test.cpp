@@ -28,14 +28,14 @@ namespace fs = std::filesystem;
 
 namespace {
 
-struct MsgSpec {
+struct MsgFields {
   std::string from, to, subject;
   std::string text;  // AREA line, head, body and tail, CR line ends
   std::uint16_t attribute = 0;
   bool deleted = false;
 };
 
-std::unique_ptr<packet::TPktMsg> MakeMsg(const MsgSpec& s) {
+std::unique_ptr<packet::TPktMsg> MakeMsg(const MsgFields& s) {
   packet::MsgFields f;
   f.origNet = 5020;
   f.origNode = 100;
@@ -52,13 +52,13 @@ std::unique_ptr<packet::TPktMsg> MakeMsg(const MsgSpec& s) {
 }
 
 // Writes a type 2+ packet of the messages into `path`.
-void WritePacket(const fs::path& path, const std::vector<MsgSpec>& msgs) {
+void WritePacket(const fs::path& path, const std::vector<MsgFields>& msgs) {
   packet::NewHeaderArgs a;
   a.orig = packet::ParseFtnAddr("2:5020/100");
   a.dest = packet::ParseFtnAddr("2:5030/200");
   a.when = {2000, 10, 21, 0, 25, 46};
   auto pkt = packet::TPacket::FromHeader(packet::NewHeader(a));
-  for (const MsgSpec& s : msgs) pkt->Messages.push_back(MakeMsg(s));
+  for (const MsgFields& s : msgs) pkt->Messages.push_back(MakeMsg(s));
   packet::MemoryStream out;
   ASSERT_TRUE(pkt->Store(out));
   testutil::writeFile(path, out.data());
@@ -68,7 +68,7 @@ const std::string kIntl = "\x01INTL 2:5030/200 2:5020/100\r";
 
 // Three netmails; the second has a MSGID and a quote, tear line, origin and
 // SEEN-BY; the third is echomail.
-std::vector<MsgSpec> ThreeMessages() {
+std::vector<MsgFields> ThreeMessages() {
   return {
       {"Ivan Petrov", "Vasily Pupkin", "Modem settings", kIntl + "Hello there.\rSecond line.\r",
        0x0001},
@@ -83,7 +83,7 @@ std::vector<MsgSpec> ThreeMessages() {
 class ViewerTest : public shelltest::ShellTest {
  protected:
   // QUAVERN on a packet of these messages, the packet window open.
-  void openOn(const std::vector<MsgSpec>& msgs) {
+  void openOn(const std::vector<MsgFields>& msgs) {
     const fs::path p = dir / "view.pkt";
     WritePacket(p, msgs);
     start({p.string()});
@@ -162,7 +162,7 @@ TEST_F(ViewerTest, HeaderBoxValues) {
 }
 
 TEST_F(ViewerTest, AttributesAndDeletedMarkInTheBox) {
-  std::vector<MsgSpec> msgs = ThreeMessages();
+  std::vector<MsgFields> msgs = ThreeMessages();
   msgs[0].attribute = 0x0001 | 0x0010;  // private, file attached
   openOn(msgs);
   session().packet()->Messages[0]->setDeleted(true);  // a saved packet holds no deleted message
@@ -249,7 +249,7 @@ TEST_F(ViewerTest, RightAndLeftStepWithTheBellAtTheEnds) {
 // message from the list shows it: the title, the names, the area name on
 // the frame or none, the deleted mark, the text and its colours.
 TEST_F(ViewerTest, ASteppedToMessageLooksAsOneOpenedFromTheList) {
-  std::vector<MsgSpec> msgs = ThreeMessages();
+  std::vector<MsgFields> msgs = ThreeMessages();
   msgs[1].attribute = 0x0002;
   openOn(msgs);
   session().packet()->Messages[0]->setDeleted(true);
@@ -377,7 +377,7 @@ TEST_F(ViewerTest, TheCloseBoxReturnsToThePacketWindowToo) {
 }
 
 TEST_F(ViewerTest, BackInALongListTheLastViewedMessageIsInSight) {
-  std::vector<MsgSpec> msgs;
+  std::vector<MsgFields> msgs;
   for (int i = 1; i <= 60; ++i)
     msgs.push_back({"From " + std::to_string(i), "To " + std::to_string(i),
                     "Subject " + std::to_string(i), kIntl + "Text\r"});

@@ -26,15 +26,15 @@ done
 # What completing the last of the words offers (through the function that
 # complete -p names), sorted, one a line.
 offers() {
-  local spec
+  local handler
   COMP_WORDS=("$@")
   COMP_CWORD=$(($# - 1))
   COMP_LINE="$*"
   COMP_POINT=${#COMP_LINE}
   COMPREPLY=()
-  spec=$(complete -p "$1")
-  spec=${spec#*-F }
-  "${spec%% *}" "$1" "${COMP_WORDS[COMP_CWORD]}" "${COMP_WORDS[COMP_CWORD - 1]}"
+  handler=$(complete -p "$1")
+  handler=${handler#*-F }
+  "${handler%% *}" "$1" "${COMP_WORDS[COMP_CWORD]}" "${COMP_WORDS[COMP_CWORD - 1]}"
   ((${#COMPREPLY[@]})) || return 0
   printf '%s\n' "${COMPREPLY[@]}" | LC_ALL=C sort
 }

@@ -12,7 +12,7 @@
 
 namespace kit {
 
-struct SearchSpec {
+struct SearchQuery {
   std::string_view text;
   bool caseSensitive = false;
   // A match counts only where it does not run on into a word: a pattern that
@@ -25,7 +25,7 @@ struct SearchSpec {
 // matches nothing. Ignoring case folds the ASCII letters only: the buffer's
 // bytes are in the code page the program shows, which the kit does not know,
 // and a byte above 127 is a letter in one code page and a line in another.
-std::size_t FindInBuffer(const EditBuffer& buf, std::size_t from, const SearchSpec& spec);
+std::size_t FindInBuffer(const EditBuffer& buf, std::size_t from, const SearchQuery& query);
 
 // What the user last asked Find or Replace for. Search again repeats the last
 // of the two: Find goes to the next match, Replace replaces on.
@@ -38,7 +38,7 @@ struct EditSearch {
   bool replaceAll = false;      // go on to the end of the text
   bool replacing = false;       // the last of the two was Replace
 
-  SearchSpec spec() const { return {find, caseSensitive, wholeWords}; }
+  SearchQuery query() const { return {find, caseSensitive, wholeWords}; }
 };
 
 }  // namespace kit
