@@ -9,6 +9,10 @@
 #include <cstring>
 #include <memory>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace packet {
 
 namespace {
@@ -146,23 +150,29 @@ bool tableFromIconv(const char* iconvName, std::array<char32_t, 256>& table) {
 // What the bytes above 127 of a text are: none, all in well-formed UTF-8 sequences, or
 // not.
 enum class Look { Ascii, Utf8, Other };
+// The first byte above 127 at or after pos, or n.
+std::size_t firstHighByte(const unsigned char* p, std::size_t pos, std::size_t n) {
+#if defined(__SSE2__)
+  for (; pos + 32 <= n; pos += 32) {
+    const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + pos));
+    const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + pos + 16));
+    if (_mm_movemask_epi8(_mm_or_si128(a, b)) != 0) break;
+  }
+#endif
+  for (; pos + 8 <= n; pos += 8) {
+    std::uint64_t word;
+    std::memcpy(&word, p + pos, sizeof word);
+    if (word & 0x8080808080808080ull) break;
+  }
+  while (pos < n && p[pos] < 0x80) ++pos;
+  return pos;
+}
+
 Look lookOf(std::string_view bytes) {
   const auto* p = reinterpret_cast<const unsigned char*>(bytes.data());
   const std::size_t n = bytes.size();
   Look look = Look::Ascii;
-  for (std::size_t pos = 0; pos < n;) {
-    // ASCII runs eight bytes at a time.
-    while (pos + 8 <= n) {
-      std::uint64_t word;
-      std::memcpy(&word, p + pos, sizeof word);
-      if (word & 0x8080808080808080ull) break;
-      pos += 8;
-    }
-    if (pos >= n) break;
-    if (p[pos] < 0x80) {
-      ++pos;
-      continue;
-    }
+  for (std::size_t pos = firstHighByte(p, 0, n); pos < n; pos = firstHighByte(p, pos, n)) {
     char32_t c;
     const std::size_t len = sequenceAt(p + pos, n - pos, c);
     if (len == 0) return Look::Other;
@@ -292,7 +302,9 @@ std::span<const Charset* const> KnownCharsets() {
 }
 
 std::optional<std::string_view> ChrsIdentifier(std::string_view line) {
-  if (line.empty() || line[0] != '\x01') return std::nullopt;
+  // Most control lines are other kludges: their first letter tells.
+  if (line.size() < 6 || line[0] != '\x01' || (line[1] != 'C' && line[1] != 'c'))
+    return std::nullopt;
   line.remove_prefix(1);
   std::size_t at = 0;
   for (const std::string_view kludge : {std::string_view("CHRS:"), std::string_view("CHARSET:")})
@@ -357,9 +369,14 @@ bool LooksLikeUtf8(std::string_view bytes) {
 }
 
 const Charset& CharsetOf(const TPktMsg& msg, const CharsetRule& rule) {
+  return CharsetOf(msg, rule, ChrsIdentifier(msg));
+}
+
+const Charset& CharsetOf(const TPktMsg& msg, const CharsetRule& rule,
+                         std::optional<std::string_view> chrs) {
   const Charset& fallback = rule.fallback ? *rule.fallback : *registry().cp437;
-  if (const auto id = ChrsIdentifier(msg)) {
-    const Charset* named = CharsetByName(*id);
+  if (chrs) {
+    const Charset* named = CharsetByName(*chrs);
     return named ? *named : fallback;
   }
   if (!rule.detectUtf8) return fallback;

@@ -116,5 +116,8 @@ struct CharsetRule {
   bool detectUtf8 = true;
 };
 const Charset& CharsetOf(const TPktMsg& msg, const CharsetRule& rule);
+// The same for a message whose CHRS identifier (ChrsIdentifier(msg)) is already known.
+const Charset& CharsetOf(const TPktMsg& msg, const CharsetRule& rule,
+                         std::optional<std::string_view> chrs);
 
 }  // namespace packet
