@@ -2,8 +2,13 @@
 
 namespace kit {
 
-HeadlessBackend::HeadlessBackend(int width, int height)
-    : shown_(width, height), size_{width, height} {}
+HeadlessBackend::HeadlessBackend(int width, int height, std::string_view codePage)
+    : codePage_(codePage == "CP437" ? DefaultCodePage()
+                                    : std::make_shared<const CodePage>(codePage)),
+      shown_(width, height),
+      size_{width, height} {
+  shown_.setCodePage(codePage_);
+}
 
 void HeadlessBackend::pushKey(std::uint16_t keyCode, std::uint16_t shiftState) {
   push(TEvent::key(keyCode, shiftState));

@@ -13,7 +13,8 @@ namespace kit {
 
 class HeadlessBackend : public Backend {
  public:
-  explicit HeadlessBackend(int width = 80, int height = 25);
+  // codePage names the screen code page (the OEM bytes the program draws).
+  explicit HeadlessBackend(int width = 80, int height = 25, std::string_view codePage = "CP437");
 
   // Script.
   void push(const TEvent& e) { events_.push_back({Item::event, e}); }
@@ -35,9 +36,10 @@ class HeadlessBackend : public Backend {
   // When false, an empty queue does not count as the end of the script.
   void setEndWhenEmpty(bool on) { endWhenEmpty_ = on; }
 
-  // What was shown.
+  // What was shown: text() as OEM bytes of the code page, utf8() as the user sees it.
   const Screen& shown() const { return shown_; }
   std::string text(int y) const { return shown_.text(y); }
+  std::string utf8(int y) const { return shown_.utf8(y); }
   std::uint8_t attr(int x, int y) const { return shown_.attr(x, y); }
   TScreenCell cell(int x, int y) const { return shown_.cell(x, y); }
   int flushes() const { return flushes_; }
@@ -46,6 +48,7 @@ class HeadlessBackend : public Backend {
   bool suspended() const { return suspended_; }
 
   TPoint size() const override { return size_; }
+  std::shared_ptr<const CodePage> codePage() const override { return codePage_; }
   void flush(const Screen& screen) override;
   bool getEvent(TEvent& event, int timeoutMs) override;
   bool takeResize() override;
@@ -69,6 +72,7 @@ class HeadlessBackend : public Backend {
     enum Kind : std::uint8_t { event, snapshot, pause } kind;
     TEvent ev;
   };
+  std::shared_ptr<const CodePage> codePage_;
   std::deque<Item> events_;
   std::vector<Screen> snapshots_;
   Screen shown_;
