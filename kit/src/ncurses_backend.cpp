@@ -291,7 +291,7 @@ struct NcursesBackend::Impl {
         getcchar(line, wc, &lineAttr, &linePair, nullptr);
         extra |= lineAttr;
       } else if (span == 2 || std::wcrtomb(mb, static_cast<wchar_t>(u), &state) ==
-                                     static_cast<std::size_t>(-1)) {
+                                  static_cast<std::size_t>(-1)) {
         wc[0] = L'?';  // the locale has no way to write it
         wc[1] = L'\0';
         if (span == 2) putChar(x + 1, y, U' ', 1, attr);
@@ -316,6 +316,10 @@ NcursesBackend::NcursesBackend(std::string codePage) : impl_(std::make_unique<Im
 
 std::shared_ptr<const CodePage> NcursesBackend::codePage() const {
   return impl_->codePage;
+}
+
+void NcursesBackend::setAllCharacters(bool on) {
+  impl_->input.setAllCharacters(on);
 }
 
 NcursesBackend::~NcursesBackend() {

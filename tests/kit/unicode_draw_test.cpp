@@ -157,3 +157,14 @@ TEST(UnicodeDraw, AScreenOfAnotherCodePageShowsControlsAsQuestionMarks) {
   EXPECT_EQ(s.utf8(0).substr(0, 7), "?ЖЖ  ");
   EXPECT_EQ(s.text(0).substr(0, 4), "\x01\xC6\xC6 ");
 }
+
+TEST(UnicodeDraw, AHeadlessScriptTypesCharactersOfAnySet) {
+  HeadlessBackend backend;
+  backend.pushChars(U"aü\rЖ");
+  backend.pushText("\x81");
+  std::vector<std::pair<std::uint16_t, char32_t>> got;
+  for (TEvent e; backend.getEvent(e, 0);) got.emplace_back(e.keyDown.keyCode, e.keyDown.text);
+  const std::vector<std::pair<std::uint16_t, char32_t>> want = {
+      {'a', U'a'}, {0x81, U'ü'}, {'\r', 0}, {0, U'Ж'}, {0x81, U'ü'}};
+  EXPECT_EQ(got, want);
+}

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <random>
 #include <string>
 
@@ -337,72 +338,42 @@ TMsgCollection mixedSets() {
 TEST(MsgSearch, ATextTypedInUtf8FindsItsWordsInEveryMessagesOwnSet) {
   const TMsgCollection msgs = mixedSets();
   const CharsetRule rule{CharsetByName("CP437"), true};
+  using Found = std::array<const char*, 5>;  // per message: the bytes found, or null
   struct Case {
     const char* name;
     const char* text;  // UTF-8
     bool caseSensitive;
     bool wholeWords;
-    const char* want[5];  // per message: the bytes found, or null
+    Found want;
   };
+  // "Grüße" in LATIN-1 (with a capital Ü), in CP437, and in UTF-8 capitals.
+  const Found grusse = {
+      "Gr\xDC\xDF"
+      "e",
+      "Gr\x81\xE1"
+      "e",
+      nullptr, nullptr,
+      "GR\xC3\x9C\xC3\x9F"
+      "E"};
+  // "Privet" in CP866, in KOI8-R capitals, and in UTF-8 of mixed case.
+  const Found privet = {nullptr, nullptr, "\x8F\xE0\xA8\xA2\xA5\xE2", "\xF0\xF2\xE9\xF7\xE5\xF4",
+                        "\xD0\x9F\xD1\x80\xD0\x98\xD0\xB2\xD0\x95\xD1\x82"};
+  const Found none = {};
   const Case cases[] = {
-      {"umlauts, case ignored",
-       "grüße",
-       false,
-       false,
-       {"Gr\xDC\xDF"
-        "e",
-        "Gr\x81\xE1"
-        "e",
-        nullptr, nullptr,
-        "GR\xC3\x9C\xC3\x9F"
-        "E"}},
-      {"umlauts in capitals",
-       "GRÜßE",
-       false,
-       false,
-       {"Gr\xDC\xDF"
-        "e",
-        "Gr\x81\xE1"
-        "e",
-        nullptr, nullptr,
-        "GR\xC3\x9C\xC3\x9F"
-        "E"}},
-      {"umlauts, case kept",
-       "Grüße",
-       true,
-       false,
-       {nullptr,
-        "Gr\x81\xE1"
-        "e",
-        nullptr, nullptr, nullptr}},
-      {"Cyrillic, case ignored",
-       "привет",
-       false,
-       false,
-       {nullptr, nullptr, "\x8F\xE0\xA8\xA2\xA5\xE2", "\xF0\xF2\xE9\xF7\xE5\xF4",
-        "\xD0\x9F\xD1\x80\xD0\x98\xD0\xB2\xD0\x95\xD1\x82"}},
-      {"Cyrillic, case kept",
-       "Привет",
-       true,
-       false,
-       {nullptr, nullptr, "\x8F\xE0\xA8\xA2\xA5\xE2", nullptr, nullptr}},
+      {"umlauts, case ignored", "grüße", false, false, grusse},
+      {"umlauts in capitals", "GRÜßE", false, false, grusse},
+      {"umlauts, case kept", "Grüße", true, false, {nullptr, grusse[1]}},
+      {"Cyrillic, case ignored", "привет", false, false, privet},
+      {"Cyrillic, case kept", "Привет", true, false, {nullptr, nullptr, privet[2]}},
       {"a wide character only UTF-8 holds",
        "日本",
        false,
        false,
        {nullptr, nullptr, nullptr, nullptr, "\xE6\x97\xA5\xE6\x9C\xAC"}},
       // Box-drawing characters part words in CP437; letters above 127 make them.
-      {"a whole word between box lines",
-       "köln",
-       false,
-       true,
-       {"K\xF6ln", "K\x94ln", nullptr, nullptr, nullptr}},
-      {"not the inside of a word",
-       "rüß",
-       false,
-       true,
-       {nullptr, nullptr, nullptr, nullptr, nullptr}},
-      {"ASCII in every set", "1996", false, false, {"1996", nullptr, nullptr, nullptr, nullptr}},
+      {"a whole word between box lines", "köln", false, true, {"K\xF6ln", "K\x94ln"}},
+      {"not the inside of a word", "rüß", false, true, none},
+      {"ASCII in every set", "1996", false, false, {"1996"}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

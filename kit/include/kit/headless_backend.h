@@ -26,8 +26,11 @@ class HeadlessBackend : public Backend {
   // user pauses between keys: the program runs an idle pass there.
   void pushPause() { events_.push_back({Item::pause, TEvent{}}); }
   void pushKey(std::uint16_t keyCode, std::uint16_t shiftState = 0);
-  // Each byte as a typed character (scan code 0).
+  // Each byte as a typed character of the code page (scan code 0).
   void pushText(std::string_view text);
+  // Each character as typed on a UTF-8 terminal whose backend takes every character: a
+  // byte of the code page where it has one, else a key event with only its text.
+  void pushChars(std::u32string_view text);
   void pushClick(TPoint where, std::uint8_t buttons = mbLeftButton);
   // The next poll reports a new size.
   void resize(int width, int height);

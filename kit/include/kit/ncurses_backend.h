@@ -26,6 +26,7 @@ class NcursesBackend : public Backend {
 
   TPoint size() const override;
   std::shared_ptr<const CodePage> codePage() const override;
+  void setAllCharacters(bool on) override;
   void flush(const Screen& screen) override;
   bool getEvent(TEvent& event, int timeoutMs) override;
   bool takeResize() override;
