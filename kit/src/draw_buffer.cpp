@@ -1,57 +1,88 @@
 #include "kit/draw_buffer.h"
 
+#include <algorithm>
+#include <bit>
+#include <cstring>
+
 namespace kit {
 
+namespace {
+
+// An OEM cell as its 32 bits (ch in bits 0-20, attr in 21-28, oem in 29, wide 30-31), so
+// that a run of them is built with a shift and an or.
+constexpr std::uint32_t oemBits(std::uint8_t attr) {
+  return static_cast<std::uint32_t>(attr) << 21 | 1u << 29;
+}
+static_assert(std::bit_cast<std::uint32_t>(TScreenCell::oemChar(0xAB, 0xCD)) ==
+              (0xABu | oemBits(0xCD)));
+
+TScreenCell oemCell(std::uint32_t bits, char ch) {
+  return std::bit_cast<TScreenCell>(bits | static_cast<std::uint8_t>(ch));
+}
+
+}  // namespace
+
+TDrawBuffer::TDrawBuffer() {
+  // Blanks, copied in doubling runs (copying makes the cells), which is quicker than
+  // setting one cell after the other.
+  const TScreenCell blank{};
+  cells_ = static_cast<TScreenCell*>(std::memcpy(storage_, &blank, sizeof blank));
+  for (std::size_t n = 1; n < maxViewWidth; n *= 2)
+    std::memcpy(storage_ + n * sizeof blank, storage_,
+                std::min(n, maxViewWidth - n) * sizeof blank);
+}
+
 void TDrawBuffer::moveChar(int indent, std::uint8_t c, std::uint8_t attr, int count) {
-  for (int i = indent; i < indent + count && i < maxViewWidth; ++i) {
-    if (i < 0) continue;
-    TScreenCell& cell = cells_[i];
-    if (c) cell = TScreenCell::oemChar(c, static_cast<std::uint8_t>(cell.attr));
-    if (attr) cell.attr = attr;
+  const int from = std::max(indent, 0), to = std::min(indent + count, maxViewWidth);
+  TScreenCell* cell = cells_;
+  if (c && attr) {
+    if (from < to) std::fill(cell + from, cell + to, TScreenCell::oemChar(c, attr));
+    return;
+  }
+  for (int i = from; i < to; ++i) {
+    if (c) cell[i] = TScreenCell::oemChar(c, static_cast<std::uint8_t>(cell[i].attr));
+    if (attr) cell[i].attr = attr;
   }
 }
 
 int TDrawBuffer::moveStr(int indent, std::string_view str, std::uint8_t attr) {
-  int n = 0;
-  for (char ch : str) {
-    const int i = indent + n;
-    if (i >= maxViewWidth) break;
-    if (i >= 0) {
-      TScreenCell& cell = cells_[i];
-      cell = TScreenCell::oemChar(static_cast<std::uint8_t>(ch),
-                                  attr ? attr : static_cast<std::uint8_t>(cell.attr));
-    }
-    ++n;
+  // The characters up to the buffer's end count, those before its start too.
+  const long long n = std::min<long long>(static_cast<long long>(str.size()),
+                                          std::max(0LL, 0LL + maxViewWidth - indent));
+  const int from = std::max(indent, 0);
+  const int to = static_cast<int>(std::min<long long>(indent + n, maxViewWidth));
+  TScreenCell* cell = cells_;
+  for (int i = from; i < to; ++i) {
+    const char ch = str[static_cast<std::size_t>(i - indent)];
+    cell[i] = oemCell(oemBits(attr ? attr : static_cast<std::uint8_t>(cell[i].attr)), ch);
   }
-  return n;
+  return static_cast<int>(n);
 }
 
 int TDrawBuffer::moveCStr(int indent, std::string_view str, TAttrPair attrs) {
-  bool high = false;
+  const std::uint32_t low = oemBits(static_cast<std::uint8_t>(attrs & 0xFF));
+  const std::uint32_t high = oemBits(static_cast<std::uint8_t>(attrs >> 8));
+  bool inHigh = false;
   int n = 0;
   for (char ch : str) {
     if (ch == '~') {
-      high = !high;
+      inHigh = !inHigh;
       continue;
     }
     const int i = indent + n;
     if (i >= maxViewWidth) break;
-    if (i >= 0)
-      cells_[i] = TScreenCell::oemChar(static_cast<std::uint8_t>(ch),
-                                       static_cast<std::uint8_t>(high ? attrs >> 8 : attrs & 0xFF));
+    if (i >= 0) cells_[static_cast<std::size_t>(i)] = oemCell(inHigh ? high : low, ch);
     ++n;
   }
   return n;
 }
 
 void TDrawBuffer::moveBuf(int indent, const std::uint8_t* src, std::uint8_t attr, int count) {
-  for (int k = 0; k < count; ++k) {
-    const int i = indent + k;
-    if (i >= maxViewWidth) break;
-    if (i < 0) continue;
-    TScreenCell& cell = cells_[i];
-    cell = TScreenCell::oemChar(src[k], attr ? attr : static_cast<std::uint8_t>(cell.attr));
-  }
+  const int from = std::max(indent, 0), to = std::min(indent + count, maxViewWidth);
+  TScreenCell* cell = cells_;
+  for (int i = from; i < to; ++i)
+    cell[i] = oemCell(oemBits(attr ? attr : static_cast<std::uint8_t>(cell[i].attr)),
+                      static_cast<char>(src[i - indent]));
 }
 
 void TDrawBuffer::putChar(int indent, std::uint8_t c) {
@@ -79,7 +110,7 @@ int TDrawBuffer::moveText(int indent, std::u32string_view text, std::uint8_t att
   int x = indent;
   for (const char32_t c : text) {
     if (x >= maxViewWidth) break;
-    TScreenCell cell;
+    TScreenCell cell = TScreenCell{};
     if (c < 0x20 || c == 0x7F) {
       put(x++, TScreenCell::oemChar(static_cast<std::uint8_t>(c), 0), attr);
       continue;

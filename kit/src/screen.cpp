@@ -29,13 +29,8 @@ void Screen::setCodePage(std::shared_ptr<const CodePage> codePage) {
 }
 
 TScreenCell Screen::cell(int x, int y) const {
-  if (x < 0 || y < 0 || x >= width_ || y >= height_) return {};
+  if (x < 0 || y < 0 || x >= width_ || y >= height_) return TScreenCell{};
   return cells_[static_cast<std::size_t>(y) * width_ + x];
-}
-
-void Screen::put(int x, int y, TScreenCell c) {
-  if (x < 0 || y < 0 || x >= width_ || y >= height_) return;
-  cells_[static_cast<std::size_t>(y) * width_ + x] = c.oem ? fromOem(c) : c;
 }
 
 void Screen::fill(TScreenCell c) {

@@ -17,7 +17,8 @@ inline constexpr int maxViewWidth = 1024;
 // any set (message data).
 class TDrawBuffer {
  public:
-  TDrawBuffer() { cells_.fill(TScreenCell{' ', 0x07}); }
+  // Every cell a blank.
+  TDrawBuffer();
 
   // count cells of c from indent; attr 0 keeps each cell's attribute, c 0
   // keeps each cell's character.
@@ -42,9 +43,12 @@ class TDrawBuffer {
   // The same for UTF-8, each byte of a malformed sequence one U+FFFD.
   int moveUtf8(int indent, std::string_view utf8, std::uint8_t attr);
 
-  TScreenCell& operator[](int i) { return cells_[static_cast<std::size_t>(i)]; }
-  const TScreenCell& operator[](int i) const { return cells_[static_cast<std::size_t>(i)]; }
-  const TScreenCell* data() const { return cells_.data(); }
+  TDrawBuffer(const TDrawBuffer&) = delete;
+  TDrawBuffer& operator=(const TDrawBuffer&) = delete;
+
+  TScreenCell& operator[](int i) { return cells_[i]; }
+  const TScreenCell& operator[](int i) const { return cells_[i]; }
+  const TScreenCell* data() const { return cells_; }
 
  private:
   void put(int i, TScreenCell c, std::uint8_t attr) {
@@ -56,7 +60,10 @@ class TDrawBuffer {
     cells_[static_cast<std::size_t>(i)] = c;
   }
 
-  std::array<TScreenCell, maxViewWidth> cells_;
+  // The cells live in plain storage that the constructor fills by copying: an array of
+  // cells would first set each to its default, one by one.
+  alignas(TScreenCell) unsigned char storage_[maxViewWidth * sizeof(TScreenCell)];
+  TScreenCell* cells_ = nullptr;
 };
 
 // Width of a text on screen with its ~ marks left out.

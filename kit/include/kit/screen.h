@@ -32,12 +32,8 @@ struct TScreenCell {
   std::uint32_t oem : 1 = 0;
   std::uint32_t wide : 2 = cwNarrow;
 
-  static TScreenCell oemChar(std::uint8_t byte, std::uint8_t attr) {
-    TScreenCell c;
-    c.ch = byte;
-    c.attr = attr;
-    c.oem = 1;
-    return c;
+  static constexpr TScreenCell oemChar(std::uint8_t byte, std::uint8_t attr) {
+    return TScreenCell{byte, attr, 1, cwNarrow};
   }
   friend bool operator==(const TScreenCell& a, const TScreenCell& b) {
     return std::bit_cast<std::uint32_t>(a) == std::bit_cast<std::uint32_t>(b);
@@ -65,7 +61,10 @@ class Screen {
   // Out-of-range reads give a blank cell; out-of-range writes are dropped. A cell put
   // with an OEM byte holds the character the code page shows for it.
   TScreenCell cell(int x, int y) const;
-  void put(int x, int y, TScreenCell c);
+  void put(int x, int y, TScreenCell c) {
+    if (x < 0 || y < 0 || x >= width_ || y >= height_) return;
+    cells_[static_cast<std::size_t>(y) * width_ + x] = c.oem ? fromOem(c) : c;
+  }
   void fill(TScreenCell c);
   const TScreenCell* row(int y) const { return &cells_[static_cast<std::size_t>(y) * width_]; }
 
