@@ -1,26 +1,9 @@
 #include "kit/draw_buffer.h"
 
 #include <algorithm>
-#include <bit>
 #include <cstring>
 
 namespace kit {
-
-namespace {
-
-// An OEM cell as its 32 bits (ch in bits 0-20, attr in 21-28, oem in 29, wide 30-31), so
-// that a run of them is built with a shift and an or.
-constexpr std::uint32_t oemBits(std::uint8_t attr) {
-  return static_cast<std::uint32_t>(attr) << 21 | 1u << 29;
-}
-static_assert(std::bit_cast<std::uint32_t>(TScreenCell::oemChar(0xAB, 0xCD)) ==
-              (0xABu | oemBits(0xCD)));
-
-TScreenCell oemCell(std::uint32_t bits, char ch) {
-  return std::bit_cast<TScreenCell>(bits | static_cast<std::uint8_t>(ch));
-}
-
-}  // namespace
 
 TDrawBuffer::TDrawBuffer() {
   // Blanks, copied in doubling runs (copying makes the cells), which is quicker than
@@ -54,14 +37,15 @@ int TDrawBuffer::moveStr(int indent, std::string_view str, std::uint8_t attr) {
   TScreenCell* cell = cells_;
   for (int i = from; i < to; ++i) {
     const char ch = str[static_cast<std::size_t>(i - indent)];
-    cell[i] = oemCell(oemBits(attr ? attr : static_cast<std::uint8_t>(cell[i].attr)), ch);
+    cell[i] = TScreenCell::oemChar(static_cast<std::uint8_t>(ch),
+                                   attr ? attr : static_cast<std::uint8_t>(cell[i].attr));
   }
   return static_cast<int>(n);
 }
 
 int TDrawBuffer::moveCStr(int indent, std::string_view str, TAttrPair attrs) {
-  const std::uint32_t low = oemBits(static_cast<std::uint8_t>(attrs & 0xFF));
-  const std::uint32_t high = oemBits(static_cast<std::uint8_t>(attrs >> 8));
+  const auto low = static_cast<std::uint8_t>(attrs & 0xFF);
+  const auto high = static_cast<std::uint8_t>(attrs >> 8);
   bool inHigh = false;
   int n = 0;
   for (char ch : str) {
@@ -71,7 +55,8 @@ int TDrawBuffer::moveCStr(int indent, std::string_view str, TAttrPair attrs) {
     }
     const int i = indent + n;
     if (i >= maxViewWidth) break;
-    if (i >= 0) cells_[static_cast<std::size_t>(i)] = oemCell(inHigh ? high : low, ch);
+    if (i >= 0)
+      cells_[i] = TScreenCell::oemChar(static_cast<std::uint8_t>(ch), inHigh ? high : low);
     ++n;
   }
   return n;
@@ -81,8 +66,8 @@ void TDrawBuffer::moveBuf(int indent, const std::uint8_t* src, std::uint8_t attr
   const int from = std::max(indent, 0), to = std::min(indent + count, maxViewWidth);
   TScreenCell* cell = cells_;
   for (int i = from; i < to; ++i)
-    cell[i] = oemCell(oemBits(attr ? attr : static_cast<std::uint8_t>(cell[i].attr)),
-                      static_cast<char>(src[i - indent]));
+    cell[i] = TScreenCell::oemChar(src[i - indent],
+                                   attr ? attr : static_cast<std::uint8_t>(cell[i].attr));
 }
 
 void TDrawBuffer::putChar(int indent, std::uint8_t c) {
