@@ -1,7 +1,7 @@
 // Times finding a message in a large packet against one memmem pass over the packet's
 // bytes, in the same run. Prints figures; not run by the tests.
 //
-//   msg_search_bench [messages]     (100000 messages of about 1 KB: some 100 MB)
+//   msg_search_bench [messages] [--no-chrs]     (100000 messages of about 1 KB: some 100 MB)
 //
 // The packet is generated (netmail and echomail with kludges, quotes, tear line, origin,
 // SEEN-BY and PATH; words drawn from a small vocabulary), stored and loaded back, so the
@@ -10,6 +10,10 @@
 // that holds what is looked for (or through all of them, for the text nowhere): about one
 // pass over the packet. The floor is memmem of the same text over the packet's bytes up
 // to the end of that message, timed in the same run; the figure to watch is the ratio.
+//
+// The messages are CP866 by their CHRS lines; the searches marked "each in its set" find
+// each message's set and compare in it, a text typed in UTF-8. With --no-chrs the messages
+// have no CHRS line, so those searches first look through each message's bytes for UTF-8.
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -64,9 +68,10 @@ struct Plant {
   std::string from;   // its From
   std::string word;   // a word of its text
   std::string msgid;  // its MSGID serial
+  std::string cp866;  // a Russian word of its text, in CP866
 };
 
-std::vector<std::uint8_t> makePacketBytes(int count, const Plant& plant) {
+std::vector<std::uint8_t> makePacketBytes(int count, const Plant& plant, bool chrs) {
   packet::NewHeaderArgs a;
   a.orig = packet::ParseFtnAddr("2:5020/100");
   a.dest = packet::ParseFtnAddr("2:5020/200");
@@ -90,10 +95,13 @@ std::vector<std::uint8_t> makePacketBytes(int count, const Plant& plant) {
     std::string text = echo ? "AREA:RU.FIDONET\r" : "";
     text += "\x01MSGID: 2:5020/" + std::to_string(f.origNode) + " " +
             (here ? plant.msgid : std::string(serial)) + "\r";
-    text +=
-        "\x01PID: GoldED+/LNX 1.1.5\r\x01TZUTC: 0300\r\x01"
-        "CHRS: CP866 2\r";
+    text += "\x01PID: GoldED+/LNX 1.1.5\r\x01TZUTC: 0300\r";
+    if (chrs)
+      text +=
+          "\x01"
+          "CHRS: CP866 2\r";
     text += body(rng, 450 + rng() % 400, here ? plant.word : std::string());
+    if (here) text += plant.cp866 + "!\r";
     text += "--- GoldED+/LNX 1.1.5\r * Origin: Somewhere in Moscow (2:5020/" +
             std::to_string(f.origNode) + ")\r";
     if (echo) text += "SEEN-BY: 5020/1 2 3 4 100 200 300 400\r\x01PATH: 5020/100\r";
@@ -110,14 +118,22 @@ std::vector<std::uint8_t> makePacketBytes(int count, const Plant& plant) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  const int count = argc > 1 ? std::atoi(argv[1]) : 100000;
+  int count = 100000;
+  bool chrs = true;
+  for (int i = 1; i < argc; ++i) {
+    if (std::strcmp(argv[i], "--no-chrs") == 0)
+      chrs = false;
+    else
+      count = std::atoi(argv[i]);
+  }
   if (count < 10) {
-    std::fprintf(stderr, "usage: msg_search_bench [messages, at least 10]\n");
+    std::fprintf(stderr, "usage: msg_search_bench [messages, at least 10] [--no-chrs]\n");
     return 2;
   }
-  const Plant plant{static_cast<std::size_t>(count - 5), "Zoe Quartermaine", "zoetrope",
-                    "5eedf00d"};
-  const std::vector<std::uint8_t> bytes = makePacketBytes(count, plant);
+  // "Privet" in CP866.
+  const Plant plant{static_cast<std::size_t>(count - 5), "Zoe Quartermaine", "zoetrope", "5eedf00d",
+                    "\x8F\xE0\xA8\xA2\xA5\xE2"};
+  const std::vector<std::uint8_t> bytes = makePacketBytes(count, plant, chrs);
   packet::MemoryStream in{bytes};
   auto loaded = packet::TPacket::Load(in);
   if (!loaded.packet || loaded.packet->Messages.size() != static_cast<std::size_t>(count)) {
@@ -125,13 +141,15 @@ int main(int argc, char** argv) {
     return 1;
   }
   const packet::TMsgCollection& msgs = loaded.packet->Messages;
-  std::printf("packet: %d messages, %.1f MB\n", count, static_cast<double>(bytes.size()) / 1e6);
+  std::printf("packet: %d messages, %.1f MB, %s\n", count, static_cast<double>(bytes.size()) / 1e6,
+              chrs ? "each with CHRS: CP866" : "no CHRS lines");
 
   struct Case {
     const char* name;
     packet::MsgQuery query;
     std::string floorText;  // what memmem looks for
     std::size_t want;       // the message it must find; count for none
+    bool inItsSet = false;  // each message compared in its own set, else as bytes
   };
   const std::size_t none = static_cast<std::size_t>(count);
   const Case cases[] = {
@@ -149,11 +167,21 @@ int main(int argc, char** argv) {
       {"a MSGID, everywhere", {"5EEDF00D", 0x3F}, "5eedf00d", plant.at},
       {"a short word, case ignored", {"zoe"}, "Zoe", plant.at},
       {"a text nowhere, case ignored", {"no such words"}, "no such words", none},
+      {"a word, each in its set", {"ZoeTrope"}, "zoetrope", plant.at, true},
+      {"a Russian word, each in its set",
+       {"\xD0\x9F\xD0\xA0\xD0\x98\xD0\x92\xD0\x95\xD0\xA2"},
+       plant.cp866,
+       plant.at,
+       true},
+      {"a text nowhere, each in its set", {"no such words"}, "no such words", none, true},
   };
-  std::printf("%-36s %10s %10s %7s\n", "search", "memmem", "find", "ratio");
+  // Messages without CHRS are CP866 here too, unless their bytes are UTF-8.
+  const packet::CharsetRule inItsSet{packet::CharsetByName("CP866"), true};
+  std::printf("%-38s %10s %10s %7s\n", "search", "memmem", "find", "ratio");
   bool allFound = true;
   for (const Case& c : cases) {
-    const packet::MsgFinder finder(c.query);
+    const packet::MsgFinder finder =
+        c.inItsSet ? packet::MsgFinder(c.query, inItsSet) : packet::MsgFinder(c.query);
     std::size_t got = none;
     const bench::Figures find = bench::Time(5, [&] {
       const auto found = packet::FindMessage(msgs, 0, packet::SearchDirection::Forward, finder);
@@ -174,7 +202,7 @@ int main(int argc, char** argv) {
     const bench::Figures floor = bench::Time(
         5, [&] { sink = memmem(bytes.data(), end, c.floorText.data(), c.floorText.size()); });
     (void)sink;
-    std::printf("%-36s %7.1f ms %7.1f ms %6.2fx%s\n", c.name, floor.median, find.median,
+    std::printf("%-38s %7.1f ms %7.1f ms %6.2fx%s\n", c.name, floor.median, find.median,
                 find.median / floor.median, got == c.want ? "" : "  WRONG MESSAGE");
     allFound = allFound && got == c.want;
   }

@@ -5,8 +5,10 @@
 // With -e it shows an editor window instead, with the kit's clipboard and
 // the system clipboard (F9 copies the selection there, Shift+F9 inserts
 // what it holds; the "Clipboard" line tells which backend and what happened).
+// With -u a window below shows a line of characters of other sets (wide ones among them)
+// drawn as characters, with a bar at column 30 of the window.
 //
-//   kit_demo [-c 'shell command'] [-e]   (File|Shell runs the command on the plain terminal)
+//   kit_demo [-c 'shell command'] [-e] [-u]   (File|Shell runs the command on the plain terminal)
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -100,6 +102,23 @@ std::string commandName(std::uint16_t c) {
   }
 }
 
+// One line of characters, and a bar at column 30.
+class CharsLine : public kit::TView {
+ public:
+  CharsLine(const kit::TRect& r, std::u32string text) : TView(r), text_(std::move(text)) {}
+  void Draw() override {
+    kit::TDrawBuffer b;
+    const auto color = static_cast<std::uint8_t>(GetColor(1));
+    b.moveChar(0, ' ', color, size.x);
+    b.moveText(0, text_, 0);
+    b.moveStr(30, "|", 0);
+    WriteLine(0, 0, size.x, 1, b);
+  }
+
+ private:
+  std::u32string text_;
+};
+
 class DemoApp : public kit::TApplication {
  public:
   DemoApp(kit::Backend& b, std::string shellCommand, bool editorScene)
@@ -168,6 +187,16 @@ class DemoApp : public kit::TApplication {
     d->SelectNext(false);
     InsertWindow(d.release());
     showSize();
+  }
+
+  // Characters of other sets below the dialog.
+  void buildChars() {
+    auto w = std::make_unique<kit::TWindow>(kit::TRect(0, 17, 60, 20), "Chars", 3);
+    w->growMode = 0;
+    w->Insert(std::make_unique<CharsLine>(kit::TRect(1, 1, 59, 2),
+                                          U"Gr\u00FC\u00DFe \u041F\u0440\u0438\u0432\u0435\u0442 "
+                                          U"\u65E5\u672C end"));
+    InsertWindow(w.release());
   }
 
   // The editor scene: an edit window, the kit's clipboard, and a line that
@@ -278,13 +307,16 @@ class DemoApp : public kit::TApplication {
 int main(int argc, char** argv) {
   std::string shell = "echo 'Press Enter to return'; read line";
   bool editor = false;
+  bool chars = false;
   for (int i = 1; i < argc; ++i) {
     if (std::strcmp(argv[i], "-c") == 0 && i + 1 < argc) {
       shell = argv[++i];
     } else if (std::strcmp(argv[i], "-e") == 0) {
       editor = true;
+    } else if (std::strcmp(argv[i], "-u") == 0) {
+      chars = true;
     } else {
-      std::fprintf(stderr, "usage: kit_demo [-c 'shell command'] [-e]\n");
+      std::fprintf(stderr, "usage: kit_demo [-c 'shell command'] [-e] [-u]\n");
       return 2;
     }
   }
@@ -298,6 +330,7 @@ int main(int argc, char** argv) {
     app.buildEditor();
   else
     app.build();
+  if (chars) app.buildChars();
   app.Run();
   app.Done();
   return 0;

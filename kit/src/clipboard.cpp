@@ -124,9 +124,37 @@ std::string SystemClipboard::Utf8ToOem(const CodePage& codePage, std::string_vie
 bool SystemClipboard::setText(std::string_view oem) {
   internal_.assign(oem);
   internalSet_ = true;
+  internalUtf8_ = false;
   const std::string utf8 = OemToUtf8(codePage_, oem);
   if (backend_ && backend_->set(utf8)) return true;
   return terminalFallback_ && terminalFallback_->set(utf8);
+}
+
+bool SystemClipboard::setUtf8(std::string_view utf8) {
+  internal_.assign(utf8);
+  internalSet_ = true;
+  internalUtf8_ = true;
+  if (backend_ && backend_->set(internal_)) return true;
+  return terminalFallback_ && terminalFallback_->set(internal_);
+}
+
+ClipboardText SystemClipboard::readUtf8(std::size_t maxBytes) {
+  ClipboardText out;
+  if (backend_) {
+    if (auto utf8 = backend_->get(maxBytes); utf8 && !utf8->empty()) {
+      if (utf8->size() <= maxBytes) out.text = std::move(*utf8);
+      out.tooLarge = !out.text;
+      return out;
+    }
+  }
+  if (internalSet_ && !internal_.empty()) {
+    std::string utf8 = internalUtf8_ ? internal_ : OemToUtf8(codePage_, internal_);
+    if (utf8.size() <= maxBytes)
+      out.text = std::move(utf8);
+    else
+      out.tooLarge = true;
+  }
+  return out;
 }
 
 ClipboardText SystemClipboard::readText(std::size_t maxBytes) {
@@ -145,8 +173,9 @@ ClipboardText SystemClipboard::readText(std::size_t maxBytes) {
     }
   }
   if (internalSet_ && !internal_.empty()) {
-    if (internal_.size() <= maxBytes)
-      out.text = internal_;
+    std::string oem = internalUtf8_ ? Utf8ToOem(codePage_, internal_) : internal_;
+    if (oem.size() <= maxBytes)
+      out.text = std::move(oem);
     else
       out.tooLarge = true;
   }

@@ -1,6 +1,8 @@
 #include "kit/codepage.h"
 
 #include <iconv.h>
+#include <locale.h>
+#include <wchar.h>
 
 #include <cerrno>
 
@@ -92,6 +94,9 @@ void CodePage::finish() {
       fromUnicode_.emplace(kDosControlGlyphs[b], static_cast<std::uint8_t>(b));
     fromUnicode_.emplace(kDosDelGlyph, std::uint8_t{0x7F});
   }
+  for (std::size_t b = 0; b < screenChars_.size(); ++b)
+    screenChars_[b] = toUnicode_[b] == kUnmapped ? U'?' : toUnicode_[b];
+  screenChars_[0] = 0;
 }
 
 std::optional<std::uint8_t> CodePage::fromUnicode(char32_t c) const {
@@ -172,6 +177,18 @@ std::optional<char32_t> decodeUtf8(std::string_view s, std::size_t& length) {
   // Overlong three- and four-byte forms, surrogates and values past U+10FFFF.
   if ((n == 3 && c < 0x800) || (n == 4 && c < 0x10000) || !isValidCodePoint(c)) return std::nullopt;
   return c;
+}
+
+int charWidth(char32_t c) {
+  if (c >= 0x20 && c < 0x7F) return 1;
+  if (c < 0xA0) return -1;  // C0, DEL and C1 controls
+  if (c < 0x300) return 1;  // Latin-1 and the Latin letters before the combining marks
+  static const locale_t utf8 = newlocale(LC_CTYPE_MASK, "C.UTF-8", locale_t{});
+  if (!utf8) return c <= 0x10FFFF ? 1 : -1;
+  const locale_t was = uselocale(utf8);
+  const int w = wcwidth(static_cast<wchar_t>(c));
+  uselocale(was);
+  return w;
 }
 
 }  // namespace kit

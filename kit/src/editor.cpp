@@ -272,7 +272,7 @@ void TEditor::FormatLine(TDrawBuffer& b, std::size_t linePtr, int width, TAttrPa
       b.moveChar(x, ' ', a, next - x);
       x = next;
     } else {
-      b[x++] = TScreenCell{c, a};
+      b[x++] = TScreenCell::oemChar(c, a);
     }
   }
   if (x < width) b.moveChar(x, ' ', p >= s && p < e ? selected : normal, width - x);

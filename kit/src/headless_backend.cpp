@@ -2,15 +2,34 @@
 
 namespace kit {
 
-HeadlessBackend::HeadlessBackend(int width, int height)
-    : shown_(width, height), size_{width, height} {}
+HeadlessBackend::HeadlessBackend(int width, int height, std::string_view codePage)
+    : codePage_(codePage == "CP437" ? DefaultCodePage()
+                                    : std::make_shared<const CodePage>(codePage)),
+      shown_(width, height),
+      size_{width, height} {
+  shown_.setCodePage(codePage_);
+}
 
 void HeadlessBackend::pushKey(std::uint16_t keyCode, std::uint16_t shiftState) {
   push(TEvent::key(keyCode, shiftState));
 }
 
 void HeadlessBackend::pushText(std::string_view text) {
-  for (char c : text) push(TEvent::key(static_cast<std::uint8_t>(c)));
+  for (char c : text) {
+    const auto b = static_cast<std::uint8_t>(c);
+    TEvent e = TEvent::key(b);
+    if (b >= 0x80) e.keyDown.text = codePage_->toUnicode(b);
+    push(e);
+  }
+}
+
+void HeadlessBackend::pushChars(std::u32string_view text) {
+  for (const char32_t c : text) {
+    const auto b = codePage_->fromUnicode(c);
+    TEvent e = TEvent::key(b ? *b : 0);
+    if (c >= 0x20 && c != 0x7F) e.keyDown.text = c;
+    push(e);
+  }
 }
 
 void HeadlessBackend::pushClick(TPoint where, std::uint8_t buttons) {

@@ -232,8 +232,7 @@ constexpr short kDosToCurses[8] = {COLOR_BLACK, COLOR_BLUE,    COLOR_GREEN,  COL
 }  // namespace
 
 struct NcursesBackend::Impl {
-  std::string codePageName;
-  CodePage codePage;
+  std::shared_ptr<const CodePage> codePage;
   TermInput input;
   bool started = false;
   bool suspended = false;
@@ -246,7 +245,7 @@ struct NcursesBackend::Impl {
   std::chrono::steady_clock::time_point lastTick = std::chrono::steady_clock::now();
   std::chrono::steady_clock::time_point lastInput = lastTick;  // bytes last read
 
-  explicit Impl(std::string name) : codePageName(std::move(name)), codePage(codePageName) {}
+  explicit Impl(std::string_view name) : codePage(std::make_shared<const CodePage>(name)) {}
 
   int pairFor(std::uint8_t attr, attr_t& extra) {
     const int fg = attr & 0x0F, bg = (attr >> 4) & 0x0F;
@@ -275,25 +274,27 @@ struct NcursesBackend::Impl {
     return pair;
   }
 
-  void putCell(int x, int y, TScreenCell c) {
+  // Writes a character of the given columns (1, or 2 for a wide one) at x, y. Where the
+  // locale cannot write it, a question mark stands in (and a blank for a wide one's
+  // right half).
+  void putChar(int x, int y, char32_t u, int span, std::uint8_t attr) {
     attr_t extra;
-    int pair = pairFor(c.attr, extra);
-    char32_t u = codePage.toUnicode(c.ch);
-    if (u == CodePage::kUnmapped || u < 0x20) u = (c.ch == 0) ? U' ' : U'?';
+    int pair = pairFor(attr, extra);
     wchar_t wc[CCHARW_MAX + 1] = {static_cast<wchar_t>(u), L'\0'};
     if (!utf8 && u >= 0x80) {
-      if (const cchar_t* line = lineDrawing(u)) {
+      const cchar_t* line = span == 1 ? lineDrawing(u) : nullptr;
+      char mb[MB_LEN_MAX];
+      std::mbstate_t state{};
+      if (line) {
         attr_t lineAttr = A_NORMAL;
         short linePair = 0;
         getcchar(line, wc, &lineAttr, &linePair, nullptr);
         extra |= lineAttr;
-      } else {
-        char mb[MB_LEN_MAX];
-        std::mbstate_t state{};
-        if (std::wcrtomb(mb, static_cast<wchar_t>(u), &state) == static_cast<std::size_t>(-1)) {
-          wc[0] = L'?';  // the locale has no way to write it
-          wc[1] = L'\0';
-        }
+      } else if (span == 2 || std::wcrtomb(mb, static_cast<wchar_t>(u), &state) ==
+                                  static_cast<std::size_t>(-1)) {
+        wc[0] = L'?';  // the locale has no way to write it
+        wc[1] = L'\0';
+        if (span == 2) putChar(x + 1, y, U' ', 1, attr);
       }
     }
     cchar_t cc;
@@ -309,9 +310,16 @@ struct NcursesBackend::Impl {
   }
 };
 
-NcursesBackend::NcursesBackend(std::string codePage)
-    : impl_(std::make_unique<Impl>(std::move(codePage))) {
-  impl_->input.setToOem([this](char32_t c) { return impl_->codePage.fromUnicode(c); });
+NcursesBackend::NcursesBackend(std::string codePage) : impl_(std::make_unique<Impl>(codePage)) {
+  impl_->input.setToOem([this](char32_t c) { return impl_->codePage->fromUnicode(c); });
+}
+
+std::shared_ptr<const CodePage> NcursesBackend::codePage() const {
+  return impl_->codePage;
+}
+
+void NcursesBackend::setAllCharacters(bool on) {
+  impl_->input.setAllCharacters(on);
 }
 
 NcursesBackend::~NcursesBackend() {
@@ -397,7 +405,20 @@ void NcursesBackend::flush(const Screen& s) {
   for (int y = 0; y < h; ++y)
     for (int x = 0; x < w; ++x) {
       const TScreenCell c = s.cell(x, y);
-      if (all || !(m.last.cell(x, y) == c)) m.putCell(x, y, c);
+      const auto changed = [&](int at) {
+        return at >= 0 && at < w && !(m.last.cell(at, y) == s.cell(at, y));
+      };
+      // The halves of a wide character are drawn together, and a half whose other half
+      // changed may now show as a blank.
+      const bool dirty = all || changed(x) || (c.wide == cwLead && changed(x + 1)) ||
+                         (c.wide == cwTrail && changed(x - 1));
+      if (!dirty) continue;
+      const Screen::Shown shown = s.shown(x, y);
+      if (shown.width == 0) continue;  // drawn with its left half
+      if (shown.width == 2 && x + 1 >= w)
+        m.putChar(x, y, U' ', 1, static_cast<std::uint8_t>(c.attr));  // no room for it
+      else
+        m.putChar(x, y, shown.ch, shown.width, static_cast<std::uint8_t>(c.attr));
     }
   m.last = s;
   m.fullRedraw = false;

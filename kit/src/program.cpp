@@ -34,6 +34,7 @@ bool EventSourceExhausted() {
 TProgram::TProgram(Backend& backend)
     : TGroup(TRect(0, 0, std::max(backend.size().x, 1), std::max(backend.size().y, 1))),
       backend_(backend) {
+  ownScreen_.setCodePage(backend.codePage());
   ownScreen_.resize(size.x, size.y);
   TView::screen_ = &ownScreen_;
   state = sfVisible | sfSelected | sfFocused | sfModal | sfExposed;

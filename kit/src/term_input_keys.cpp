@@ -128,8 +128,11 @@ void TermInput::codePoint(std::uint32_t code, unsigned mods) {
     if (code <= 0xFF) charKey(static_cast<std::uint8_t>(code), mods);
     return;
   }
-  if (!toOem_) return;  // no way to say it in OEM bytes
-  if (const auto b = toOem_(static_cast<char32_t>(code))) charKey(*b, mods);
+  const auto text = static_cast<char32_t>(code);
+  if (const auto b = toOem_ ? toOem_(text) : std::nullopt)
+    charKey(*b, mods, text);
+  else if (allCharacters_)
+    push(0, mods, text);  // no way to say it in OEM bytes
 }
 
 void TermInput::byteKey(std::uint8_t b, unsigned mods) {
@@ -171,7 +174,7 @@ void TermInput::byteKey(std::uint8_t b, unsigned mods) {
   charKey(b, mods);
 }
 
-void TermInput::charKey(std::uint8_t c, unsigned mods) {
+void TermInput::charKey(std::uint8_t c, unsigned mods, char32_t text) {
   if (mods & mAlt) {
     if (const std::uint16_t alt = getAltCode(static_cast<char>(c)); alt != 0 && c < 0x80) {
       push(alt, mods);
@@ -180,7 +183,7 @@ void TermInput::charKey(std::uint8_t c, unsigned mods) {
   }
   std::uint16_t scan = 0;
   if (c < 0x80 && isLetter(c)) scan = getAltCode(static_cast<char>(c));
-  push(static_cast<std::uint16_t>(scan | c), mods);
+  push(static_cast<std::uint16_t>(scan | c), mods, text);
 }
 
 unsigned TermInput::probed() const {
@@ -234,8 +237,10 @@ void TermInput::key(Key k, unsigned mods) {
   push(alt ? c.alt : ctrl ? c.ctrl : shift ? c.shift : c.plain, mods);
 }
 
-void TermInput::push(std::uint16_t keyCode, unsigned mods) {
-  events_.push_back(TEvent::key(keyCode, stateFrom(mods)));
+void TermInput::push(std::uint16_t keyCode, unsigned mods, char32_t text) {
+  TEvent e = TEvent::key(keyCode, stateFrom(mods));
+  if (text != 0) e.keyDown.text = text;
+  events_.push_back(e);
 }
 
 }  // namespace kit

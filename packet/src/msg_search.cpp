@@ -1,7 +1,9 @@
 // Finding messages.
 #include "packet/msg_search.h"
 
+#include <algorithm>
 #include <cstring>
+#include <span>
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
@@ -110,15 +112,89 @@ bool TextForm::isWordByte(std::uint8_t b) const {
   return std::strchr(" !\"#$%&'()*+,-./:;<=>?@[\\]^`{|}~", b) == nullptr;
 }
 
+std::vector<TextForm::CaseVariant> TextForm::caseVariants(std::string_view) const {
+  return {};
+}
+
 const TextForm& ByteForm() {
   static const Bytes form;
   return form;
 }
 
+namespace {
+
+// A character set's form. Single-byte sets fold each byte to the byte of its character's
+// small letter, where the set holds it; UTF-8 folds ASCII by bytes and gives the other
+// letters' cases as variants of the same length (a letter whose other case is longer or
+// shorter in UTF-8, such as the Kelvin sign, matches only as typed).
+class SetForm : public TextForm {
+ public:
+  explicit SetForm(const Charset& set) : set_(&set) {
+    for (std::size_t b = 0; b < fold_.size(); ++b) {
+      const auto byte = static_cast<std::uint8_t>(b);
+      fold_[b] = byte;
+      word_[b] = TextForm::isWordByte(byte);
+      if (set.isUtf8()) {
+        fold_[b] = ByteForm().fold()[b];
+        continue;
+      }
+      const std::string one(1, static_cast<char>(b));
+      std::size_t pos = 0;
+      const char32_t c = set.next(one, pos);
+      std::string lower;
+      if (set.append(LowerCase(c), lower)) fold_[b] = static_cast<std::uint8_t>(lower[0]);
+      if (b >= 0x80) word_[b] = IsLetterOrDigit(c);
+    }
+  }
+  std::optional<std::string> encode(std::string_view text) const override {
+    Charset::Encoded e = set_->fromUtf8(text);
+    if (!e.ok()) return std::nullopt;
+    return std::move(e.bytes);
+  }
+  const FoldTable& fold() const override { return fold_; }
+  bool isWordByte(std::uint8_t b) const override { return word_[b]; }
+  std::vector<CaseVariant> caseVariants(std::string_view encoded) const override {
+    std::vector<CaseVariant> out;
+    if (!set_->isUtf8()) return out;
+    for (std::size_t pos = 0; pos < encoded.size();) {
+      const std::size_t at = pos;
+      const char32_t c = set_->next(encoded, pos);
+      if (c < 0x80) continue;
+      for (const char32_t other : {LowerCase(c), UpperCase(c)}) {
+        std::string bytes;
+        if (other == c || !set_->append(other, bytes) || bytes.size() != pos - at) continue;
+        if (out.empty() || out.back().at != at || out.back().bytes != bytes)
+          out.push_back({at, std::move(bytes)});
+      }
+    }
+    return out;
+  }
+
+ private:
+  const Charset* set_;
+  FoldTable fold_{};
+  std::array<bool, 256> word_{};
+};
+
+}  // namespace
+
+const TextForm& CharsetForm(const Charset& set) {
+  static const std::vector<std::unique_ptr<SetForm>> forms = [] {
+    std::vector<std::unique_ptr<SetForm>> all;
+    for (const Charset* known : KnownCharsets()) all.push_back(std::make_unique<SetForm>(*known));
+    return all;
+  }();
+  const std::span<const Charset* const> known = KnownCharsets();
+  for (std::size_t i = 0; i < known.size(); ++i)
+    if (known[i] == &set) return *forms[i];
+  return ByteForm();
+}
+
 // The text looked for, made ready for one form. A scan tests 16 positions at a time for
-// the pattern's first and last bytes (any byte that folds to them) and compares the
-// folded pattern at the positions that pass; where that cannot be done (no SSE2, or a
-// byte that more than two bytes fold to) a Horspool scan over folded bytes stands in.
+// the pattern's first and last bytes (any byte that may stand there: the bytes that fold to
+// them, and the case variants' bytes) and compares the pattern at the positions that pass;
+// where that cannot be done (no SSE2, or more than two bytes that may stand at an end) a
+// Horspool scan over folded bytes stands in.
 struct MsgFinder::Compiled {
   Compiled(const TextForm& f, const MsgQuery& q) : form(&f) {
     const std::optional<std::string> encoded = f.encode(q.text);
@@ -129,36 +205,76 @@ struct MsgFinder::Compiled {
       fold[b] = q.caseSensitive ? static_cast<std::uint8_t>(b) : f.fold()[b];
     for (char& c : pattern) c = static_cast<char>(fold[static_cast<std::uint8_t>(c)]);
     const std::size_t m = pattern.size();
-    // The bytes that fold to the first and to the last byte of the pattern.
-    const auto sourcesOf = [&](std::uint8_t folded, std::array<std::uint8_t, 2>& out) {
+    if (!q.caseSensitive) {
+      for (TextForm::CaseVariant& v : f.caseVariants(*encoded)) {
+        const bool inOrder = variants.empty() || v.at >= variants.back().at;
+        if (inOrder && !v.bytes.empty() && v.at < m && v.bytes.size() <= m - v.at)
+          variants.push_back(std::move(v));
+      }
+    }
+    // The bytes that may stand first and last.
+    std::array<bool, 256> first{};
+    for (std::size_t b = 0; b < fold.size(); ++b) {
+      first[b] = fold[b] == static_cast<std::uint8_t>(pattern.front());
+      lastOk[b] = fold[b] == static_cast<std::uint8_t>(pattern.back());
+    }
+    for (const TextForm::CaseVariant& v : variants) {
+      if (v.at == 0) first[static_cast<std::uint8_t>(v.bytes.front())] = true;
+      if (v.at + v.bytes.size() == m) lastOk[static_cast<std::uint8_t>(v.bytes.back())] = true;
+    }
+    const auto twoAtMost = [](const std::array<bool, 256>& may, std::array<std::uint8_t, 2>& out) {
       int n = 0;
-      for (std::size_t b = 0; b < fold.size(); ++b) {
-        if (fold[b] != folded) continue;
+      for (std::size_t b = 0; b < may.size(); ++b) {
+        if (!may[b]) continue;
         if (n == 2) return false;
         out[static_cast<std::size_t>(n++)] = static_cast<std::uint8_t>(b);
       }
       if (n == 1) out[1] = out[0];
       return n > 0;
     };
-    wide = sourcesOf(static_cast<std::uint8_t>(pattern.front()), firstBytes) &&
-           sourcesOf(static_cast<std::uint8_t>(pattern.back()), lastBytes);
+    wide = twoAtMost(first, firstBytes) && twoAtMost(lastOk, lastBytes);
+    // Horspool: a byte's shift is its distance from the last place before the end where
+    // it may stand.
     std::array<std::size_t, 256> shiftOfFolded;
     shiftOfFolded.fill(m);
     for (std::size_t j = 0; j + 1 < m; ++j)
       shiftOfFolded[static_cast<std::uint8_t>(pattern[j])] = m - 1 - j;
     for (std::size_t b = 0; b < skip.size(); ++b) skip[b] = shiftOfFolded[fold[b]];
+    for (const TextForm::CaseVariant& v : variants)
+      for (std::size_t k = 0; k < v.bytes.size() && v.at + k + 1 < m; ++k) {
+        std::size_t& shift = skip[static_cast<std::uint8_t>(v.bytes[k])];
+        shift = std::min(shift, m - 1 - (v.at + k));
+      }
     if (q.wholeWords) {
       wordStart = f.isWordByte(static_cast<std::uint8_t>(encoded->front()));
       wordEnd = f.isWordByte(static_cast<std::uint8_t>(encoded->back()));
     }
   }
 
-  // Whether the pattern stands at h (the bytes are there).
-  bool matchesAt(const std::uint8_t* h) const {
+  // Whether n bytes at h equal the pattern's from i on, after folding.
+  bool foldedEqual(const std::uint8_t* h, std::size_t i, std::size_t n) const {
     const auto* pat = reinterpret_cast<const std::uint8_t*>(pattern.data());
-    for (std::size_t i = 0; i < pattern.size(); ++i)
-      if (fold[h[i]] != pat[i]) return false;
+    for (std::size_t k = i; k < i + n; ++k)
+      if (fold[h[k]] != pat[k]) return false;
     return true;
+  }
+
+  // Whether the pattern, or a case variant of some of its characters, stands at h (the
+  // bytes are there).
+  bool matchesAt(const std::uint8_t* h) const {
+    const std::size_t m = pattern.size();
+    if (variants.empty()) return foldedEqual(h, 0, m);
+    std::size_t i = 0;
+    for (std::size_t k = 0; k < variants.size();) {
+      const std::size_t at = variants[k].at, length = variants[k].bytes.size();
+      if (!foldedEqual(h, i, at - i)) return false;
+      bool same = foldedEqual(h, at, length);
+      for (; k < variants.size() && variants[k].at == at; ++k)
+        same = same || std::memcmp(h + at, variants[k].bytes.data(), length) == 0;
+      if (!same) return false;
+      i = at + length;
+    }
+    return foldedEqual(h, i, m - i);
   }
 
   // The first occurrence at or after `from`, or npos.
@@ -187,11 +303,10 @@ struct MsgFinder::Compiled {
       }
     }
 #endif
-    // Horspool over folded bytes, for what is left.
-    const auto last = static_cast<std::uint8_t>(pattern[m - 1]);
+    // Horspool, for what is left.
     while (p + m <= n) {
       const std::uint8_t c = h[p + m - 1];
-      if (fold[c] == last && matchesAt(h + p)) return p;
+      if (lastOk[c] && matchesAt(h + p)) return p;
       p += skip[c];
     }
     return npos;
@@ -212,11 +327,13 @@ struct MsgFinder::Compiled {
 
   const TextForm* form;
   bool usable = false;
-  bool wide = false;  // the 16-at-a-time scan serves: two bytes at most fold to each end
+  bool wide = false;  // the 16-at-a-time scan serves: two bytes at most may stand at each end
   bool wordStart = false;
   bool wordEnd = false;
   std::string pattern;  // folded
+  std::vector<TextForm::CaseVariant> variants;
   TextForm::FoldTable fold{};
+  std::array<bool, 256> lastOk{};
   std::array<std::uint8_t, 2> firstBytes{};
   std::array<std::uint8_t, 2> lastBytes{};
   std::array<std::size_t, 256> skip{};
@@ -228,12 +345,54 @@ MsgFinder::~MsgFinder() = default;
 MsgFinder::MsgFinder(MsgFinder&&) noexcept = default;
 MsgFinder& MsgFinder::operator=(MsgFinder&&) noexcept = default;
 
-const MsgFinder::Compiled* MsgFinder::compiledFor(const TPktMsg& msg) const {
-  const TextForm& form = formOf_ ? formOf_(msg) : ByteForm();
+MsgFinder::MsgFinder(MsgQuery query, CharsetRule rule)
+    : query_(std::move(query)),
+      rule_(rule),
+      fallback_(rule.fallback ? rule.fallback : CharsetByName("CP437")) {}
+
+const MsgFinder::Compiled* MsgFinder::compiledFor(const TextForm& form) const {
   for (const auto& c : compiled_)
     if (c->form == &form) return c.get();
   compiled_.push_back(std::make_unique<Compiled>(form, query_));
   return compiled_.back().get();
+}
+
+const MsgFinder::Compiled* MsgFinder::compiledFor(const TPktMsg& msg) const {
+  if (rule_) return compiledBySet(msg);
+  return compiledFor(formOf_ ? formOf_(msg) : ByteForm());
+}
+
+const MsgFinder::Compiled* MsgFinder::compiledBySet(const TPktMsg& msg) const {
+  const std::optional<std::string_view> chrs = ChrsIdentifier(msg);
+  if (chrs) {
+    if (lastChrsForm_ == nullptr || *chrs != lastChrs_) {
+      lastChrs_ = *chrs;
+      lastChrsForm_ = compiledFor(CharsetForm(CharsetOf(msg, *rule_, chrs)));
+    }
+    return lastChrsForm_;
+  }
+  const Compiled* inFallback = compiledFor(CharsetForm(*fallback_));
+  if (!rule_->detectUtf8 || fallback_->isUtf8()) return inFallback;
+  if (fallbackServesUtf8_ == 0) {
+    // The same matches whichever of the two the message is in: the same pattern, no case
+    // variants, no word ends to test, and no byte that one form folds to a byte of the
+    // pattern and the other to another byte.
+    const Compiled& a = *inFallback;
+    const Compiled& b = *compiledFor(CharsetForm(*CharsetByName("UTF-8")));
+    bool same = a.usable == b.usable;
+    if (same && a.usable) {
+      same = a.pattern == b.pattern && a.variants.empty() && b.variants.empty() && !a.wordStart &&
+             !a.wordEnd && !b.wordStart && !b.wordEnd;
+      const auto inPattern = [&](std::uint8_t x) {
+        return a.pattern.find(static_cast<char>(x)) != std::string::npos;
+      };
+      for (std::size_t x = 0; x < a.fold.size() && same; ++x)
+        same = a.fold[x] == b.fold[x] || (!inPattern(a.fold[x]) && !inPattern(b.fold[x]));
+    }
+    fallbackServesUtf8_ = same ? 1 : 2;
+  }
+  if (fallbackServesUtf8_ == 1) return inFallback;
+  return compiledFor(CharsetForm(CharsetOf(msg, *rule_, std::nullopt)));
 }
 
 std::optional<MsgHit> MsgFinder::search(const TPktMsg& msg, std::size_t firstPart,

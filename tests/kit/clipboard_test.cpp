@@ -208,6 +208,26 @@ TEST(Clipboard, TheTerminalSequenceTakesUtf8AndReadingUsesTheCopyKept) {
             "5 caf\x82\r\n");
 }
 
+TEST(Clipboard, TextOfAnySetGoesAndComesAsUtf8) {
+  kit::HeadlessBackend terminal;
+  const CodePage cp("CP437");
+  SystemClipboard clip(cp, &terminal, env({}));
+  const std::string text =
+      "\xD0\x9F\xD1\x80\xD0\xB8 Gr\xC3\xBC\xC3\x9F"
+      "e\r";  // "При Grüße"
+  EXPECT_TRUE(clip.setUtf8(text));
+  EXPECT_EQ(terminal.clipboard(), text);
+  EXPECT_EQ(clip.readUtf8(100).text, text);
+  EXPECT_TRUE(clip.readUtf8(5).tooLarge);
+  // Read in the screen code page, what it lacks is a question mark.
+  EXPECT_EQ(clip.getText(),
+            "??? Gr\x81\xE1"
+            "e\r");
+  // OEM text set the old way reads back in UTF-8 too.
+  clip.setText("caf\x82");
+  EXPECT_EQ(clip.readUtf8(100).text, "caf\xC3\xA9");
+}
+
 TEST(Clipboard, WithNothingElseTheCopyInsideTheProgramServes) {
   const CodePage cp("CP437");
   SystemClipboard clip(cp, nullptr, env({}));

@@ -332,6 +332,27 @@ TEST(TermInput, RawEightBitInput) {
   EXPECT_EQ(decode("\u2502a", noTable), std::vector<std::string>{key(0x1E61)});
 }
 
+TEST(TermInput, TypedCharactersCarryTheirUnicode) {
+  TermInput in;
+  const kit::CodePage cp("CP437");
+  in.setToOem([&cp](char32_t c) { return cp.fromUnicode(c); });
+  const auto typed = [&](std::string_view bytes) {
+    std::vector<std::pair<std::uint16_t, char32_t>> out;
+    in.feed(bytes);
+    in.timeout(TermInput::kDefaultEscDelay);
+    for (TEvent e; in.getEvent(e);) out.emplace_back(e.keyDown.keyCode, e.keyDown.text);
+    return out;
+  };
+  using Typed = std::vector<std::pair<std::uint16_t, char32_t>>;
+  // ASCII, a letter CP437 holds (ü, 0x81), and keys that type nothing.
+  EXPECT_EQ(typed("a\xC3\xBC\r\x01"),
+            (Typed{{0x1E61, U'a'}, {0x0081, U'ü'}, {kit::kbEnter, 0}, {kit::kbCtrlA, 0}}));
+  // Cyrillic, which CP437 lacks: dropped, unless every character is asked for.
+  EXPECT_EQ(typed("\xD0\x96"), Typed{});
+  in.setAllCharacters(true);
+  EXPECT_EQ(typed("\xD0\x96\xE6\x97\xA5x"), (Typed{{0, U'Ж'}, {0, U'日'}, {0x2D78, U'x'}}));
+}
+
 TEST(TermInput, SgrMouse) {
   TermInput in;
   EXPECT_EQ(decode("\x1B[<0;10;5M\x1B[<0;10;5m", in),

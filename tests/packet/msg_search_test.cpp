@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <random>
 #include <string>
 
@@ -303,5 +304,151 @@ TEST(MsgSearch, AgreesWithAPlainCompareEverywhereInLongTexts) {
                                        (hit->part == MsgPart::Tail ? msg->body().size() : 0);
     ASSERT_EQ(got, want) << "text \"" << text << "\" pattern \"" << pat << "\" case "
                          << caseSensitive << " three-way " << useThreeWay;
+  }
+}
+
+namespace {
+
+// One message each in LATIN-1, CP437 (no CHRS: the fallback), CP866, KOI8-R and UTF-8 (no
+// CHRS: its bytes tell), and what a search typed in UTF-8 finds in each.
+TMsgCollection mixedSets() {
+  TMsgCollection msgs;
+  msgs.push_back(message("Jan", "All", "latin-1",
+                         "\x01"
+                         "CHRS: LATIN-1 2\rGr\xDC\xDF"
+                         "e aus K\xF6ln, 1996\r"));
+  msgs.push_back(message("Jan", "All", "cp437",
+                         "Gr\x81\xE1"
+                         "e \xC4K\x94ln\xC4\r"));
+  msgs.push_back(message("Ivan", "All", "cp866",
+                         "\x01"
+                         "CHRS: CP866 2\r\x8F\xE0\xA8\xA2\xA5\xE2, \xAC\xA8\xE0!\r"));
+  msgs.push_back(message("Ivan", "All", "koi8-r",
+                         "\x01"
+                         "CHRS: KOI8-R 2\r\xF0\xF2\xE9\xF7\xE5\xF4 \xCD\xC9\xD2\r"));
+  msgs.push_back(message("Zoe", "All", "utf-8",
+                         "GR\xC3\x9C\xC3\x9F"
+                         "E \xD0\x9F\xD1\x80\xD0\x98\xD0\xB2\xD0\x95\xD1\x82 "
+                         "\xE6\x97\xA5\xE6\x9C\xAC\r"));
+  return msgs;
+}
+
+}  // namespace
+
+TEST(MsgSearch, ATextTypedInUtf8FindsItsWordsInEveryMessagesOwnSet) {
+  const TMsgCollection msgs = mixedSets();
+  const CharsetRule rule{CharsetByName("CP437"), true};
+  using Found = std::array<const char*, 5>;  // per message: the bytes found, or null
+  struct Case {
+    const char* name;
+    const char* text;  // UTF-8
+    bool caseSensitive;
+    bool wholeWords;
+    Found want;
+  };
+  // "Grüße" in LATIN-1 (with a capital Ü), in CP437, and in UTF-8 capitals.
+  const Found grusse = {
+      "Gr\xDC\xDF"
+      "e",
+      "Gr\x81\xE1"
+      "e",
+      nullptr, nullptr,
+      "GR\xC3\x9C\xC3\x9F"
+      "E"};
+  // "Privet" in CP866, in KOI8-R capitals, and in UTF-8 of mixed case.
+  const Found privet = {nullptr, nullptr, "\x8F\xE0\xA8\xA2\xA5\xE2", "\xF0\xF2\xE9\xF7\xE5\xF4",
+                        "\xD0\x9F\xD1\x80\xD0\x98\xD0\xB2\xD0\x95\xD1\x82"};
+  const Found none = {};
+  const Case cases[] = {
+      {"umlauts, case ignored", "grüße", false, false, grusse},
+      {"umlauts in capitals", "GRÜßE", false, false, grusse},
+      {"umlauts, case kept", "Grüße", true, false, {nullptr, grusse[1]}},
+      {"Cyrillic, case ignored", "привет", false, false, privet},
+      {"Cyrillic, case kept", "Привет", true, false, {nullptr, nullptr, privet[2]}},
+      {"a wide character only UTF-8 holds",
+       "日本",
+       false,
+       false,
+       {nullptr, nullptr, nullptr, nullptr, "\xE6\x97\xA5\xE6\x9C\xAC"}},
+      // Box-drawing characters part words in CP437; letters above 127 make them.
+      {"a whole word between box lines", "köln", false, true, {"K\xF6ln", "K\x94ln"}},
+      {"not the inside of a word", "rüß", false, true, none},
+      {"ASCII in every set", "1996", false, false, {"1996"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const MsgFinder f({c.text, lookText, c.caseSensitive, c.wholeWords}, rule);
+    for (std::size_t i = 0; i < msgs.size(); ++i) {
+      SCOPED_TRACE(std::string(msgs[i]->subject()));
+      EXPECT_EQ(where(*msgs[i], f.firstIn(*msgs[i])),
+                c.want[i] ? std::string("body:") + c.want[i] : std::string("none"));
+    }
+  }
+  // Through the packet: from the first message on, the CP866 one is next to hold the word.
+  const MsgFinder hi({"ПРИВЕТ", lookText, false, false}, rule);
+  const auto found = FindMessage(msgs, 0, SearchDirection::Forward, hi);
+  ASSERT_TRUE(found);
+  EXPECT_EQ(found->index, 2u);
+}
+
+TEST(MsgSearch, Utf8CaseVariantsAgreeWithAComparisonByCharacters) {
+  // Random UTF-8 texts over letters whose cases differ in one byte (д/Д), in two (р/Р:
+  // D1 80 / D0 A0) and ASCII, long enough for the 16-at-a-time scan; the first match must
+  // be where a comparison of small letters, character by character, finds it.
+  const Charset& utf8 = *CharsetByName("UTF-8");
+  const TextForm& form = CharsetForm(utf8);
+  const std::u32string alphabet = U"дДрРaA ж";
+  std::mt19937 rng(11);
+  for (int round = 0; round < 2000; ++round) {
+    std::u32string text, pat;
+    for (std::size_t i = 0, n = 1 + rng() % 60; i < n; ++i) text += alphabet[rng() % 8];
+    for (std::size_t i = 0, m = 1 + rng() % 4; i < m; ++i) pat += alphabet[rng() % 6];
+    std::size_t wantChar = std::u32string::npos;
+    for (std::size_t p = 0; p + pat.size() <= text.size() && wantChar == std::u32string::npos;
+         ++p) {
+      bool same = true;
+      for (std::size_t i = 0; i < pat.size() && same; ++i)
+        same = LowerCase(text[p + i]) == LowerCase(pat[i]);
+      if (same) wantChar = p;
+    }
+    const std::string bytes = utf8.encode(text).bytes;
+    const std::size_t want = wantChar == std::u32string::npos
+                                 ? std::string::npos
+                                 : utf8.encode(text.substr(0, wantChar)).bytes.size();
+    const auto msg = message("x", "y", "z", bytes);
+    const MsgFinder f({utf8.encode(pat).bytes, lookText, false, false},
+                      [&](const TPktMsg&) -> const TextForm& { return form; });
+    const auto hit = f.firstIn(*msg);
+    ASSERT_EQ(hit ? hit->offset : std::string::npos, want)
+        << "text " << bytes << " pattern " << utf8.encode(pat).bytes;
+  }
+}
+
+TEST(MsgSearch, SkippingTheUtf8LookChangesNoMatch) {
+  // A finder with a rule looks through a message without CHRS for UTF-8 only when the
+  // two forms could match differently; it must find what comparing each message in the
+  // form of CharsetOf finds.
+  TMsgCollection msgs = mixedSets();
+  msgs.push_back(message("Ali", "All", "latin-5 or utf-8", "\xDDstanbul ist \xC4\xB0stanbul\r"));
+  msgs.push_back(message("Ali", "All", "utf-8 words",
+                         "x\xE2\x94\x80"
+                         "zoe\xE2\x94\x80y\r"));
+  const char* const texts[] = {"zoe", "1996", "istanbul", "İstanbul", "köln", "привет", "日本"};
+  for (const char* fallback : {"CP437", "LATIN-5", "CP866", "UTF-8"}) {
+    for (const bool detect : {true, false}) {
+      const CharsetRule rule{CharsetByName(fallback), detect};
+      const FormOf each = [&](const TPktMsg& m) -> const TextForm& {
+        return CharsetForm(CharsetOf(m, rule));
+      };
+      for (const char* text : texts)
+        for (const bool whole : {false, true}) {
+          SCOPED_TRACE(testing::Message()
+                       << fallback << " detect " << detect << " " << text << " whole " << whole);
+          const MsgFinder byRule({text, lookText, false, whole}, rule);
+          const MsgFinder byForm({text, lookText, false, whole}, each);
+          for (const auto& m : msgs)
+            EXPECT_EQ(where(*m, byRule.firstIn(*m)), where(*m, byForm.firstIn(*m)));
+        }
+    }
   }
 }

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <string_view>
 
 #include "kit/event.h"
@@ -16,6 +17,12 @@ class Backend {
 
   // Size in cells at this moment.
   virtual TPoint size() const = 0;
+  // The code page of the OEM bytes the program draws and of the keys it is sent (CP437
+  // unless the backend was given another).
+  virtual std::shared_ptr<const CodePage> codePage() const { return DefaultCodePage(); }
+  // Typed characters the code page cannot hold come as key events with only
+  // KeyDownEvent::text set (for views that take text of any set); off, they are dropped.
+  virtual void setAllCharacters(bool) {}
   // Shows the screen (only what changed, where the backend can tell).
   virtual void flush(const Screen& screen) = 0;
   // Waits up to timeoutMs (0: just look) for one event; false when none came.

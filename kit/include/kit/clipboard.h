@@ -54,7 +54,7 @@ std::optional<std::string> RunClipboardProgram(
 
 // What the clipboard holds, read for a place that takes at most so many bytes.
 struct ClipboardText {
-  std::optional<std::string> text;  // in OEM bytes; nullopt when none (or too large)
+  std::optional<std::string> text;  // in OEM bytes (UTF-8 from readUtf8); nullopt when none
   bool tooLarge = false;            // there is text, longer than the place takes
 };
 
@@ -81,6 +81,12 @@ class SystemClipboard {
   // Puts OEM text on the clipboard. The copy inside the process always takes
   // it; the answer tells whether the desktop or terminal took it too.
   bool setText(std::string_view oem);
+  // The same for text of any set, given in UTF-8 (which is what the system side takes):
+  // it reaches the clipboard as it is, without the screen code page.
+  bool setUtf8(std::string_view utf8);
+  // The clipboard text in UTF-8 when it is at most maxBytes long, for a place that takes
+  // text of any set; the copy inside the process is converted from OEM where it was set so.
+  ClipboardText readUtf8(std::size_t maxBytes);
 
   // "wl-copy", "xclip", "xsel", "terminal" or "internal".
   std::string backendName() const;
@@ -95,6 +101,7 @@ class SystemClipboard {
   std::unique_ptr<ClipboardBackend> terminalFallback_;
   std::string internal_;
   bool internalSet_ = false;
+  bool internalUtf8_ = false;  // internal_ holds UTF-8 (setUtf8), else OEM bytes
 };
 
 }  // namespace kit

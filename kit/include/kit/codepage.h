@@ -31,6 +31,9 @@ class CodePage {
   bool dosGlyphs() const { return dosGlyphs_; }
 
   char32_t toUnicode(std::uint8_t b) const { return toUnicode_[b]; }
+  // What a screen cell holding the byte shows: toUnicode, except U+0000 for the byte 0
+  // (shown as a blank) and "?" for a byte the code page leaves undefined.
+  const std::array<char32_t, 256>& screenChars() const { return screenChars_; }
   std::string toUtf8(std::string_view oem) const;
 
   // The byte for a code point; C0 control characters map to themselves.
@@ -48,6 +51,7 @@ class CodePage {
   bool fallback_ = false;
   bool dosGlyphs_ = false;
   std::array<char32_t, 256> toUnicode_{};
+  std::array<char32_t, 256> screenChars_{};
   std::unordered_map<char32_t, std::uint8_t> fromUnicode_;
 };
 
@@ -60,5 +64,11 @@ std::optional<char32_t> decodeUtf8(std::string_view s, std::size_t& length);
 // The length of the UTF-8 sequence a lead byte starts (1 to 4), 0 for a byte
 // that cannot start one.
 std::size_t utf8SequenceLength(std::uint8_t lead);
+
+// The columns a character takes on a terminal, by the C library's UTF-8 locale (C.UTF-8,
+// whatever the program's locale): 2 for a wide character, 0 for a combining mark or other
+// character of no width, 1 else; -1 for a control character or one the library does not
+// know. Without that locale every printable character takes 1.
+int charWidth(char32_t c);
 
 }  // namespace kit

@@ -61,6 +61,11 @@ struct KeyDownEvent {
   std::uint8_t charCode = 0;
   std::uint8_t scanCode = 0;
   std::uint16_t controlKeyState = 0;  // kbShift/kbCtrlShift/kbAltShift (keys.h)
+  // The typed character as Unicode, 0 for keys that type nothing (and for bytes above 127
+  // from a terminal that does not speak UTF-8). A character the screen code page cannot
+  // hold comes only where the backend is asked for every character (setAllCharacters),
+  // then with keyCode and charCode 0.
+  char32_t text = 0;
 };
 
 struct MessageEvent {
@@ -83,6 +88,9 @@ struct TEvent {
     e.keyDown.charCode = static_cast<std::uint8_t>(keyCode & 0xFF);
     e.keyDown.scanCode = static_cast<std::uint8_t>(keyCode >> 8);
     e.keyDown.controlKeyState = controlKeyState;
+    // ASCII is the same in every code page.
+    const std::uint8_t c = e.keyDown.charCode;
+    if (c >= 0x20 && c < 0x7F) e.keyDown.text = c;
     return e;
   }
   static TEvent command(std::uint16_t cmd, void* info = nullptr) {

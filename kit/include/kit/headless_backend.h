@@ -13,7 +13,8 @@ namespace kit {
 
 class HeadlessBackend : public Backend {
  public:
-  explicit HeadlessBackend(int width = 80, int height = 25);
+  // codePage names the screen code page (the OEM bytes the program draws).
+  explicit HeadlessBackend(int width = 80, int height = 25, std::string_view codePage = "CP437");
 
   // Script.
   void push(const TEvent& e) { events_.push_back({Item::event, e}); }
@@ -25,8 +26,11 @@ class HeadlessBackend : public Backend {
   // user pauses between keys: the program runs an idle pass there.
   void pushPause() { events_.push_back({Item::pause, TEvent{}}); }
   void pushKey(std::uint16_t keyCode, std::uint16_t shiftState = 0);
-  // Each byte as a typed character (scan code 0).
+  // Each byte as a typed character of the code page (scan code 0).
   void pushText(std::string_view text);
+  // Each character as typed on a UTF-8 terminal whose backend takes every character: a
+  // byte of the code page where it has one, else a key event with only its text.
+  void pushChars(std::u32string_view text);
   void pushClick(TPoint where, std::uint8_t buttons = mbLeftButton);
   // The next poll reports a new size.
   void resize(int width, int height);
@@ -35,9 +39,10 @@ class HeadlessBackend : public Backend {
   // When false, an empty queue does not count as the end of the script.
   void setEndWhenEmpty(bool on) { endWhenEmpty_ = on; }
 
-  // What was shown.
+  // What was shown: text() as OEM bytes of the code page, utf8() as the user sees it.
   const Screen& shown() const { return shown_; }
   std::string text(int y) const { return shown_.text(y); }
+  std::string utf8(int y) const { return shown_.utf8(y); }
   std::uint8_t attr(int x, int y) const { return shown_.attr(x, y); }
   TScreenCell cell(int x, int y) const { return shown_.cell(x, y); }
   int flushes() const { return flushes_; }
@@ -46,6 +51,7 @@ class HeadlessBackend : public Backend {
   bool suspended() const { return suspended_; }
 
   TPoint size() const override { return size_; }
+  std::shared_ptr<const CodePage> codePage() const override { return codePage_; }
   void flush(const Screen& screen) override;
   bool getEvent(TEvent& event, int timeoutMs) override;
   bool takeResize() override;
@@ -69,6 +75,7 @@ class HeadlessBackend : public Backend {
     enum Kind : std::uint8_t { event, snapshot, pause } kind;
     TEvent ev;
   };
+  std::shared_ptr<const CodePage> codePage_;
   std::deque<Item> events_;
   std::vector<Screen> snapshots_;
   Screen shown_;

@@ -1,7 +1,7 @@
 // The terminal backend: ncursesw for output and terminal modes, the kit's
 // own decoder (term_input.h) for the raw input bytes, xterm mouse reporting
-// (SGR, any motion), the code page for OEM bytes <-> Unicode. Curses types stay
-// inside the implementation.
+// (SGR, any motion), the screen code page for the OEM bytes the program draws and the
+// keys it is sent. Curses types stay inside the implementation.
 #pragma once
 
 #include <memory>
@@ -25,6 +25,8 @@ class NcursesBackend : public Backend {
   void stop();
 
   TPoint size() const override;
+  std::shared_ptr<const CodePage> codePage() const override;
+  void setAllCharacters(bool on) override;
   void flush(const Screen& screen) override;
   bool getEvent(TEvent& event, int timeoutMs) override;
   bool takeResize() override;

@@ -62,6 +62,9 @@ class TermInput {
   TermInput() = default;
 
   void setToOem(ToOem toOem) { toOem_ = std::move(toOem); }
+  // Characters toOem cannot map come as key events with only KeyDownEvent::text (else they
+  // are dropped).
+  void setAllCharacters(bool on) { allCharacters_ = on; }
   void setUtf8(bool on) { utf8_ = on; }
   void setModifierProbe(ModifierProbe probe) { probe_ = std::move(probe); }
   void setEscDelay(int ms) { escDelay_ = ms; }
@@ -133,11 +136,12 @@ class TermInput {
 
   void key(Key k, unsigned mods);
   void byteKey(std::uint8_t b, unsigned mods);
-  void charKey(std::uint8_t c, unsigned mods);
-  void push(std::uint16_t keyCode, unsigned mods);
+  void charKey(std::uint8_t c, unsigned mods, char32_t text = 0);
+  void push(std::uint16_t keyCode, unsigned mods, char32_t text = 0);
   unsigned probed() const;
 
   ToOem toOem_;
+  bool allCharacters_ = false;
   ModifierProbe probe_;
   bool utf8_ = true;
   int escDelay_ = kDefaultEscDelay;

@@ -13,6 +13,7 @@
 #include <string_view>
 #include <vector>
 
+#include "packet/charset.h"
 #include "packet/packet.h"
 #include "packet/pkt_msg.h"
 
@@ -39,10 +40,10 @@ struct MsgQuery {
 };
 
 // How the bytes of one message meet the text looked for: the text written in the
-// message's bytes, and, for a search that ignores case, a table folding every byte.
-// Matching compares bytes after folding. A form per character set (CP437, LATIN-1,
-// CP866, UTF-8), chosen for each message by its CHRS kludge, plugs in here; the one form
-// today is ByteForm.
+// message's bytes, and, for a search that ignores case, a table folding every byte and
+// the other ways a character of the text may be written that folding bytes cannot tell.
+// Matching compares bytes after folding. ByteForm compares the bytes as typed; the form of
+// a character set (CharsetForm) writes the text typed as UTF-8 in that set.
 class TextForm {
  public:
   using FoldTable = std::array<std::uint8_t, 256>;
@@ -54,12 +55,25 @@ class TextForm {
   // Letters, digits and every byte above 127 make words; blanks, control bytes and ASCII
   // punctuation part them.
   virtual bool isWordByte(std::uint8_t b) const;
+  // For a search that ignores case: a character of the encoded text (its bytes at `at`)
+  // also stands as `bytes`, of the same length, which folding does not give (in UTF-8,
+  // "D0 94" for "D0 B4", "Д" for "д"). In the order of `at`; none by default.
+  struct CaseVariant {
+    std::size_t at = 0;
+    std::string bytes;
+  };
+  virtual std::vector<CaseVariant> caseVariants(std::string_view encoded) const;
 };
 
 // Bytes as they are, the ASCII letters folded: the text looked for is compared with the
 // message's bytes as typed. Right for every message written in the code page the text
 // was typed in; a letter above 127 matches only in the case it was typed in.
 const TextForm& ByteForm();
+
+// The form of a character set: the text looked for, typed as UTF-8, written in the set
+// (a text the set cannot hold matches none of its messages), letters folded by their
+// characters where the set holds both cases, and words made of letters and digits.
+const TextForm& CharsetForm(const Charset& set);
 
 // The form a message is compared in.
 using FormOf = std::function<const TextForm&(const TPktMsg&)>;
@@ -77,6 +91,10 @@ class MsgFinder {
  public:
   // Every message in ByteForm unless formOf chooses.
   explicit MsgFinder(MsgQuery query, FormOf formOf = {});
+  // Every message in the form of its own character set (CharsetForm of CharsetOf), the
+  // text looked for typed as UTF-8. A message without a CHRS line has its bytes looked
+  // through for UTF-8 only when that can change what matches.
+  MsgFinder(MsgQuery query, CharsetRule rule);
   ~MsgFinder();
   MsgFinder(MsgFinder&&) noexcept;
   MsgFinder& operator=(MsgFinder&&) noexcept;
@@ -97,12 +115,22 @@ class MsgFinder {
   static constexpr std::uint8_t lookAll = 0x3F;
   struct Compiled;
   const Compiled* compiledFor(const TPktMsg& msg) const;
+  const Compiled* compiledFor(const TextForm& form) const;
+  const Compiled* compiledBySet(const TPktMsg& msg) const;
   std::optional<MsgHit> search(const TPktMsg& msg, std::size_t firstPart, std::size_t from) const;
 
   MsgQuery query_;
   FormOf formOf_;
-  // One entry per form met so far (one, until forms per character set come).
+  std::optional<CharsetRule> rule_;
+  const Charset* fallback_ = nullptr;  // with a rule: its fallback
+  // One entry per form met so far.
   mutable std::vector<std::unique_ptr<Compiled>> compiled_;
+  // With a rule: the last CHRS identifier met and its form (most messages of a packet that
+  // name a set name the same one), and whether a message without CHRS can be compared in
+  // the fallback's form whether it is UTF-8 or not (0 not known yet, 1 yes, 2 no).
+  mutable std::string lastChrs_;
+  mutable const Compiled* lastChrsForm_ = nullptr;
+  mutable std::uint8_t fallbackServesUtf8_ = 0;
 };
 
 enum class SearchDirection : std::uint8_t { Forward, Backward };

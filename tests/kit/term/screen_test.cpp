@@ -74,4 +74,24 @@ TEST_F(KitTermTest, OutsideUtf8FramesUseTheLineDrawingSet) {
   EXPECT_NE(raw.find("aaaaaaaaaa"), std::string::npos) << raw;       // ░░ desktop
 }
 
+// Characters drawn as characters: letters of other sets as they are, a wide character in
+// two columns (the bar after the text stands where the kit put it), and outside UTF-8 a
+// question mark for each character the locale cannot write (a blank for a wide one's
+// right half).
+TEST_F(KitTermTest, CharactersOfOtherSetsShowAndWideOnesTakeTwoColumns) {
+  start(testsupport::shellQuote(kitterm::demoPath()) + " -u");
+  ASSERT_TRUE(tmux->waitForText("Chars")) << tmux->screen();
+  const std::vector<std::string> rows = tmux->lines();
+  ASSERT_EQ(rows.size(), 25u) << tmux->screen();
+  // Screen row 19: the window's frame, then the line from the window's column 1.
+  EXPECT_TRUE(startsWith(rows[19], "║Grüße Привет 日本 end         |")) << rows[19];
+  // The bar at screen column 31 is the 30th character: 日 and 本 take two columns each.
+  EXPECT_EQ(kitterm::cells(rows[19]).find(U'|'), 29u) << rows[19];
+
+  start("LANG=C LC_ALL=C exec " + testsupport::shellQuote(kitterm::demoPath()) + " -u");
+  ASSERT_TRUE(tmux->waitForText("Chars")) << tmux->screen();
+  const std::string row = tmux->lines().at(19);
+  EXPECT_NE(row.find("Gr??e ?????? ? ?  end         |"), std::string::npos) << row;
+}
+
 }  // namespace
