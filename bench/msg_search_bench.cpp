@@ -115,6 +115,17 @@ std::vector<std::uint8_t> makePacketBytes(int count, const Plant& plant, bool ch
   return out.data();
 }
 
+// A query as the find dialog makes it (named so that each case reads as one line).
+packet::MsgQuery Query(std::string text, std::uint8_t where = packet::lookDefault,
+                       bool caseSensitive = false, bool wholeWords = false) {
+  packet::MsgQuery q;
+  q.text = std::move(text);
+  q.where = where;
+  q.caseSensitive = caseSensitive;
+  q.wholeWords = wholeWords;
+  return q;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -153,27 +164,20 @@ int main(int argc, char** argv) {
   };
   const std::size_t none = static_cast<std::size_t>(count);
   const Case cases[] = {
-      {"a word of the text, case ignored", {"ZoeTrope"}, "zoetrope", plant.at},
-      {"a word of the text, case kept",
-       {"zoetrope", packet::lookDefault, true},
-       "zoetrope",
+      {"a word of the text, case ignored", Query("ZoeTrope"), "zoetrope", plant.at},
+      {"a word of the text, case kept", Query("zoetrope", packet::lookDefault, true), "zoetrope",
        plant.at},
-      {"a whole word, case ignored",
-       {"zoetrope", packet::lookDefault, false, true},
-       "zoetrope",
-       plant.at},
-      {"a sender, case ignored", {"quartermaine"}, "Quartermaine", plant.at},
-      {"a MSGID among the kludges", {"5eedf00d", packet::lookKludges}, "5eedf00d", plant.at},
-      {"a MSGID, everywhere", {"5EEDF00D", 0x3F}, "5eedf00d", plant.at},
-      {"a short word, case ignored", {"zoe"}, "Zoe", plant.at},
-      {"a text nowhere, case ignored", {"no such words"}, "no such words", none},
-      {"a word, each in its set", {"ZoeTrope"}, "zoetrope", plant.at, true},
-      {"a Russian word, each in its set",
-       {"\xD0\x9F\xD0\xA0\xD0\x98\xD0\x92\xD0\x95\xD0\xA2"},
-       plant.cp866,
-       plant.at,
-       true},
-      {"a text nowhere, each in its set", {"no such words"}, "no such words", none, true},
+      {"a whole word, case ignored", Query("zoetrope", packet::lookDefault, false, true),
+       "zoetrope", plant.at},
+      {"a sender, case ignored", Query("quartermaine"), "Quartermaine", plant.at},
+      {"a MSGID among the kludges", Query("5eedf00d", packet::lookKludges), "5eedf00d", plant.at},
+      {"a MSGID, everywhere", Query("5EEDF00D", 0x3F), "5eedf00d", plant.at},
+      {"a short word, case ignored", Query("zoe"), "Zoe", plant.at},
+      {"a text nowhere, case ignored", Query("no such words"), "no such words", none},
+      {"a word, each in its set", Query("ZoeTrope"), "zoetrope", plant.at, true},
+      {"a Russian word, each in its set", Query("\xD0\x9F\xD0\xA0\xD0\x98\xD0\x92\xD0\x95\xD0\xA2"),
+       plant.cp866, plant.at, true},
+      {"a text nowhere, each in its set", Query("no such words"), "no such words", none, true},
   };
   // Messages without CHRS are CP866 here too, unless their bytes are UTF-8.
   const packet::CharsetRule inItsSet{packet::CharsetByName("CP866"), true};
