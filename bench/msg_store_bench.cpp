@@ -1,7 +1,9 @@
 // Times the message building behind the editor on a large message: the text
 // put into the editor (EditorTextOf, kludges shown or hidden, with and
-// without the word-wrap option), Store message (BuildStoredMsg) on that text
-// and Append message (BuildAppendedMsg). Prints figures; not run by the tests.
+// without the word-wrap option), Store message (BuildStoredMsg) on that text,
+// the editor's F2 (StoreEditedMsg, which gives untouched lines their bytes
+// back) with the text unchanged and with a line changed in its middle, and
+// Append message (BuildAppendedMsg). Prints figures; not run by the tests.
 //
 //   msg_store_bench [kilobytes] [runs]     (60 KB, 200 runs)
 //
@@ -67,6 +69,19 @@ int main(int argc, char** argv) {
                    sink += static_cast<std::size_t>(
                        editor::BuildStoredMsg(*msg, rec, 0, t, true)->BodyLen());
                  }));
+    const std::string edited = [&] {
+      std::string e = text;
+      e.insert(e.find('\r', e.size() / 2) + 1, "A line typed in the middle.\r");
+      return e;
+    }();
+    for (const std::string* t : {&text, &edited}) {
+      const char* label = t == &text ? "StoreEditedMsg, word wrap, text unchanged"
+                                     : "StoreEditedMsg, word wrap, a line typed";
+      bench::Print(label, bench::Time(runs, [&] {
+                     sink += static_cast<std::size_t>(
+                         editor::StoreEditedMsg(*msg, rec, 0, *t, true, true)->BodyLen());
+                   }));
+    }
     bench::Print("BuildAppendedMsg", bench::Time(runs, [&] {
                    sink += static_cast<std::size_t>(
                        editor::BuildAppendedMsg(rec, 0, text, f.date, "1234ABCD")->BodyLen());

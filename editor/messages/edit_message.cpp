@@ -45,13 +45,14 @@ void EditMessage(PacketSession& session, Settings& settings, SceneFlags& scene) 
   draft.header = FillMsgHeaderData(msg);
   draft.attribute = msg.attribute();
   draft.kludgesShown = settings.option(cfShowKludges);
+  draft.crByWords = settings.option(cfCrByWords);
   auto dialog = std::make_unique<TMsgHeaderDialog>("Message #" + n, draft.attribute);
   dialog->fromLine->Select();
 
   // The buffer holds the text shown (the body, and the head and tail when
   // kludges are shown) with room to spare, so no part of a long message is
   // ever refused and then lost by a save.
-  const std::string text = EditorTextOf(msg, draft.kludgesShown, settings.option(cfCrByWords));
+  const std::string text = EditorTextOf(msg, draft.kludgesShown, draft.crByWords);
   auto window = std::make_unique<TMsgEditWindow>(
       kit::TRect(-1, 6, 80, 24), "", 0, std::max(text.size(), msg.body().size()) + kEditRoom,
       session, scene, draft, index);

@@ -80,6 +80,7 @@ bool TMsgEditWindow::reloadStored(std::string_view saved, std::size_t cursor, bo
   const std::size_t head = withKludges ? msg.head().size() : 0;
   const kit::TPoint scroll = editor->delta;
   if (!LoadText(text, 0)) return false;
+  draft_.crByWords = false;  // the text now stands as stored
   editor->ScrollTo(scroll.x, scroll.y);
   editor->SetCurPtr(CursorAfterReload(saved, cursor, head, text.size(), seenByMoved), false);
   UpdateCharCode();

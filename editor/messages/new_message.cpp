@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "commands.h"
+#include "dialogs/config_dialog.h"
 #include "kit/command_set.h"
 #include "kit/commands.h"
 #include "kit/desktop.h"
@@ -17,7 +18,6 @@
 #include "messages/msg_header_dialog.h"
 #include "messages/new_msg_window.h"
 #include "packet/ftn.h"
-#include "packet/reply.h"
 #include "session/msg_header_data.h"
 #include "session/msg_store.h"
 #include "session/packet_session.h"
@@ -42,15 +42,20 @@ NewMessageTemplate NewText(const PacketSession& session, const Settings& setting
                         settings.config, header.origAddr, quote);
 }
 
-// From and origin address of a message we write: the configured ones.
-void SetOwnFields(MessageEdit& draft, const Settings& settings) {
-  draft.kludgesShown = settings.option(cfShowKludges);
-  draft.header.from = settings.config.name.str();
-  if (settings.config.address.Zone != 0) {
-    packet::TFtnAddr a = settings.config.address;
-    a.Domain.clear();
-    draft.header.origAddr = packet::FormatFtnAddr(a, kMsgAddrMax);
-  }
+// Shown when a message would be written without our address.
+constexpr std::string_view kNoAddressText =
+    "\x03Your address is not set: the MSGID, SEEN-BY, PATH and origin line need it. Enter it "
+    "in the Configuration dialog.";
+
+// The record has an origin address, or gets the configured one after the
+// user was told why and given the Configuration dialog. False when there is
+// still none: nothing is written.
+bool EnsureOriginAddress(TMsgHeaderData& header, Settings& settings) {
+  if (HasOriginAddress(header)) return true;
+  kit::MessageBox(kNoAddressText, kit::mfError | kit::mfOKButton);
+  ConfigurationDialog(settings);
+  header.origAddr = OwnMessageDraft(settings).header.origAddr;
+  return HasOriginAddress(header);
 }
 
 // The header dialog for `draft`, then the scene of its editor: the common
@@ -64,13 +69,14 @@ void WriteMessage(PacketSession& session, Settings& settings, SceneFlags& scene,
   kit::deskTop->Insert(MakeAttributeListWindow(scene));
 
   MsgHeaderRecord record = ToRecord(draft.header);
-  if (ExecDialog(std::move(dialog), record) != kit::cmOK) {
+  const bool ok = ExecDialog(std::move(dialog), record) == kit::cmOK;
+  draft.header = FromRecord(record);
+  if (!ok || !EnsureOriginAddress(draft.header, settings)) {
     CloseDesktopWindows(scene);
     scene.closeCascade = true;
     OpenPacketWindow(session, settings);
     return;
   }
-  draft.header = FromRecord(record);
 
   kit::deskTop->Lock();
   const NewMessageTemplate text = NewText(session, settings, draft.header, quote);
@@ -88,29 +94,14 @@ void WriteMessage(PacketSession& session, Settings& settings, SceneFlags& scene,
 
 void NewMessage(PacketSession& session, Settings& settings, SceneFlags& scene) {
   if (!kit::deskTop || !session.hasPacket()) return;
-  MessageEdit draft;
-  SetOwnFields(draft, settings);
-  WriteMessage(session, settings, scene, std::move(draft), std::nullopt);
+  WriteMessage(session, settings, scene, OwnMessageDraft(settings), std::nullopt);
 }
 
 void ReplyMessage(PacketSession& session, Settings& settings, SceneFlags& scene) {
   if (!kit::deskTop || !session.hasPacket()) return;
-  const packet::TPktMsg* original = session.current();
-  if (!original) return;
-  const std::uint16_t zone = session.packet()->Header.OrigZone != 0
-                                 ? session.packet()->Header.OrigZone
-                                 : settings.config.address.Zone;
-  const packet::ReplyFields fields = packet::MakeReplyFields(*original, zone);
-  MessageEdit draft;
-  SetOwnFields(draft, settings);
-  draft.header.to = fields.toName;
-  draft.header.subject = fields.subject;
-  draft.header.area = fields.area;
-  if (fields.dest) draft.header.destAddr = packet::FormatFtnAddr(*fields.dest, kMsgAddrMax);
-  draft.replyLine = fields.replyLine;
-  const std::string quote =
-      packet::QuoteText(original->body(), packet::QuoteInitials(original->fromName()), kQuoteWidth);
-  WriteMessage(session, settings, scene, std::move(draft), quote);
+  std::optional<ReplyDraft> draft = MakeReplyDraft(session, settings, kQuoteWidth);
+  if (!draft) return;
+  WriteMessage(session, settings, scene, std::move(draft->edit), draft->quote);
 }
 
 }  // namespace editor

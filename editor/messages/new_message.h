@@ -4,8 +4,6 @@
 // message through the session at its first save.
 #pragma once
 
-#include <cstddef>
-
 #include "windows/scene.h"
 
 namespace editor {
@@ -26,8 +24,5 @@ void NewMessage(PacketSession& session, Settings& settings, SceneFlags& scene);
 // template puts it, and the first save gives the message a "^AREPLY" line
 // with the original's MSGID. Needs an open packet with a current message.
 void ReplyMessage(PacketSession& session, Settings& settings, SceneFlags& scene);
-
-// The width quoted lines are wrapped at: the message editor's.
-inline constexpr std::size_t kQuoteWidth = 79;
 
 }  // namespace editor

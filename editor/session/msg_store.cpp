@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 #include <new>
+#include <vector>
 
 #include "packet/ftn.h"
 #include "packet/line_kind.h"
@@ -70,12 +71,31 @@ std::string readdressed(std::string_view line, std::string_view prefix, std::str
   return out;
 }
 
+// Which address lines (INTL, FMPT, TOPT) a message's head held.
+struct AddressKinds {
+  bool intl = false;
+  bool fmpt = false;
+  bool topt = false;
+};
+
 // One control line as a new head takes it: INTL, FMPT, TOPT and AREA lines
-// go (they are rebuilt), MSGID and REPLY follow the header record.
-void appendControlLine(std::string& head, std::string_view line, const TMsgHeaderData& rec) {
-  if (line.starts_with(kIntl) || line.starts_with(kFmpt) || line.starts_with(kTopt) ||
-      packet::ClassifyLine(line) == packet::LineKind::Area)
+// go (they are rebuilt; `had` notes which were there), MSGID and REPLY
+// follow the header record.
+void appendControlLine(std::string& head, std::string_view line, const TMsgHeaderData& rec,
+                       AddressKinds& had) {
+  if (line.starts_with(kIntl)) {
+    had.intl = true;
     return;
+  }
+  if (line.starts_with(kFmpt)) {
+    had.fmpt = true;
+    return;
+  }
+  if (line.starts_with(kTopt)) {
+    had.topt = true;
+    return;
+  }
+  if (packet::ClassifyLine(line) == packet::LineKind::Area) return;
   if (line.starts_with(kMsgid))
     head += readdressed(line, kMsgid, rec.origAddr);
   else if (line.starts_with(kReply))
@@ -85,9 +105,17 @@ void appendControlLine(std::string& head, std::string_view line, const TMsgHeade
 }
 
 // INTL (both zones set), FMPT and TOPT (points set) for the two addresses.
-std::string addressLines(const TFtnAddr& orig, const TFtnAddr& dest) {
-  const std::string intl = orig.Zone != 0 && dest.Zone != 0 ? packet::IntlLine(orig, dest) : "";
-  return intl + packet::PointLines(orig, dest);
+// These are netmail's routing lines: an echomail (`only` given) gets only
+// the kinds its head already held, so it never gains one.
+std::string addressLines(const TFtnAddr& orig, const TFtnAddr& dest,
+                         const AddressKinds* only = nullptr) {
+  std::string out;
+  if (orig.Zone != 0 && dest.Zone != 0 && (!only || only->intl))
+    out += packet::IntlLine(orig, dest);
+  TFtnAddr o = orig, d = dest;
+  if (only && !only->fmpt) o.Point = 0;
+  if (only && !only->topt) d.Point = 0;
+  return out + packet::PointLines(o, d);
 }
 
 // A message text cannot hold a NUL (it ends the text on disk): one typed or
@@ -103,12 +131,12 @@ std::string withoutNul(std::string_view text) {
 // Takes the control lines the text begins with into the head; answers where
 // the body part starts.
 std::size_t takeLeadingControlLines(std::string_view text, std::string& head,
-                                    const TMsgHeaderData& rec) {
+                                    const TMsgHeaderData& rec, AddressKinds& had) {
   std::size_t pos = 0;
   while (pos < text.size()) {
     const std::string_view line = lineAt(text, pos);
     if (!packet::IsKludge(packet::ClassifyLine(line))) break;
-    appendControlLine(head, line, rec);
+    appendControlLine(head, line, rec, had);
     pos += line.size();
   }
   return pos;
@@ -201,6 +229,88 @@ void appendRewrapped(std::string& out, std::string_view body) {
   }
 }
 
+// The lines of a text as the store walks them (lineAt).
+std::vector<std::string_view> linesOf(std::string_view text) {
+  std::vector<std::string_view> out;
+  for (std::size_t pos = 0; pos < text.size();) {
+    out.push_back(lineAt(text, pos));
+    pos += out.back().size();
+  }
+  return out;
+}
+
+// A stretch of a message's text (one line of it, as lineAt cuts it) and the
+// editor's lines it was shown as.
+struct ShownStretch {
+  std::string_view bytes;
+  std::string shown;
+};
+
+// The text EditorTextOf gives, stretch by stretch. Empty when the stretches
+// do not add up to that text (a body without its last line end shown with
+// its tail): the text is then taken as the editor gives it.
+std::vector<ShownStretch> shownStretches(const TPktMsg& msg, bool showKludges, bool crByWords) {
+  std::vector<ShownStretch> out;
+  const auto addAsIs = [&](std::string_view part) {
+    for (std::string_view line : linesOf(part)) out.push_back({line, std::string(line)});
+  };
+  if (showKludges) addAsIs(msg.head());
+  for (std::string_view line : linesOf(msg.body())) {
+    ShownStretch s{line, {}};
+    if (crByWords)
+      appendRewrapped(s.shown, line);
+    else
+      s.shown = line;
+    out.push_back(std::move(s));
+  }
+  if (showKludges) addAsIs(msg.tail());
+  std::string joined;
+  for (const ShownStretch& s : out) joined += s.shown;
+  if (joined != EditorTextOf(msg, showKludges, crByWords)) out.clear();
+  return out;
+}
+
+// For each line of `a`, the line of `b` it is paired with by a longest
+// common subsequence of the two, or npos. The common start and end are
+// paired directly; the rest by the usual table, when it is small enough to
+// build (beyond that its lines stay unpaired, and are stored as edited).
+std::vector<std::size_t> pairLines(const std::vector<std::string_view>& a,
+                                   const std::vector<std::string_view>& b) {
+  constexpr std::size_t npos = std::string_view::npos;
+  constexpr std::size_t kTableMax = std::size_t{1} << 22;
+  std::vector<std::size_t> pair(a.size(), npos);
+  std::size_t lo = 0;
+  while (lo < a.size() && lo < b.size() && a[lo] == b[lo]) {
+    pair[lo] = lo;
+    ++lo;
+  }
+  std::size_t ha = a.size(), hb = b.size();
+  while (ha > lo && hb > lo && a[ha - 1] == b[hb - 1]) pair[--ha] = --hb;
+  const std::size_t n = ha - lo, m = hb - lo;
+  if (n == 0 || m == 0 || (n + 1) * (m + 1) > kTableMax) return pair;
+  // len[i][j]: the longest common subsequence of a[lo+i..] and b[lo+j..].
+  std::vector<std::uint32_t> len((n + 1) * (m + 1), 0);
+  const auto at = [&](std::size_t i, std::size_t j) -> std::uint32_t& {
+    return len[i * (m + 1) + j];
+  };
+  for (std::size_t i = n; i-- > 0;)
+    for (std::size_t j = m; j-- > 0;)
+      at(i, j) =
+          a[lo + i] == b[lo + j] ? at(i + 1, j + 1) + 1 : std::max(at(i + 1, j), at(i, j + 1));
+  for (std::size_t i = 0, j = 0; i < n && j < m;) {
+    if (a[lo + i] == b[lo + j]) {
+      pair[lo + i] = lo + j;
+      ++i;
+      ++j;
+    } else if (at(i + 1, j) >= at(i, j + 1)) {
+      ++i;
+    } else {
+      ++j;
+    }
+  }
+  return pair;
+}
+
 }  // namespace
 
 std::string EditorTextOf(const TPktMsg& msg, bool showKludges, bool crByWords) {
@@ -234,23 +344,36 @@ std::unique_ptr<TPktMsg> BuildStoredMsg(const TPktMsg& old, const TMsgHeaderData
     auto fixed = msg->fixedHdr();
     std::copy(old.fixedHdr().begin() + 12, old.fixedHdr().end(), fixed.begin() + 12);
     msg->setFixedHdr(fixed);
+    // An area the record leaves as it was keeps its bytes: all of a name
+    // longer than the field shows, and the end of its line (CR LF too).
+    if (rec.area == old.areaName().substr(0, kMsgAreaMax)) {
+      msg->setAreaName(old.areaName());
+      msg->setAreaEnd(old.areaEnd());
+    }
 
     const std::string text = withoutNul(editedText);
-    std::string head = addressLines(orig, dest);
+    // MSGID and REPLY follow an address the user changed; one left as it was
+    // leaves them as they stand (a reply's REPLY names the original's MSGID,
+    // whose address may be written otherwise than the destination).
+    const TMsgHeaderData before = FillMsgHeaderData(old);
+    TMsgHeaderData readdress = rec;
+    if (rec.origAddr == before.origAddr) readdress.origAddr.clear();
+    if (rec.destAddr == before.destAddr) readdress.destAddr.clear();
+    AddressKinds had;
+    std::string rest;
     if (!showKludges) {
       // The editor did not show the head: its control lines stay (the
-      // address lines are rebuilt above).
+      // address lines are rebuilt below).
       const std::string_view oldHead = old.head();
-      std::string kept;
       for (std::size_t pos = 0; pos < oldHead.size();) {
         const std::string_view line = lineAt(oldHead, pos);
-        appendControlLine(kept, line, rec);
+        appendControlLine(rest, line, readdress, had);
         pos += line.size();
       }
-      endLastLine(kept);
-      head += kept;
+      endLastLine(rest);
     }
-    const std::size_t bodyAt = takeLeadingControlLines(text, head, rec);
+    const std::size_t bodyAt = takeLeadingControlLines(text, rest, readdress, had);
+    std::string head = addressLines(orig, dest, rec.area.empty() ? nullptr : &had) + rest;
     endLastLine(head);
 
     std::string tail;
@@ -270,6 +393,68 @@ std::unique_ptr<TPktMsg> BuildStoredMsg(const TPktMsg& old, const TMsgHeaderData
   }
 }
 
+std::string WithUntouchedBytes(const TPktMsg& old, bool showKludges, bool crByWords,
+                               std::string_view editedText) {
+  const std::vector<ShownStretch> stretches = shownStretches(old, showKludges, crByWords);
+  if (stretches.empty()) return std::string(editedText);
+  // The editor's lines of the old text, each with the stretch it belongs to.
+  std::vector<std::string_view> shownLines;
+  std::vector<std::size_t> stretchOf, firstLine;
+  for (std::size_t k = 0; k < stretches.size(); ++k) {
+    firstLine.push_back(shownLines.size());
+    for (std::string_view line : linesOf(stretches[k].shown)) {
+      shownLines.push_back(line);
+      stretchOf.push_back(k);
+    }
+  }
+  const std::vector<std::string_view> edited = linesOf(editedText);
+  const std::vector<std::size_t> pair = pairLines(shownLines, edited);
+
+  // A stretch is untouched when all its lines are paired, in a row, with
+  // lines of the edited text: those lines get the stretch's bytes back.
+  std::vector<std::size_t> restoredAt(edited.size(), std::string_view::npos);
+  for (std::size_t k = 0; k < stretches.size(); ++k) {
+    const std::size_t first = firstLine[k];
+    const std::size_t end = k + 1 < stretches.size() ? firstLine[k + 1] : shownLines.size();
+    if (first == end || pair[first] == std::string_view::npos) continue;
+    bool whole = true;
+    for (std::size_t i = first; i < end && whole; ++i) whole = pair[i] == pair[first] + (i - first);
+    if (whole) restoredAt[pair[first]] = k;
+  }
+  std::string out;
+  out.reserve(editedText.size());
+  for (std::size_t j = 0; j < edited.size();) {
+    const std::size_t k = restoredAt[j];
+    if (k == std::string_view::npos) {
+      out += edited[j++];
+      continue;
+    }
+    out += stretches[k].bytes;
+    j += (k + 1 < stretches.size() ? firstLine[k + 1] : shownLines.size()) - firstLine[k];
+  }
+  return out;
+}
+
+std::unique_ptr<TPktMsg> StoreEditedMsg(const TPktMsg& old, const TMsgHeaderData& rec,
+                                        std::uint16_t attr, std::string_view editedText,
+                                        bool showKludges, bool crByWords) {
+  const std::string text = WithUntouchedBytes(old, showKludges, crByWords, editedText);
+  const std::string before =
+      showKludges ? std::string(old.head()) + std::string(old.body()) + std::string(old.tail())
+                  : std::string(old.body());
+  if (text == before && attr == old.attribute() && rec == FillMsgHeaderData(old)) {
+    // Nothing changed: the message stays as it was, byte for byte.
+    try {
+      auto same = std::make_unique<TPktMsg>(old);
+      same->setDeleted(false);
+      return same;
+    } catch (const std::bad_alloc&) {
+      return nullptr;
+    }
+  }
+  return BuildStoredMsg(old, rec, attr, text, showKludges);
+}
+
 std::unique_ptr<TPktMsg> BuildAppendedMsg(const TMsgHeaderData& rec, std::uint16_t attr,
                                           std::string_view editedText, std::string_view date,
                                           std::string_view serial, std::string_view replyLine) {
@@ -282,11 +467,13 @@ std::unique_ptr<TPktMsg> BuildAppendedMsg(const TMsgHeaderData& rec, std::uint16
     const std::string text = withoutNul(editedText);
     std::string head = std::string(kMsgid) + rec.origAddr + ' ' + std::string(serial) + '\r';
     head += replyLine;
-    head += addressLines(orig, dest);
+    // INTL, FMPT and TOPT route netmail; an echomail gets none.
+    if (rec.area.empty()) head += addressLines(orig, dest);
     head += "\x01PID: ";
     head += kPidText;
     head += '\r';
-    const std::size_t bodyAt = takeLeadingControlLines(text, head, rec);
+    AddressKinds dropped;
+    const std::size_t bodyAt = takeLeadingControlLines(text, head, rec, dropped);
     endLastLine(head);
 
     std::string body, tail;

@@ -3,10 +3,10 @@
 // new message added to the packet (Append message), and the first text of a
 // new message (template and signature).
 //
-// The control lines are rebuilt here: INTL, FMPT and TOPT always follow the
-// header record's addresses, MSGID and REPLY are re-addressed to them, and
-// control lines typed into the body go to the tail. Plain data in, plain
-// data out; PacketSession puts the messages into the packet.
+// The control lines are rebuilt here: INTL, FMPT and TOPT follow the header
+// record's addresses (netmail's; an echomail never gains them), MSGID and REPLY are re-addressed to
+// them, and control lines typed into the body go to the tail. Plain data in, plain data out;
+// PacketSession puts the messages into the packet.
 //
 // Beyond the old rules, a few things are kept that would otherwise be lost:
 // lines are walked whole (a long control line is never cut into a control
@@ -44,7 +44,8 @@ std::string EditorTextOf(const packet::TPktMsg& msg, bool showKludges, bool crBy
 // Store message: the message that replaces `old`, built from the header
 // record, the attribute word and the editor's text. Its head holds INTL,
 // FMPT and TOPT rebuilt from the record's addresses (INTL only when both
-// zones are set), then, with kludges hidden, the old head's control lines,
+// zones are set; an echomail, the record's area set, only the kinds it
+// already had), then, with kludges hidden, the old head's control lines,
 // then the control lines the text begins with; old INTL, FMPT and TOPT lines
 // are dropped and MSGID/REPLY re-addressed to the record's addresses. With
 // kludges hidden the old tail is kept. Control lines typed in the body go to
@@ -54,9 +55,27 @@ std::unique_ptr<packet::TPktMsg> BuildStoredMsg(const packet::TPktMsg& old,
                                                 const TMsgHeaderData& rec, std::uint16_t attr,
                                                 std::string_view editedText, bool showKludges);
 
+// The editor's text with the bytes of every stretch of `old` the user left
+// as it was shown given back: a line of the message is one stretch, shown as
+// one or more editor lines (EditorTextOf with the same showKludges and
+// crByWords). A stretch whose shown lines all stand unchanged, in a row, in
+// the edited text gets its own bytes again (a long paragraph its single line,
+// CR LF its line end, a tab its tab); lines typed or changed stay as edited.
+std::string WithUntouchedBytes(const packet::TPktMsg& old, bool showKludges, bool crByWords,
+                               std::string_view editedText);
+
+// Store message as the editor does it: the text with its untouched bytes
+// given back (WithUntouchedBytes), then BuildStoredMsg. A message whose
+// header record, attribute and text are all unchanged is kept byte for byte
+// (only its deleted mark is cleared).
+std::unique_ptr<packet::TPktMsg> StoreEditedMsg(const packet::TPktMsg& old,
+                                                const TMsgHeaderData& rec, std::uint16_t attr,
+                                                std::string_view editedText, bool showKludges,
+                                                bool crByWords);
+
 // Append message: the new message built from the header record, the
 // attribute word and the editor's text. Head: MSGID (origAddr + `serial`),
-// INTL, FMPT, TOPT, PID, then the control lines the text begins with
+// INTL, FMPT, TOPT (netmail only), PID, then the control lines the text begins with
 // (INTL/FMPT/TOPT dropped, MSGID/REPLY re-addressed). Body: the ordinary
 // lines. Tail: the control and SEEN-BY lines of the body, then for echomail
 // (area given) SEEN-BY and PATH of the origin net/node. `date` is the date

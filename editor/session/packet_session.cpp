@@ -5,6 +5,7 @@
 #include <new>
 
 #include "packet/ftn.h"
+#include "packet/reply.h"
 #include "packet/stored_msg.h"
 #include "session/msg_list_model.h"
 #include "session/msg_store.h"
@@ -238,7 +239,8 @@ bool PacketSession::toggleDeleted(int index) {
 StoreResult PacketSession::storeMessage(int index, const MessageEdit& edit) {
   packet::TPktMsg* old = message(index);
   if (!old) return {StoreError::NoMessage};
-  auto msg = BuildStoredMsg(*old, edit.header, edit.attribute, edit.text, edit.kludgesShown);
+  auto msg = StoreEditedMsg(*old, edit.header, edit.attribute, edit.text, edit.kludgesShown,
+                            edit.crByWords);
   if (!msg) return {StoreError::NoMemory};
   packet_->Messages[static_cast<std::size_t>(index)] = std::move(msg);
   msgsModified = true;
@@ -298,6 +300,42 @@ std::string PacketProductName(const PacketSession& session, Settings& settings) 
   const packet::TPktHeader& h = pkt->Header;
   return ProductName(products, h.ProductHi, h.ProductLo, h.RevMajor, h.RevMinor,
                      settings.lastProductIndex);
+}
+
+MessageEdit OwnMessageDraft(const Settings& settings) {
+  MessageEdit draft;
+  draft.kludgesShown = settings.option(cfShowKludges);
+  draft.header.from = settings.config.name.str();
+  if (settings.config.address.Zone != 0) {
+    packet::TFtnAddr a = settings.config.address;
+    a.Domain.clear();
+    draft.header.origAddr = packet::FormatFtnAddr(a, kMsgAddrMax);
+  }
+  return draft;
+}
+
+bool HasOriginAddress(const TMsgHeaderData& header) {
+  const packet::TFtnAddr a = packet::ParseFtnAddr(header.origAddr);
+  return a.Net != 0 || a.Node != 0;
+}
+
+std::optional<ReplyDraft> MakeReplyDraft(const PacketSession& session, const Settings& settings,
+                                         std::size_t quoteWidth) {
+  const packet::TPktMsg* original = session.current();
+  if (!original || !session.packet()) return std::nullopt;
+  const std::uint16_t zone = session.packet()->Header.OrigZone != 0
+                                 ? session.packet()->Header.OrigZone
+                                 : settings.config.address.Zone;
+  const packet::ReplyFields fields = packet::MakeReplyFields(*original, zone);
+  ReplyDraft draft{OwnMessageDraft(settings), {}};
+  draft.edit.header.to = fields.toName;
+  draft.edit.header.subject = fields.subject;
+  draft.edit.header.area = fields.area;
+  if (fields.dest) draft.edit.header.destAddr = packet::FormatFtnAddr(*fields.dest, kMsgAddrMax);
+  draft.edit.replyLine = fields.replyLine;
+  draft.quote =
+      packet::QuoteText(original->body(), packet::QuoteInitials(original->fromName()), quoteWidth);
+  return draft;
 }
 
 }  // namespace editor

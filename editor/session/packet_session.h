@@ -14,6 +14,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -73,6 +74,9 @@ struct MessageEdit {
   std::uint16_t attribute = 0;
   std::string text;
   bool kludgesShown = false;
+  // The text was laid out by the word-wrap rule (EditorTextOf): the lines
+  // the user left as shown get their own bytes back when it is stored.
+  bool crByWords = false;
   // A reply's "^AREPLY: " line (with its CR), which the first save puts into
   // the head after the MSGID; empty for any other message.
   std::string replyLine;
@@ -176,7 +180,7 @@ class PacketSession {
   // Flips the deleted mark of message `index`; msgsModified is set.
   bool toggleDeleted(int index);
   // Store message: message `index` is replaced by one built from the edit
-  // (BuildStoredMsg); msgsModified is set. A refusal changes nothing.
+  // (StoreEditedMsg); msgsModified is set. A refusal changes nothing.
   StoreResult storeMessage(int index, const MessageEdit& edit);
   // Append message: a new message built from the edit (BuildAppendedMsg),
   // dated now, with a new serial number, goes to the end and becomes the
@@ -216,5 +220,28 @@ class PacketSession {
 // packet or a match), from the settings' product codes; the matching record
 // becomes settings.lastProductIndex.
 std::string PacketProductName(const PacketSession& session, Settings& settings);
+
+// The draft of a message we write: From and the origin address are the
+// configured name and address (the address only when its zone is set), the
+// kludges shown as configured.
+MessageEdit OwnMessageDraft(const Settings& settings);
+
+// A message we write names its origin in its MSGID, SEEN-BY, PATH and origin
+// line: a record whose origin address has neither net nor node (empty, or
+// not an address) has none to name.
+bool HasOriginAddress(const TMsgHeaderData& header);
+
+// The width quoted lines are wrapped at: the message editor's.
+inline constexpr std::size_t kQuoteWidth = 79;
+
+// A reply to the current message: the draft with the reply's fields
+// (packet::MakeReplyFields; a zone the original lacks is the packet's, else
+// ours) and the original's body quoted at `quoteWidth`.
+struct ReplyDraft {
+  MessageEdit edit;
+  std::string quote;
+};
+std::optional<ReplyDraft> MakeReplyDraft(const PacketSession& session, const Settings& settings,
+                                         std::size_t quoteWidth);
 
 }  // namespace editor

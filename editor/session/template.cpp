@@ -312,9 +312,16 @@ NewMessageTemplate ExpandNewMessageTemplate(const std::vector<std::string>& line
     const int columnBefore = column;
     if (!ExpandTemplateLine(line, result, false, false, values, column)) continue;
     if (quoteLine) {
-      // The line gives way to the quote, and holds no cursor.
+      // The line gives way to the quote. A "@POSITION" on it puts the cursor
+      // where the line stood: below the quote (or, in a message that is no
+      // reply, where the line would have been).
+      const int columnAfter = column;
       column = columnBefore;
       if (!quoted) putQuote();
+      if (columnAfter != columnBefore && !out.cursor) {
+        out.cursor = out.text.size();
+        column = columnAfter;
+      }
       continue;
     }
     if (!quoted && !quoteMacro && column != columnBefore) {

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # crashmail, a real FTN tosser, tosses the packets QUAVERN writes: a new netmail from a
 # point to a point in another zone and a new echomail, then the netmail edited in the
-# message editor. Every field of the stored messages is what the editor was given.
+# message editor, then replies to both. Every field of the stored messages is what the
+# editor was given; the replies carry the REPLY line and the quote as the README says.
 # Usage: crashmail_toss.sh path/to/quavern_write_probe   (exit 77: crashmail is not installed)
 set -euo pipefail
 probe=$1
@@ -114,8 +115,8 @@ has_line "$echo" '\^APATH: 5020/1( [0-9/ ]*)?'
 [[ $(text_of "$echo" | grep -c '^SEEN-BY:') -eq 1 ]] || fail "$echo: SEEN-BY not once"
 [[ $(text_of "$echo" | grep -c '^\^APATH:') -eq 1 ]] || fail "$echo: PATH not once"
 if text_of "$echo" | grep -q 'AREA:'; then fail "$echo: the AREA line was stored as text"; fi
-if text_of "$echo" | grep -q '^\^AINTL'; then fail "$echo: INTL without a destination zone"; fi
-once "$echo" "^AFMPT 5"
+# INTL, FMPT and TOPT route netmail: an echomail from a point carries none.
+if text_of "$echo" | grep -qE '^\^A(INTL|FMPT|TOPT)'; then fail "$echo: netmail routing lines"; fi
 
 # 2. The same packet with its netmail edited in the message editor.
 "$probe" store "$work/new.pkt" || fail "the probe could not store the edited netmail"
@@ -126,4 +127,47 @@ check_netmail "$net" "Netmail edited" "Netmail text edited in the editor." \
   "Added on the second save."
 if text_of "$net" | grep -qF "typed by the point"; then fail "$net: the old text survived"; fi
 
-echo "crashmail tossed QUAVERN's new netmail and echomail, and the edited netmail, with every field right"
+# 3. Bob Jones at 1:234/56.7 answers both messages with Reply.
+msgid_of() { text_of "$1" | sed -n 's/^\^AMSGID: //p'; }
+from_bob() {  # directory: its one message from Bob Jones
+  local f found=()
+  for f in "$1"/*.msg; do [[ $(str "$f" 0 36) == "Bob Jones" ]] && found+=("$f"); done
+  [[ ${#found[@]} -eq 1 ]] || fail "expected one message from Bob Jones in $1"
+  echo "${found[0]}"
+}
+check_quote() {  # reply, the original's lines quoted...
+  local f=$1
+  shift
+  for line in "$@"; do once "$f" " TP> $line"; done
+  if text_of "$f" | grep -qE '^ TP> (---|\* Origin:|SEEN-BY:|\^A)'; then
+    fail "$f: a tear, origin, SEEN-BY or control line was quoted"
+  fi
+}
+"$probe" reply "$work/new.pkt" || fail "the probe could not write the replies"
+setup_tosser "$work/toss3"
+run_toss "$work/new.pkt" 4
+net_reply=$(from_bob "$toss/msg/netmail")
+for f in "$toss"/msg/netmail/*.msg; do [[ $f != "$net_reply" ]] && net_orig=$f; done
+check_names "$net_reply" "Bob Jones" "Test Point" "Re: Netmail edited"
+[[ $(u16 "$net_reply" 172) == 234 && $(u16 "$net_reply" 168) == 56 ]] || fail "reply: origin net/node"
+[[ $(u16 "$net_reply" 174) == 5020 && $(u16 "$net_reply" 166) == 1 ]] || fail "reply: destination"
+once "$net_reply" "^AREPLY: $(msgid_of "$net_orig")"
+once "$net_reply" "^AINTL 2:5020/1 1:234/56"
+once "$net_reply" "^AFMPT 7"
+once "$net_reply" "^ATOPT 5"
+check_quote "$net_reply" "Hello Bob Jones!" "Netmail text edited in the editor." \
+  "Added on the second save." "Regards, Test Point"
+once "$net_reply" "Netmail answer typed by Bob."
+once "$net_reply" " * Origin: Bob's point (1:234/56.7)"
+
+echo_reply=$(from_bob "$toss/msg/net_chat")
+for f in "$toss"/msg/net_chat/*.msg; do [[ $f != "$echo_reply" ]] && echo_orig=$f; done
+check_names "$echo_reply" "Bob Jones" "Test Point" "Re: Echomail from a point"
+once "$echo_reply" "^AREPLY: $(msgid_of "$echo_orig")"
+if text_of "$echo_reply" | grep -qE '^\^A(INTL|FMPT|TOPT)'; then fail "$echo_reply: routing lines"; fi
+check_quote "$echo_reply" "Hello All!" "Echomail text typed by the point." \
+  "Echo line added later." "Regards, Test Point"
+once "$echo_reply" "Echomail answer typed by Bob."
+has_line "$echo_reply" 'SEEN-BY: 234/56( [0-9/ ]*)?'
+
+echo "crashmail tossed QUAVERN's new netmail and echomail, the edited netmail and the replies, with every field right"

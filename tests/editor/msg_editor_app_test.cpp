@@ -497,11 +497,12 @@ TEST_F(MsgEditorTest, NewMessageWithKludgesShownKeepsItsControlLinesThroughLater
   EXPECT_TRUE(Contains(std::string(m.body()), "Hello again")) << all;
   EXPECT_EQ(Count(all, "\x01MSGID: "), 1) << all;
   EXPECT_EQ(Count(all, "\x01PID: "), 1) << all;
-  EXPECT_EQ(Count(all, "\x01INTL "), 1) << all;
+  // An echomail (TEST.AREA): INTL and FMPT route netmail, and none is added.
+  EXPECT_EQ(Count(all, "\x01INTL "), 0) << all;
   EXPECT_EQ(Count(all,
                   "\x01"
-                  "FMPT 5"),
-            1)
+                  "FMPT "),
+            0)
       << all;
   EXPECT_EQ(Count(all, "SEEN-BY: "), 1) << all;
   EXPECT_EQ(Count(all, "\x01PATH: "), 1) << all;
@@ -522,6 +523,7 @@ TEST_F(MsgEditorTest, NewMessageCancelAddsNothing) {
 
 TEST_F(MsgEditorTest, NewMessageClosedUnsavedAsksAndNoAddsNothing) {
   startOn("netmail.pkt");
+  settings().config.address = packet::ParseFtnAddr("2:5020/1.5");
   command(cmNewMsg);
   key(kit::kbEnter);
   run();
@@ -542,6 +544,7 @@ TEST_F(MsgEditorTest, NewMessageTemplatePlacesTheCursor) {
     tpl << "Hello @TNAME!\r\n@POSITION\r\n; a comment\r\nBye\r\n";
   }
   startOn("netmail.pkt");
+  settings().config.address = packet::ParseFtnAddr("2:5020/1.5");
   settings().config.tear = "t";
   settings().config.origin = "";
   command(cmNewMsg);
@@ -631,10 +634,58 @@ TEST_F(MsgEditorTest, ReplyToAnEchomailStaysInItsArea) {
   EXPECT_EQ(std::string(m.tail()), "SEEN-BY: 5020/200\r\x01PATH: 5020/200\r");
 }
 
+// Without an address of ours a new message would name none in its MSGID,
+// SEEN-BY, PATH and origin line: a box says why, the Configuration dialog
+// takes the address, and the message goes on with it. Cancel there writes
+// nothing.
+TEST_F(MsgEditorTest, NewMessageWithoutOurAddressAsksForIt) {
+  startOn("netmail.pkt");
+  settings().config.tear = "t";
+  settings().config.origin = "Home";
+  ASSERT_EQ(settings().config.address.Zone, 0);
+  command(cmNewMsg);
+  backend.pushText("All");
+  key(kit::kbEnter);  // the header dialog: OK
+  snap();
+  key(kit::kbEnter);  // the box: OK
+  snap();
+  key(kit::kbTab);  // from the name to the address
+  backend.pushText("2:5020/1.5");
+  key(kit::kbEnter);
+  run();
+  EXPECT_TRUE(Contains(snapText(0), "Your address is not set")) << snapText(0);
+  EXPECT_TRUE(Contains(snapText(1), "Your Address:")) << snapText(1);
+  ASSERT_NE(window(), nullptr) << screenText();
+  EXPECT_EQ(settings().config.address, packet::ParseFtnAddr("2:5020/1.5"));
+  EXPECT_EQ(text(), "\r--- t\r * Origin: Home (2:5020/1.5)\r");
+  key(kit::kbF2);
+  run();
+  ASSERT_EQ(session().packet()->Messages.size(), 4u);
+  const packet::TPktMsg& m = *session().packet()->Messages[3];
+  EXPECT_EQ(m.head().substr(0, 19), "\x01MSGID: 2:5020/1.5 ") << m.head();
+}
+
+TEST_F(MsgEditorTest, ReplyWithoutOurAddressAndTheDialogCancelledWritesNothing) {
+  startOn("echomail.pkt");
+  session().currentMsg = 0;
+  command(cmReplyMsg);
+  key(kit::kbEnter);  // the header dialog: OK
+  key(kit::kbEnter);  // the box: OK
+  snap();
+  key(kit::kbEsc);  // the Configuration dialog: Cancel
+  run();
+  EXPECT_TRUE(Contains(snapText(0), "Your Address:")) << snapText(0);
+  EXPECT_EQ(window(), nullptr);
+  EXPECT_TRUE(Contains(screenText(), "Header information"));
+  EXPECT_EQ(session().packet()->Messages.size(), 3u);
+  EXPECT_FALSE(session().msgsModified);
+}
+
 // The name fields take no more than a message stores (35 characters): the 36th key is
 // refused in the dialog, not dropped silently when the message is stored.
 TEST_F(MsgEditorTest, NameFieldsTakeWhatAMessageStores) {
   startOn("netmail.pkt");
+  settings().config.address = packet::ParseFtnAddr("2:5020/1.5");
   command(cmNewMsg);
   backend.pushText(std::string(35, 'x') + "Y");  // To
   key(kit::kbShiftTab);

@@ -376,6 +376,147 @@ TEST(StoreMsg, AnEditedNetmailByteForByte) {
   EXPECT_EQ(Written(*msg), expected);
 }
 
+// ---- storing what the editor gives back ----------------------------------------------
+
+// An echomail as a real packet holds it: CR LF line ends, a paragraph of one
+// long line that the editor shows wrapped, a tab, no INTL, FMPT or TOPT.
+const std::string kParagraph =
+    "Die Ostertreffen der letzten Jahre waren immer gut besucht, dieses Jahr wird es "
+    "vermutlich eher gegen Ende April.";
+const std::string kEchoBody = "Hallo zusammen,\r\n\r\n" + kParagraph +
+                              "\r\n\tMit Tab\r\nGruss\r\n\r\n--- tear\r\n * Origin: here "
+                              "(2:5020/1.5)\r\n";
+
+std::unique_ptr<TPktMsg> RealEchomail() {
+  packet::MsgFields f;
+  f.origNet = 5020;
+  f.origNode = 1;
+  f.destNet = 5020;
+  f.destNode = 2;
+  f.date = "01 Jan 26  10:00:00";
+  f.fromName = "Ann";
+  f.toName = "All";
+  f.subject = "Ostern";
+  auto msg = packet::BuildMsg(f, "AREA:NET.CHAT\r\n" + K("MSGID: 2:5020/1.5 1234abcd\r\n") + kPid +
+                                     kEchoBody + "SEEN-BY: 5020/1 2\r\n" + K("PATH: 5020/1\r\n"));
+  EXPECT_NE(msg, nullptr);
+  return msg;
+}
+
+// A netmail whose MSGID comes before its INTL: rebuilding would move INTL to
+// the front, so only a store that leaves it alone keeps its bytes.
+std::unique_ptr<TPktMsg> RealNetmail() {
+  auto msg = MakeMsg(K("MSGID: 2:5020/1.5 0badf00d\r") + K("INTL 1:234/56 2:5020/1\r") +
+                     K("FMPT 5\r") + kEchoBody + K("Via 2:5020/1 @20260101\r"));
+  return msg;
+}
+
+// Opened in the editor and stored without a change (header, attribute and
+// text as they were): the message keeps every byte, with kludges shown or
+// hidden, with the word-wrap layout or without.
+TEST(StoreEdited, AnUnchangedMessageKeepsEveryByte) {
+  for (auto make : {RealEchomail, RealNetmail}) {
+    auto old = make();
+    old->setDeleted(true);
+    for (bool shown : {false, true}) {
+      for (bool wrap : {false, true}) {
+        const std::string text = EditorTextOf(*old, shown, wrap);
+        auto msg = editor::StoreEditedMsg(*old, editor::FillMsgHeaderData(*old), old->attribute(),
+                                          text, shown, wrap);
+        ASSERT_NE(msg, nullptr);
+        old->setDeleted(false);
+        EXPECT_EQ(Written(*msg), Written(*old)) << "shown " << shown << " wrap " << wrap;
+        EXPECT_FALSE(msg->deleted());
+        old->setDeleted(true);
+      }
+    }
+  }
+}
+
+// One line changed in the wrapped layout: every other line keeps its bytes
+// (the paragraph its single line, CR LF, the tab), the changed line is
+// stored as the editor gives it, and the echomail gains no INTL, FMPT or
+// TOPT although its origin is a point.
+TEST(StoreEdited, LinesNotChangedKeepTheirBytes) {
+  auto old = RealEchomail();
+  for (bool shown : {false, true}) {
+    std::string text = EditorTextOf(*old, shown, true);
+    ASSERT_EQ(text.find(kParagraph), std::string::npos) << "the paragraph is shown wrapped";
+    text.replace(text.find("Gruss\r"), 6, "Viele Gruesse\r");
+    auto msg = editor::StoreEditedMsg(*old, editor::FillMsgHeaderData(*old), old->attribute(), text,
+                                      shown, true);
+    ASSERT_NE(msg, nullptr);
+    const std::string expected =
+        std::string(Written(*old)).replace(Written(*old).find("Gruss\r\n"), 7, "Viele Gruesse\r");
+    EXPECT_EQ(Written(*msg), expected) << "shown " << shown;
+  }
+}
+
+// Lines inserted, deleted and changed in several places: the stretches in
+// between keep their bytes.
+TEST(StoreEdited, EditsInSeveralPlaces) {
+  auto old = RealEchomail();
+  std::string text = EditorTextOf(*old, false, true);
+  text.replace(0, text.find('\r') + 1, "");                            // first line deleted
+  text.insert(text.find("        Mit Tab"), "Neue Zeile\r");           // a line inserted
+  text.replace(text.find(" * Origin: here"), 15, " * Origin: there");  // the origin changed
+  auto msg = editor::StoreEditedMsg(*old, editor::FillMsgHeaderData(*old), old->attribute(), text,
+                                    false, true);
+  ASSERT_NE(msg, nullptr);
+  EXPECT_EQ(msg->body(), "\r\n" + kParagraph +
+                             "\r\nNeue Zeile\r\tMit Tab\r\nGruss\r\n\r\n"
+                             "--- tear\r\n * Origin: there (2:5020/1.5)\r");
+  EXPECT_EQ(msg->head(), old->head());
+  EXPECT_EQ(msg->tail(), old->tail());
+}
+
+// A changed header stores the text's untouched lines as they were, too; an
+// echomail's own FMPT follows the record, a netmail gets its address lines.
+TEST(StoreEdited, AChangedHeaderAndTheAddressLines) {
+  auto old = RealEchomail();
+  TMsgHeaderData rec = editor::FillMsgHeaderData(*old);
+  rec.subject = "Ostern 2026";
+  rec.origAddr = "2:5020/1.6";
+  auto msg = editor::StoreEditedMsg(*old, rec, old->attribute(), EditorTextOf(*old, false, true),
+                                    false, true);
+  ASSERT_NE(msg, nullptr);
+  EXPECT_EQ(msg->subject(), "Ostern 2026");
+  EXPECT_EQ(msg->body(), kEchoBody);
+  EXPECT_EQ(msg->head(), K("MSGID: 2:5020/1.6 1234abcd\r\n") + kPid);
+
+  auto withFmpt = MakeMsg("AREA:NET.CHAT\r" + K("FMPT 5\r") + "Hi\r");
+  msg = editor::StoreEditedMsg(*withFmpt, Rec("2:5020/1.6", "1:234/56.7", "NET.CHAT"), 0, "Hi\r",
+                               false, true);
+  ASSERT_NE(msg, nullptr);
+  EXPECT_EQ(msg->head(), K("FMPT 6\r"));  // no INTL, no TOPT: it had neither
+
+  auto netmail = MakeMsg("Hi\r");
+  msg = editor::StoreEditedMsg(*netmail, Rec("2:5020/1.6", "1:234/56.7"), 0, "Hi\r", false, true);
+  ASSERT_NE(msg, nullptr);
+  EXPECT_EQ(msg->head(), K("INTL 1:234/56 2:5020/1\r") + K("FMPT 6\r") + K("TOPT 7\r"));
+}
+
+// A reply's REPLY line names the original's MSGID, whose address may be
+// written otherwise than the reply's destination (here without the point the
+// original's FMPT gave). A later save with the destination left as it was
+// keeps the line; a destination the user changed re-addresses it.
+TEST(StoreEdited, AReplysReplyLineStaysThroughLaterSaves) {
+  TMsgHeaderData rec = Rec("2:5020/200", "2:5020/100.5");
+  auto reply = BuildAppendedMsg(rec, 0x0001, "Thanks\r", "13 Dec 26  15:00:00", "1234ABCD",
+                                K("REPLY: 2:5020/100 0badf00d\r"));
+  ASSERT_NE(reply, nullptr);
+  for (bool shown : {false, true}) {
+    const std::string text = EditorTextOf(*reply, shown, false) + "PS\r";
+    auto saved = editor::StoreEditedMsg(*reply, rec, 0x0001, text, shown, false);
+    ASSERT_NE(saved, nullptr);
+    EXPECT_EQ(Count(saved->head(), K("REPLY: 2:5020/100 0badf00d\r")), 1u) << saved->head();
+  }
+  rec.destAddr = "2:5020/101";
+  auto moved = editor::StoreEditedMsg(*reply, rec, 0x0001, "Thanks\r", false, false);
+  ASSERT_NE(moved, nullptr);
+  EXPECT_EQ(Count(moved->head(), K("REPLY: 2:5020/101 0badf00d\r")), 1u) << moved->head();
+}
+
 // ---- Append message -----------------------------------------------------------------
 
 struct AppendCase {
@@ -413,9 +554,10 @@ INSTANTIATE_TEST_SUITE_P(
                    K("MSGID: 2:5020/1.5 1234ABCD\r") + K("INTL 1:234/56 2:5020/1\r") +
                        K("FMPT 5\r") + K("TOPT 7\r") + kPid,
                    "Hi\r", ""},
-        AppendCase{"echomail from 2:5020/1: SEEN-BY and PATH 5020/1",
-                   Rec("2:5020/1", "2:5020/2", "NET.CHAT"), "Hi\r",
-                   K("MSGID: 2:5020/1 1234ABCD\r") + K("INTL 2:5020/2 2:5020/1\r") + kPid, "Hi\r",
+        // INTL, FMPT and TOPT route netmail: an echomail gets none of them.
+        AppendCase{"echomail from 2:5020/1.5: no INTL or FMPT, SEEN-BY and PATH 5020/1",
+                   Rec("2:5020/1.5", "2:5020/2", "NET.CHAT"), "Hi\r",
+                   K("MSGID: 2:5020/1.5 1234ABCD\r") + kPid, "Hi\r",
                    "SEEN-BY: 5020/1\r" + K("PATH: 5020/1\r")},
         AppendCase{"an empty origin text: the tear line has no end, the SEEN-BY its own line",
                    Rec("2:5020/1", "", "NET.CHAT"), "Hi\r\r--- tear",
@@ -460,8 +602,8 @@ TEST(AppendMsg, FieldsAndWrittenBytes) {
       "13 Dec 26  15:00:00\0"s                             // date
       "Bob Reader\0Ann Author\0Subject line\0"s +          // names, subject
       "AREA:NET.CHAT\r" +
-      K("MSGID: 2:5020/1.5 1234ABCD\r") + K("INTL 1:234/56 2:5020/1\r") + K("FMPT 5\r") +
-      K("TOPT 7\r") + kPid + "Hi\r" + "SEEN-BY: 5020/1\r" + K("PATH: 5020/1\r") + "\0"s;
+      K("MSGID: 2:5020/1.5 1234ABCD\r") + kPid +  // an echomail: no INTL, FMPT or TOPT
+      "Hi\r" + "SEEN-BY: 5020/1\r" + K("PATH: 5020/1\r") + "\0"s;
   EXPECT_EQ(Written(*msg), expected);
 }
 
@@ -486,9 +628,10 @@ TEST(AppendThenStore, GeneratedLinesSurviveExactlyOnce) {
     EXPECT_EQ(Count(bytes, kPid), 1u) << shown;
     EXPECT_EQ(Count(bytes, "SEEN-BY: 5020/1\r"), 1u) << shown;
     EXPECT_EQ(Count(bytes, K("PATH: 5020/1\r")), 1u) << shown;
-    EXPECT_EQ(Count(bytes, K("INTL 1:234/56 2:5020/1\r")), 1u) << shown;
-    EXPECT_EQ(Count(bytes, K("FMPT 5\r")), 1u) << shown;
-    EXPECT_EQ(Count(bytes, K("TOPT 7\r")), 1u) << shown;
+    // An echomail: INTL, FMPT and TOPT route netmail, and no save adds them.
+    EXPECT_EQ(Count(bytes, K("INTL ")), 0u) << shown;
+    EXPECT_EQ(Count(bytes, K("FMPT ")), 0u) << shown;
+    EXPECT_EQ(Count(bytes, K("TOPT ")), 0u) << shown;
     EXPECT_NE(bytes.find("Hi\rMore\r\r--- tear\r"), std::string::npos) << shown;
     // Read back as a tosser would: SEEN-BY and PATH in the tail again.
     auto reread = MakeMsg(std::string(current->head()) + std::string(current->body()) +

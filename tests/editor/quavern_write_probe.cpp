@@ -9,10 +9,15 @@
 //   quavern_write_probe store <packet>  the packet loaded again, its netmail's
 //       subject and text edited in the message editor (kludges shown) and
 //       saved
+//   quavern_write_probe reply <packet>  the packet loaded again, its first
+//       two messages (the netmail and the echomail "new" writes) answered by
+//       Bob Jones at 1:234/56.7 with Reply: the template quotes the original
+//       (@QUOTE) and a line is typed at its cursor; then saved
 //
 // Exit code 0 on success; anything else names its failure on stderr.
 #include <cstdio>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -151,12 +156,49 @@ int Store(const std::string& path) {
   return 0;
 }
 
+// Reply on message `index`: the draft Reply makes, the template's text with
+// the quote, a line typed at the cursor, the first save appending it.
+bool WriteReply(int index, const std::string& typed) {
+  session.currentMsg = index;
+  std::optional<editor::ReplyDraft> draft =
+      editor::MakeReplyDraft(session, settings, editor::kQuoteWidth);
+  if (!draft) return false;
+  editor::MessageEdit& edit = draft->edit;
+  edit.attribute = edit.header.area.empty() ? 0x0001 : 0;
+  editor::TemplateFile tpl;
+  tpl.status = editor::TemplateReadStatus::Ok;
+  tpl.lines = {"Hello @TNAME!", "", "@QUOTE", "", "@POSITION", "Regards, @NAME"};
+  const editor::TemplateValues values =
+      editor::TemplateValuesOf(edit.header, settings.config, session.current());
+  const editor::NewMessageTemplate text =
+      editor::NewMessageText(tpl, values, settings.config, edit.header.origAddr, draft->quote);
+  edit.text = text.text;
+  edit.text.insert(text.cursor.value_or(0), typed);
+  return session.appendMessage(edit).stored();
+}
+
+int Reply(const std::string& path) {
+  Configure(false);
+  settings.config.name = "Bob Jones";
+  settings.config.address = packet::ParseFtnAddr("1:234/56.7");
+  settings.config.origin = "Bob's point";
+  const editor::LoadResult load = session.load(path);
+  if (!load.loaded || load.msgError != packet::msgOk) return Fail("cannot load " + path);
+  if (session.messageCount() != 2) return Fail("expected 2 messages");
+  if (!WriteReply(0, "Netmail answer typed by Bob.\r")) return Fail("replying to the netmail");
+  if (!WriteReply(1, "Echomail answer typed by Bob.\r")) return Fail("replying to the echomail");
+  const editor::SaveResult saved = session.save();
+  if (!saved.saved) return Fail("saving " + path + ": " + saved.reason);
+  return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc != 3) return Fail("usage: quavern_write_probe new|store <packet>");
+  if (argc != 3) return Fail("usage: quavern_write_probe new|store|reply <packet>");
   const std::string_view mode = argv[1];
   if (mode == "new") return New(argv[2]);
   if (mode == "store") return Store(argv[2]);
+  if (mode == "reply") return Reply(argv[2]);
   return Fail("unknown mode " + std::string(mode));
 }

@@ -12,6 +12,7 @@
 #include "messages/msg_editor.h"
 #include "messages/msg_text_view.h"
 #include "messages/msg_view_window.h"
+#include "packet/ftn.h"
 #include "shell_app_fixture.h"
 #include "windows/msg_list_box.h"
 #include "windows/msg_list_dialog.h"
@@ -86,6 +87,7 @@ class SceneResizeTest : public ShellTest {
         key(kit::kbEnter);  // OK in the header dialog
         break;
       case Scene::NewMessage:
+        settings().config.address = packet::ParseFtnAddr("2:5020/1.5");  // ours, to write from
         key(kit::kbIns);
         key(kit::kbEnter);
         break;

@@ -306,6 +306,10 @@ TEST(NewMessageTemplate, PlacesAReplysQuote) {
        {"Hi", "Bye"},
        "Hi\rBye\r" + q,
        7 + q.size()},
+      {"@QUOTE and @POSITION on one line: the cursor below the quote, the later mark unused",
+       {"Hi", "@QUOTE @POSITION", "Bye", "@POSITION"},
+       "Hi\r" + q + "Bye\r\r",
+       3 + q.size()},
       {"a second @QUOTE and a commented one give nothing",
        {"; @QUOTE", "@QUOTE", "@QUOTE", "B"},
        q + "B\r",
@@ -322,6 +326,12 @@ TEST(NewMessageTemplate, PlacesAReplysQuote) {
   const auto plain = editor::ExpandNewMessageTemplate({"Hi", "@QUOTE", "Bye"}, sampleValues());
   EXPECT_EQ(plain.text, "Hi\rBye\r");
   EXPECT_FALSE(plain.cursor);
+  // Its "@POSITION" still places the cursor, where the line would have been.
+  const auto placed =
+      editor::ExpandNewMessageTemplate({"Hi", "@QUOTE @POSITION", "Bye"}, sampleValues());
+  EXPECT_EQ(placed.text, "Hi\rBye\r");
+  ASSERT_TRUE(placed.cursor);
+  EXPECT_EQ(*placed.cursor, 3u);
 }
 
 TEST(SaveTemplate, WritesOnlyTheSaveLines) {

@@ -1,6 +1,7 @@
 // The message editor and a new message in a real terminal (tmux): editing a
 // message's header and text and writing a new netmail from a template, each
 // saved into the packet and checked byte for byte with the packet library.
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -8,6 +9,7 @@
 #include "packet/file_stream.h"
 #include "packet/ftn.h"
 #include "packet/memory_stream.h"
+#include "packet/msg_text.h"
 #include "packet/packet.h"
 #include "quavern_term_fixture.h"
 
@@ -31,6 +33,36 @@ testutil::Bytes Stored(const packet::TPktMsg& m) {
 
 bool StartsWith(std::string_view s, std::string_view prefix) {
   return s.substr(0, prefix.size()) == prefix;
+}
+
+// Two echomails as a hub's packet brings them: CR LF line ends, a paragraph
+// of one line longer than the editor is wide, a tab, no INTL, FMPT or TOPT
+// although the author is a point.
+const std::string kParagraph =
+    "Die Ostertreffen der letzten Jahre waren immer gut besucht, dieses Jahr wird es "
+    "vermutlich eher gegen Ende April.";
+
+void WriteEchomailPacket(const fs::path& p) {
+  auto pkt = packet::TPacket::FromHeader(packet::NewHeader({.orig = {2, 5020, 100, 0, ""},
+                                                            .dest = {2, 5020, 200, 0, ""},
+                                                            .when = {2026, 12, 13, 9, 5, 7}}));
+  for (const char* who : {"Ann Author", "Bert Author"}) {
+    pkt->Messages.push_back(packet::BuildMsg(
+        {.origNode = 100,
+         .destNode = 200,
+         .origNet = 5020,
+         .destNet = 5020,
+         .date = "13 Dec 26  09:05:07",
+         .toName = "All",
+         .fromName = who,
+         .subject = "Ostern"},
+        "AREA:NET.CHAT\r\n\x01MSGID: 2:5020/100.5 1a2b3c4d\r\nHallo zusammen,\r\n\r\n" +
+            kParagraph +
+            "\r\n\tMit Tab\r\nGruss\r\n--- tear\r\n * Origin: here (2:5020/100.5)\r\n"
+            "SEEN-BY: 5020/100 200\r\n\x01PATH: 5020/100\r\n"));
+  }
+  packet::FileStream out(p.string(), packet::OpenMode::Create);
+  ASSERT_TRUE(pkt->Store(out) && out.close());
 }
 
 }  // namespace
@@ -209,6 +241,15 @@ TEST_F(MsgEditorTerm, ReplyToTheMessageShownInTheViewer) {
   ASSERT_TRUE(t->waitForText("Vasily Pupkin")) << t->screen();
   ASSERT_TRUE(t->waitForText("2:5020/100.5")) << t->screen();
   t->key("Enter");
+  // No address of ours is configured: a box says why, then the Configuration
+  // dialog takes it.
+  ASSERT_TRUE(t->waitForText("Your address is not set")) << t->screen();
+  t->key("Enter");
+  ASSERT_TRUE(t->waitForText("Your Address:")) << t->screen();
+  t->key("Tab");
+  t->text("2:5020/200");
+  ASSERT_TRUE(t->waitForText("2:5020/200")) << t->screen();
+  t->key("Enter");
   ASSERT_TRUE(t->waitForText("New Message")) << t->screen();
   ASSERT_TRUE(t->waitForText(" VP> Hello, Ivan!")) << t->screen();
   ASSERT_TRUE(t->waitForText(" IP>> What init string do you use for the ZyXEL?")) << t->screen();
@@ -227,11 +268,60 @@ TEST_F(MsgEditorTerm, ReplyToTheMessageShownInTheViewer) {
   EXPECT_EQ(m.toName(), "Vasily Pupkin");
   EXPECT_EQ(m.subject(), "Re: modem settings");
   EXPECT_EQ(m.dest(), packet::ParseFtnAddr("2:5020/100.5"));
+  EXPECT_TRUE(StartsWith(m.head(), "\x01MSGID: 2:5020/200 ")) << m.head();
   EXPECT_NE(std::string(m.head()).find("\r\x01REPLY: 2:5020/100.5 1a2b3c4d\r"), std::string::npos)
       << m.head();
   EXPECT_TRUE(StartsWith(m.body(), " VP> Hello, Ivan!\r\r IP>> What init string")) << m.body();
   EXPECT_NE(std::string(m.body()).find(" VP> Best regards, Vasily.\rThanks.\r"), std::string::npos)
       << m.body();
+}
+
+// Storing keeps what the user did not touch: an echomail opened with F4,
+// left with OK and stored with F2 keeps every byte; in another one a line
+// is changed, and only that line is: the long paragraph stays one line, the
+// CR LF line ends and the tab stay, and no INTL, FMPT or TOPT is added.
+TEST_F(MsgEditorTerm, StoringKeepsTheBytesTheUserDidNotTouch) {
+  const fs::path p = dir / "echo.pkt";
+  WriteEchomailPacket(p);
+  const auto original = LoadFile(p);
+  ASSERT_NE(original, nullptr);
+  ASSERT_EQ(original->Messages.size(), 2u);
+
+  auto t = start("echo.pkt");
+  ASSERT_TRUE(t->waitForText(" 1/2 ")) << t->screen();
+  t->key("F4");
+  ASSERT_TRUE(t->waitForText("Attributes")) << t->screen();
+  t->key("Enter");
+  ASSERT_TRUE(t->waitForText("Hallo zusammen,")) << t->screen();
+  ASSERT_TRUE(t->waitForText("gegen Ende April.")) << t->screen();  // wrapped on screen
+  t->key("F2");
+  t->key("Escape");
+  ASSERT_TRUE(t->waitForText("Header information")) << t->screen();
+  t->key("Down");
+  ASSERT_TRUE(t->waitForText(" 2/2 ")) << t->screen();
+  t->key("F4");
+  ASSERT_TRUE(t->waitForText("Attributes")) << t->screen();
+  t->key("Enter");
+  ASSERT_TRUE(t->waitForText("Hallo zusammen,")) << t->screen();
+  t->text("Hi! ");
+  ASSERT_TRUE(t->waitForText("Hi! Hallo zusammen,")) << t->screen();
+  t->key("F2");
+  t->key("Escape");
+  ASSERT_TRUE(t->waitForText("Header information")) << t->screen();
+  saveAndQuit(*t);
+
+  const auto saved = LoadFile(p);
+  ASSERT_NE(saved, nullptr);
+  ASSERT_EQ(saved->Messages.size(), 2u);
+  EXPECT_EQ(Stored(*saved->Messages[0]), Stored(*original->Messages[0]));
+  testutil::Bytes expected = Stored(*original->Messages[1]);
+  const std::string line = "Hallo zusammen,\r\n";
+  const auto at = std::search(expected.begin(), expected.end(), line.begin(), line.end());
+  ASSERT_NE(at, expected.end());
+  const std::string edited = "Hi! Hallo zusammen,\r";
+  expected.insert(expected.erase(at, at + static_cast<long>(line.size())), edited.begin(),
+                  edited.end());
+  EXPECT_EQ(Stored(*saved->Messages[1]), expected);
 }
 
 TEST_F(MsgEditorTerm, ClosingWithChangesAsksAndCancelKeepsTheText) {
