@@ -45,7 +45,8 @@ void EditMessage(PacketSession& session, Settings& settings, SceneFlags& scene) 
   draft.header = FillMsgHeaderData(msg);
   draft.attribute = msg.attribute();
   draft.kludgesShown = settings.option(cfShowKludges);
-  auto dialog = std::make_unique<TMsgHeaderDialog>("Message #" + n, draft.attribute);
+  draft.charset = &packet::CharsetOf(msg, settings.charsets);
+  auto dialog = std::make_unique<TMsgHeaderDialog>("Message #" + n, draft.attribute, draft.charset);
   dialog->fromLine->Select();
 
   // The buffer holds the text shown (the body, and the head and tail when
@@ -85,6 +86,7 @@ void EditMessage(PacketSession& session, Settings& settings, SceneFlags& scene) 
       draft.header, "Message #" + n + "/" + std::to_string(session.messageCount()));
   box.attrText = packet::AttrText(draft.attribute);
   box.deleted = msg.deleted();
+  box.set = draft.charset;
   ShowEditorScene(std::make_unique<TMsgHeaderBox>(box), std::move(window), scene);
 }
 

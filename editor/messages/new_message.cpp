@@ -58,7 +58,7 @@ void SetOwnFields(MessageEdit& draft, const Settings& settings) {
 void WriteMessage(PacketSession& session, Settings& settings, SceneFlags& scene, MessageEdit draft,
                   std::optional<std::string_view> quote) {
   const std::string n = std::to_string(session.messageCount() + 1);
-  auto dialog = std::make_unique<TMsgHeaderDialog>("Message #" + n, draft.attribute);
+  auto dialog = std::make_unique<TMsgHeaderDialog>("Message #" + n, draft.attribute, draft.charset);
   dialog->toLine->Select();
   CloseDesktopWindows(scene);
   kit::deskTop->Insert(MakeAttributeListWindow(scene));
@@ -77,6 +77,7 @@ void WriteMessage(PacketSession& session, Settings& settings, SceneFlags& scene,
   MsgHeaderBoxValues box = HeaderBoxValuesOf(draft.header, "New Message");
   if (!quote) box.area.clear();  // the new message's box names no area; a reply's does
   box.attrText = packet::AttrText(draft.attribute);
+  box.set = draft.charset;
   auto window = std::make_unique<TNewMsgWindow>(kit::TRect(-1, 6, 80, 24), "", 0, kNewMsgBufSize,
                                                 session, scene, std::move(draft));
   window->flags = kit::wfClose;
@@ -90,6 +91,9 @@ void NewMessage(PacketSession& session, Settings& settings, SceneFlags& scene) {
   if (!kit::deskTop || !session.hasPacket()) return;
   MessageEdit draft;
   SetOwnFields(draft, settings);
+  // A new message is written in the set of messages without CHRS.
+  draft.charset =
+      settings.charsets.fallback ? settings.charsets.fallback : packet::CharsetByName("CP437");
   WriteMessage(session, settings, scene, std::move(draft), std::nullopt);
 }
 
@@ -103,6 +107,8 @@ void ReplyMessage(PacketSession& session, Settings& settings, SceneFlags& scene)
   const packet::ReplyFields fields = packet::MakeReplyFields(*original, zone);
   MessageEdit draft;
   SetOwnFields(draft, settings);
+  // A reply quotes the original's bytes, so it is written in the original's set.
+  draft.charset = &packet::CharsetOf(*original, settings.charsets);
   draft.header.to = fields.toName;
   draft.header.subject = fields.subject;
   draft.header.area = fields.area;

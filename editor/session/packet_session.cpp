@@ -1,5 +1,7 @@
 #include "session/packet_session.h"
 
+#include "session/msg_charset.h"
+
 #include <cstring>
 #include <filesystem>
 #include <new>
@@ -251,6 +253,7 @@ StoreResult PacketSession::appendMessage(const MessageEdit& edit) {
     auto msg = BuildAppendedMsg(edit.header, edit.attribute, edit.text, packet::FtnDateText(),
                                 packet::NewMsgSerial(), edit.replyLine);
     if (!msg) return {StoreError::NoMemory};
+    if (edit.charset) NameCharsetOfNewMsg(*msg, *edit.charset);
     packet_->Messages.push_back(std::move(msg));
   } catch (const std::bad_alloc&) {
     return {StoreError::NoMemory};

@@ -170,6 +170,7 @@ std::string HintText(std::uint16_t helpCtx, bool monoMode) {
 }
 
 std::string TEditorStatusLine::Hint(std::uint16_t aHelpCtx) {
+  if (!note_.empty()) return note_;
   return HintText(aHelpCtx, settings_.monoMode);
 }
 
@@ -177,8 +178,19 @@ std::string TEditorStatusLine::Hint(std::uint16_t aHelpCtx) {
 // last idle pass: keys typed quickly arrive with no idle pass between them,
 // and Esc Esc in a menu must do the same at any typing speed.
 void TEditorStatusLine::HandleEvent(kit::TEvent& event) {
-  if (event.what & (kit::evKeyDown | kit::evMouseDown))
+  if (event.what == kit::evBroadcast && event.message.command == cmStatusNote &&
+      event.message.infoPtr) {
+    note_ = *static_cast<const std::string*>(event.message.infoPtr);
+    DrawView();
+    return;
+  }
+  if (event.what & (kit::evKeyDown | kit::evMouseDown)) {
     menuActive_ = kit::menuBar && kit::menuBar->GetState(kit::sfFocused);
+    if (!note_.empty()) {
+      note_.clear();
+      DrawView();
+    }
+  }
   kit::TStatusLine::HandleEvent(event);
 }
 

@@ -31,6 +31,7 @@ class TEditorStatusLine : public kit::TStatusLine {
       : kit::TStatusLine(bounds, EditorStatusDefs()),
         settings_(settings),
         menuActive_(menuActive) {}
+  // A note (cmStatusNote) while there is one, else the context's hint.
   std::string Hint(std::uint16_t aHelpCtx) override;
   // Sees every key first (and clicks on the line), before it may become a
   // command such as close; notes then whether the menu had the focus.
@@ -39,6 +40,7 @@ class TEditorStatusLine : public kit::TStatusLine {
  private:
   const Settings& settings_;
   bool& menuActive_;
+  std::string note_;
 };
 
 }  // namespace editor
