@@ -52,7 +52,10 @@ void EditMessage(PacketSession& session, Settings& settings, SceneFlags& scene) 
   // The buffer holds the text shown (the body, and the head and tail when
   // kludges are shown) with room to spare, so no part of a long message is
   // ever refused and then lost by a save.
-  const std::string text = EditorTextOf(msg, draft.kludgesShown, settings.option(cfCrByWords));
+  // The word wrap lays lines out by bytes; a UTF-8 message keeps its lines as they are, so
+  // that no line is cut inside a character.
+  const std::string text = EditorTextOf(msg, draft.kludgesShown,
+                                        settings.option(cfCrByWords) && !draft.charset->isUtf8());
   auto window = std::make_unique<TMsgEditWindow>(
       kit::TRect(-1, 6, 80, 24), "", 0, std::max(text.size(), msg.body().size()) + kEditRoom,
       session, scene, draft, index);

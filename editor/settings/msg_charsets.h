@@ -19,10 +19,10 @@ inline constexpr const char* kDetectUtf8Env = "QUAVERN_DETECT_UTF8";
 
 // Where the rule comes from, as the program met it at start.
 struct MsgCharsetSources {
-  std::string fileText;        // CHARSET.CFG's text ("" when there is none)
-  std::string charsetEnv;      // QUAVERN_MSG_CHARSET
-  std::string detectEnv;       // QUAVERN_DETECT_UTF8
-  std::string screenCodePage;  // QUAVERN_CODEPAGE
+  std::string fileText{};        // CHARSET.CFG's text ("" when there is none)
+  std::string charsetEnv{};      // QUAVERN_MSG_CHARSET
+  std::string detectEnv{};       // QUAVERN_DETECT_UTF8
+  std::string screenCodePage{};  // QUAVERN_CODEPAGE
 };
 
 // The rule those sources give, and a line for each value that was not understood (an

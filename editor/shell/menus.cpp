@@ -2,6 +2,7 @@
 
 #include "commands.h"
 #include "kit/commands.h"
+#include "kit/draw_buffer.h"
 #include "kit/keys.h"
 #include "kit/program.h"
 
@@ -170,8 +171,19 @@ std::string HintText(std::uint16_t helpCtx, bool monoMode) {
 }
 
 std::string TEditorStatusLine::Hint(std::uint16_t aHelpCtx) {
-  if (!note_.empty()) return note_;
   return HintText(aHelpCtx, settings_.monoMode);
+}
+
+void TEditorStatusLine::Draw() {
+  if (note_.empty()) {
+    kit::TStatusLine::Draw();
+    return;
+  }
+  const std::uint8_t color = MapColor(1);
+  kit::TDrawBuffer b;
+  b.moveChar(0, ' ', color, size.x);
+  b.moveStr(1, note_, color);
+  WriteLine(0, 0, size.x, 1, b);
 }
 
 // Whether a key was meant for the menu is decided when it comes, not at the

@@ -31,8 +31,9 @@ class TEditorStatusLine : public kit::TStatusLine {
       : kit::TStatusLine(bounds, EditorStatusDefs()),
         settings_(settings),
         menuActive_(menuActive) {}
-  // A note (cmStatusNote) while there is one, else the context's hint.
   std::string Hint(std::uint16_t aHelpCtx) override;
+  // A note (cmStatusNote) takes the whole line until the next key or click.
+  void Draw() override;
   // Sees every key first (and clicks on the line), before it may become a
   // command such as close; notes then whether the menu had the focus.
   void HandleEvent(kit::TEvent& event) override;
