@@ -102,6 +102,18 @@ class WriteOutTest : public edtest::UiTest {
     backend.pushText(p.string());
     backend.pushKey(kit::kbEnter);
   }
+  // LPT1 opened on an "lp" of our own that appends what it reads to the file "printed".
+  bool openSpooler() {
+    const fs::path bin = dir / "bin";
+    fs::create_directories(bin);
+    writeText(bin / "lp", "#!/bin/sh\n/bin/cat >> '" + (dir / "printed").string() + "'\n");
+    ::chmod((bin / "lp").c_str(), 0755);
+    const std::string oldPath = std::getenv("PATH") ? std::getenv("PATH") : "/usr/bin:/bin";
+    ::setenv("PATH", bin.c_str(), 1);
+    const bool opened = settings().printer.open("LPT1");
+    ::setenv("PATH", oldPath.c_str(), 1);
+    return opened;
+  }
   testutil::TempDir dir;
   editor::TSaveNameRecord saveName;
 };
@@ -458,15 +470,7 @@ TEST(WriteOutToFile, OnlyRegularFiles) {
 // ---- printer ------------------------------------------------------------------------
 
 TEST_F(WriteOutTest, PrintGoesToTheSpoolerWithCrLf) {
-  const fs::path bin = dir / "bin";
-  fs::create_directory(bin);
-  writeText(bin / "lp", "#!/bin/sh\n/bin/cat >> '" + (dir / "printed").string() + "'\n");
-  ::chmod((bin / "lp").c_str(), 0755);
-  const std::string oldPath = std::getenv("PATH") ? std::getenv("PATH") : "/usr/bin:/bin";
-  ::setenv("PATH", bin.c_str(), 1);
-  const bool opened = settings().printer.open("LPT1");
-  ::setenv("PATH", oldPath.c_str(), 1);
-  ASSERT_TRUE(opened);
+  ASSERT_TRUE(openSpooler());
   editor::PrintMsgCommand(session(), settings());
   EXPECT_EQ(readText(dir / "printed"), kHeader + kPrintBody);
   // With kludges: head and tail too, Ctrl+A as "@", SEEN-BY as it is.
@@ -554,15 +558,7 @@ TEST_F(WriteOutTest, AMessageOfAnotherSetGoesOutInUtf8ButToFilesAsItIs) {
   EXPECT_NE(backend.clipboard().find("J\xc3\xbcrgen"), std::string::npos);
   editor::SetAppClipboard(nullptr);
 
-  const fs::path bin = dir / "bin";
-  fs::create_directory(bin);
-  writeText(bin / "lp", "#!/bin/sh\n/bin/cat >> '" + (dir / "printed").string() + "'\n");
-  ::chmod((bin / "lp").c_str(), 0755);
-  const std::string oldPath = std::getenv("PATH") ? std::getenv("PATH") : "/usr/bin:/bin";
-  ::setenv("PATH", bin.c_str(), 1);
-  const bool opened = settings().printer.open("LPT1");
-  ::setenv("PATH", oldPath.c_str(), 1);
-  ASSERT_TRUE(opened);
+  ASSERT_TRUE(openSpooler());
   const std::string oldLocale = std::setlocale(LC_CTYPE, nullptr);
   if (!std::setlocale(LC_CTYPE, "C.UTF-8")) GTEST_SKIP() << "no C.UTF-8 locale";
   editor::PrintMsgCommand(session(), settings());

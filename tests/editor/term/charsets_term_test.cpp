@@ -117,10 +117,24 @@ class CharsetsTerm : public QuavernTerm {
     ASSERT_TRUE(t.waitForText("Do you want to save your changes in")) << t.screen();
     t.key("y");
     ASSERT_TRUE(t.waitForNoText("Do you want")) << t.screen();
+    quit(t);
+  }
+
+  // Closes the packet window and quits.
+  void quit(TmuxSession& t) {
     t.key("M-x");
     ASSERT_TRUE(t.waitForNoText("Header information")) << t.screen();
     t.key("M-x");
     confirmExit(t);
+  }
+
+  // Closes the packet window, quits, and finds the packet file as it was written.
+  void quitUnchanged(TmuxSession& t) {
+    quit(t);
+    const auto after = LoadFile(dir / "mixed.pkt");
+    ASSERT_NE(after, nullptr);
+    for (std::size_t i = 0; i < 5; ++i)
+      EXPECT_EQ(Stored(*after->Messages[i]), Stored(*original->Messages[i])) << i;
   }
 
   std::unique_ptr<packet::TPacket> original;
@@ -153,16 +167,7 @@ TEST_F(CharsetsTerm, EachMessageShowsItsOwnLettersInTheListAndTheViewer) {
   }
   t->key("Escape");
   ASSERT_TRUE(t->waitForNoText("日本語")) << t->screen();
-  t->key("M-x");
-  ASSERT_TRUE(t->waitForNoText("Header information")) << t->screen();
-  t->key("M-x");
-  confirmExit(*t);
-
-  // Viewing changed nothing: the packet is as it was written.
-  const auto after = LoadFile(dir / "mixed.pkt");
-  ASSERT_NE(after, nullptr);
-  for (std::size_t i = 0; i < 5; ++i)
-    EXPECT_EQ(Stored(*after->Messages[i]), Stored(*original->Messages[i])) << i;
+  quitUnchanged(*t);  // viewing changed nothing
 }
 
 TEST_F(CharsetsTerm, TypedCharactersAreStoredInTheMessagesSetAndOthersRefused) {
@@ -220,14 +225,7 @@ TEST_F(CharsetsTerm, AnUnchangedMessageLeftFromTheEditorStaysByteForByte) {
     ASSERT_TRUE(t->waitForText("Header information")) << t->screen();
     EXPECT_EQ(t->screen().find("Do you want save changes?"), std::string::npos);
   }
-  t->key("M-x");
-  ASSERT_TRUE(t->waitForNoText("Header information")) << t->screen();
-  t->key("M-x");
-  confirmExit(*t);
-  const auto after = LoadFile(dir / "mixed.pkt");
-  ASSERT_NE(after, nullptr);
-  for (std::size_t i = 0; i < 5; ++i)
-    EXPECT_EQ(Stored(*after->Messages[i]), Stored(*original->Messages[i])) << i;
+  quitUnchanged(*t);
 }
 
 // Find message takes the text as typed on the UTF-8 terminal, letters the screen's code
@@ -260,8 +258,5 @@ TEST_F(CharsetsTerm, FindMatchesTypedCharactersInEverySet) {
     ASSERT_TRUE(t->waitForText(c.found)) << t->screen();
     EXPECT_EQ(t->screen().find("Not found"), std::string::npos) << t->screen();
   }
-  t->key("M-x");
-  ASSERT_TRUE(t->waitForNoText("Header information")) << t->screen();
-  t->key("M-x");
-  confirmExit(*t);
+  quitUnchanged(*t);
 }
