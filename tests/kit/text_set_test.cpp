@@ -45,22 +45,29 @@ TEST(TextSetEditing, StepsAndColumnsGoByWholeCharacters) {
 }
 
 TEST(TextSetEditing, DeletingAndOverwritingTakeWholeCharacters) {
-  kit::EditModel back = Utf8Model(kText, 4);
-  back.backspace();
-  EXPECT_EQ(back.text(),
-            "a\xff"
-            "b");
-  kit::EditModel del = Utf8Model(kText, 1);
-  del.deleteChar();
-  EXPECT_EQ(del.text(),
-            "a\xff"
-            "b");
-  // The bad byte is a character of its own and is kept when its neighbours go.
-  kit::EditModel bad = Utf8Model(kText, 4);
-  bad.deleteChar();
-  EXPECT_EQ(bad.text(),
-            "a\xe6\x97\xa5"
-            "b");
+  const struct {
+    std::size_t cursor;
+    bool backspace;  // else Del
+    std::string left;
+  } cases[] = {
+      {4, true,
+       "a\xff"
+       "b"},  // Backspace after "日": its three bytes
+      {1, false,
+       "a\xff"
+       "b"},  // Del on "日"
+      {4, false,
+       "a\xe6\x97\xa5"
+       "b"},  // the bad byte is a character of its own
+  };
+  for (const auto& c : cases) {
+    kit::EditModel m = Utf8Model(kText, c.cursor);
+    if (c.backspace)
+      m.backspace();
+    else
+      m.deleteChar();
+    EXPECT_EQ(m.text(), c.left) << c.cursor << c.backspace;
+  }
   kit::EditModel over = Utf8Model(kText, 1);
   over.overwrite = true;
   ASSERT_TRUE(over.typeBytes("\xc3\xb1"));  // "ñ" over "日"
