@@ -56,6 +56,8 @@ inline constexpr std::uint16_t cmReplyMsg = 12330;
 inline constexpr std::uint16_t cmFindMsg = 12331;
 inline constexpr std::uint16_t cmFindNext = 12332;
 inline constexpr std::uint16_t cmFindPrev = 12333;
+// Broadcast with a std::string: the status line shows it as its hint until the next key.
+inline constexpr std::uint16_t cmStatusNote = 12334;
 
 // Help contexts of menu entries and the status line's modifier contexts.
 inline constexpr std::uint16_t hcAbout = 0x4000;

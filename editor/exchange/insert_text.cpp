@@ -1,5 +1,9 @@
 #include "exchange/insert_text.h"
 
+#include <optional>
+
+#include "kit/text_set.h"
+
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -135,6 +139,25 @@ InsertClipboardResult InsertClipboardInto(kit::TEditor& editor, kit::SystemClipb
   // Measured here, so that the editor's own box never comes up while the
   // desktop is locked; a text that cannot fit is not read to its end.
   const std::size_t room = freeRoom(editor);
+  if (const kit::TextSet* set = editor.textSet()) {
+    // Message text of its own set: the clipboard's characters written in it. A UTF-8
+    // character takes up to four bytes, and a set's as many or fewer.
+    kit::ClipboardText read = clipboard.readUtf8(room * 4);
+    if (read.tooLarge) return InsertClipboardResult::TooLarge;
+    if (!read.text) return InsertClipboardResult::NoText;
+    const std::string_view utf8 = std::string_view(*read.text).substr(0, read.text->find('\0'));
+    if (utf8.empty()) return InsertClipboardResult::NoText;
+    char32_t refused = 0;
+    const std::optional<std::string> bytes =
+        kit::MoveText(utf8, &kit::Utf8TextSet(), set, *kit::DefaultCodePage(), &refused);
+    if (!bytes) {
+      if (editor.onCharRefused) editor.onCharRefused(refused);
+      return InsertClipboardResult::NotInSet;
+    }
+    if (bytes->size() > room) return InsertClipboardResult::TooLarge;
+    return editor.InsertBuffer(*bytes, false, false) ? InsertClipboardResult::Inserted
+                                                     : InsertClipboardResult::TooLarge;
+  }
   kit::ClipboardText read = clipboard.readText(room);
   if (read.tooLarge) return InsertClipboardResult::TooLarge;
   if (!read.text) return InsertClipboardResult::NoText;

@@ -45,10 +45,11 @@ enum class InsertClipboardResult {
   Inserted,
   NoText,    // the clipboard holds no text (or only a NUL at its start)
   TooLarge,  // more than the editor can take: nothing inserted
+  NotInSet,  // a character the text's set cannot hold (told through onCharRefused)
 };
 
-// Inserts the clipboard's text (converted to the screen's code page, up to
-// a NUL) bare at the cursor. Shows no message.
+// Inserts the clipboard's text (converted to the screen's code page, or for an editor
+// with a TextSet to that set, up to a NUL) bare at the cursor. Shows no message.
 InsertClipboardResult InsertClipboardInto(kit::TEditor& editor, kit::SystemClipboard& clipboard);
 
 // Scrolls so that column 1 is at the left edge and the line 9 lines above

@@ -1,5 +1,7 @@
 #include "exchange/write_out.h"
 
+#include <langinfo.h>
+
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -22,6 +24,11 @@
 namespace editor {
 
 namespace {
+
+bool LocaleIsUtf8() {
+  const char* codeset = ::nl_langinfo(CODESET);
+  return codeset && (std::string_view(codeset) == "UTF-8" || std::string_view(codeset) == "utf8");
+}
 
 // What the three targets write from: the message, its header record as the
 // viewer fills it, the settings and the template's lines. A template that is
@@ -142,9 +149,16 @@ void PrintMsgCommand(const PacketSession& session, Settings& settings) {
   if (!msg) return;
   // The Printer button is grey while no printer is open; the command may
   // still come by another road.
-  if (!settings.printer.isOpen() ||
-      !settings.printer.print(WriteOutText(sourceFor(*msg, settings), WriteOutTarget::Printer)))
+  if (!settings.printer.isOpen()) {
     ErrorBox(kPrintErrorText);
+    return;
+  }
+  std::string out = WriteOutText(sourceFor(*msg, settings), WriteOutTarget::Printer);
+  // A spooler or a command on a UTF-8 system reads characters; a file named as the
+  // printer keeps the message's bytes, as every file does.
+  if (PrinterKindOf(settings.printer.name()) != PrinterKind::Path && LocaleIsUtf8())
+    out = packet::CharsetOf(*msg, settings.charsets).toUtf8(out);
+  if (!settings.printer.print(out)) ErrorBox(kPrintErrorText);
 }
 
 void CopyClipboardCommand(const PacketSession& session, const Settings& settings) {
@@ -152,7 +166,14 @@ void CopyClipboardCommand(const PacketSession& session, const Settings& settings
   if (!msg) return;
   // A clipboard that cannot be reached is not reported: the copy kept
   // inside the program has the text all the same.
-  AppClipboard().setText(WriteOutText(sourceFor(*msg, settings), WriteOutTarget::Clipboard));
+  const std::string out = WriteOutText(sourceFor(*msg, settings), WriteOutTarget::Clipboard);
+  // The clipboard takes characters: a message in the screen's code page goes through it as
+  // the program's own text does; another from its own set.
+  const packet::Charset& set = packet::CharsetOf(*msg, settings.charsets);
+  if (&set == settings.screenCharset)
+    AppClipboard().setText(out);
+  else
+    AppClipboard().setUtf8(set.toUtf8(out));
 }
 
 }  // namespace editor

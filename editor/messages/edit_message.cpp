@@ -45,8 +45,11 @@ void EditMessage(PacketSession& session, Settings& settings, SceneFlags& scene) 
   draft.header = FillMsgHeaderData(msg);
   draft.attribute = msg.attribute();
   draft.kludgesShown = settings.option(cfShowKludges);
-  draft.crByWords = settings.option(cfCrByWords);
-  auto dialog = std::make_unique<TMsgHeaderDialog>("Message #" + n, draft.attribute);
+  draft.charset = &packet::CharsetOf(msg, settings.charsets);
+  // The word wrap lays lines out by bytes; a UTF-8 message keeps its lines as they are, so
+  // that no line is cut inside a character.
+  draft.crByWords = settings.option(cfCrByWords) && !draft.charset->isUtf8();
+  auto dialog = std::make_unique<TMsgHeaderDialog>("Message #" + n, draft.attribute, draft.charset);
   dialog->fromLine->Select();
 
   // The buffer holds the text shown (the body, and the head and tail when
@@ -86,6 +89,7 @@ void EditMessage(PacketSession& session, Settings& settings, SceneFlags& scene) 
       draft.header, "Message #" + n + "/" + std::to_string(session.messageCount()));
   box.attrText = packet::AttrText(draft.attribute);
   box.deleted = msg.deleted();
+  box.set = draft.charset;
   ShowEditorScene(std::make_unique<TMsgHeaderBox>(box), std::move(window), scene);
 }
 

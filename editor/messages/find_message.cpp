@@ -14,6 +14,7 @@
 #include "kit/msgbox.h"
 #include "kit/program.h"
 #include "kit/static_text.h"
+#include "kit/text_set.h"
 #include "messages/msg_view_window.h"
 #include "session/packet_session.h"
 #include "windows/msg_list_box.h"
@@ -58,6 +59,7 @@ std::unique_ptr<kit::TDialog> MakeFindMsgDialog() {
   auto d = std::make_unique<kit::TDialog>(TRect(0, 0, 54, 13), "Find message");
   d->options |= kit::ofCentered;
   auto* line = d->Insert(std::make_unique<kit::TInputLine>(TRect(3, 2, 48, 3), kFindTextMax));
+  line->textSet = &kit::Utf8TextSet();
   d->Insert(std::make_unique<kit::TLabel>(TRect(2, 1, 17, 2), "~T~ext to find", line));
   d->Insert(std::make_unique<kit::THistory>(TRect(48, 2, 51, 3), line, hlFindMsgText));
   auto* where = d->Insert(std::make_unique<kit::TCheckBoxes>(
@@ -75,7 +77,8 @@ std::unique_ptr<kit::TDialog> MakeFindMsgDialog() {
   return d;
 }
 
-void FindMessageCommand(PacketSession& session, FindState& state, FindStep step) {
+void FindMessageCommand(PacketSession& session, FindState& state, FindStep step,
+                        const packet::CharsetRule& charsets) {
   if (!session.hasMessages()) return;
   if (step == FindStep::Ask || !state.asked) {
     FindMsgRecord record = ToRecord(state.query);
@@ -83,7 +86,7 @@ void FindMessageCommand(PacketSession& session, FindState& state, FindStep step)
     state.query = FromRecord(record);
     state.asked = true;
   }
-  const packet::MsgFinder finder(state.query);
+  const packet::MsgFinder finder(state.query, charsets);
   if (finder.empty()) return;
   const auto direction = step == FindStep::Previous ? packet::SearchDirection::Backward
                                                     : packet::SearchDirection::Forward;

@@ -39,7 +39,7 @@ static_assert(sizeof(FindMsgRecord) == 89);
 FindMsgRecord ToRecord(const packet::MsgQuery& q);
 packet::MsgQuery FromRecord(const FindMsgRecord& r);
 
-// "Find message", centred: the input line with its history, the two groups
+// "Find message", centred: the input line (UTF-8 text) with its history, the two groups
 // of check boxes, OK and Cancel.
 std::unique_ptr<kit::TDialog> MakeFindMsgDialog();
 
@@ -52,8 +52,10 @@ enum class FindStep : std::uint8_t {
 // Runs one step of finding: moves the session's current message to the one
 // found, shows it in the open list or viewer, and tells the user when the
 // search wrapped past an end of the packet (a box naming where it went on)
-// or found nothing ("Not found", nothing moved).
-void FindMessageCommand(PacketSession& session, FindState& state, FindStep step);
+// or found nothing ("Not found", nothing moved). The text is typed as characters (any
+// the terminal sends) and matched in each message's own set, as `charsets` chooses it.
+void FindMessageCommand(PacketSession& session, FindState& state, FindStep step,
+                        const packet::CharsetRule& charsets);
 
 inline constexpr const char* kNotFoundText = "Not found";
 inline constexpr const char* kWrappedForwardText = "Went on from the first message";

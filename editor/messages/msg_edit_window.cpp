@@ -12,10 +12,12 @@
 #include "kit/msgbox.h"
 #include "kit/program.h"
 #include "kit/scroll_bar.h"
+#include "kit/status_line.h"
 #include "messages/msg_editor.h"
 #include "packet/line_kind.h"
 #include "packet/pkt_msg.h"
 #include "session/msg_store.h"
+#include "windows/charset_text.h"
 #include "windows/color_text.h"
 
 namespace editor {
@@ -34,6 +36,13 @@ std::string CharCodeText(std::uint8_t c) {
   std::snprintf(buf, sizeof buf, "[%-3u 0x%02X]", static_cast<unsigned>(c),
                 static_cast<unsigned>(c));
   return buf;
+}
+
+std::string CharRefusedText(char32_t c, const packet::Charset& set) {
+  char code[16];
+  std::snprintf(code, sizeof code, "U+%04X", static_cast<unsigned>(c));
+  return std::string(code) + " cannot be written in " + std::string(set.name()) +
+         ", the message's character set";
 }
 
 TMsgEditWindow::TMsgEditWindow(const kit::TRect& bounds, std::string_view title, short number,
@@ -55,6 +64,16 @@ TMsgEditWindow::TMsgEditWindow(const kit::TRect& bounds, std::string_view title,
   charCode->growMode = kit::gfGrowLoX | kit::gfGrowHiX;
   editor = Insert(std::make_unique<TMsgEditor>(TRect(1, 1, 80, 17), hScrollBar, vScrollBar,
                                                indicator, bufSize));
+  if (draft_.charset) {
+    const packet::Charset& set = *draft_.charset;
+    editor->SetTextSet(&TextSetOf(set));
+    editor->onCharRefused = [&set](char32_t c) {
+      if (!kit::application) return;
+      kit::application->backend().beep();
+      std::string note = CharRefusedText(c, set);
+      if (kit::statusLine) kit::Message(kit::statusLine, kit::evBroadcast, cmStatusNote, &note);
+    };
+  }
 }
 
 bool TMsgEditWindow::LoadText(std::string_view text, std::size_t cursor) {

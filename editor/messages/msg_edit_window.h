@@ -113,4 +113,8 @@ std::size_t CursorAfterReload(std::string_view saved, std::size_t cursor, std::s
 // hexadecimal.
 std::string CharCodeText(std::uint8_t c);
 
+// The status line's note when a typed character is refused: the message's set cannot
+// hold it.
+std::string CharRefusedText(char32_t c, const packet::Charset& set);
+
 }  // namespace editor

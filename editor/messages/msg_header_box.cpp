@@ -1,5 +1,8 @@
 #include "messages/msg_header_box.h"
 
+#include "kit/draw_buffer.h"
+#include "session/viewer_text.h"
+
 #include "commands.h"
 #include "windows/color_text.h"
 
@@ -16,9 +19,13 @@ std::string areaLabel(const std::string& area) {
 }
 
 // On the bottom frame line, as wide as its text.
-kit::TRect areaBounds(const std::string& area) {
-  return kit::TRect(3, 5, 10 + static_cast<int>(area.size()), 6);
+kit::TRect areaBounds(const std::string& area, const packet::Charset* set) {
+  const int columns = set ? TextColumns(area, *set, kit::cellWidth) : static_cast<int>(area.size());
+  return kit::TRect(3, 5, 10 + columns, 6);
 }
+
+// The static text views for the message data of a box.
+constexpr std::uint8_t kStaticTextIndex = 6;
 
 }  // namespace
 
@@ -42,15 +49,17 @@ TMsgHeaderBox::TMsgHeaderBox(const MsgHeaderBoxValues& v)
   flags = kit::wfClose;
   using kit::TRect;
   Insert(std::make_unique<TPaletteText>(TRect(2, 1, 11, 2), kLabelIndex, "From   :"));
-  from_ = Insert(std::make_unique<kit::TStaticText>(TRect(11, 1, 40, 2), v.from));
+  from_ = Insert(std::make_unique<TMsgDataText>(TRect(11, 1, 40, 2), kStaticTextIndex, v.from));
   origAddr_ = Insert(std::make_unique<kit::TStaticText>(TRect(40, 1, 78, 2), v.origAddr));
   Insert(std::make_unique<TPaletteText>(TRect(2, 2, 11, 3), kLabelIndex, "To     :"));
-  to_ = Insert(std::make_unique<kit::TStaticText>(TRect(11, 2, 40, 3), v.to));
+  to_ = Insert(std::make_unique<TMsgDataText>(TRect(11, 2, 40, 3), kStaticTextIndex, v.to));
   destAddr_ = Insert(std::make_unique<kit::TStaticText>(TRect(40, 2, 78, 3), v.destAddr));
   Insert(std::make_unique<TPaletteText>(TRect(2, 3, 11, 4), kLabelIndex, "Subject:"));
-  subject_ = Insert(std::make_unique<kit::TStaticText>(TRect(11, 3, 78, 4), v.subject));
-  area_ =
-      Insert(std::make_unique<TPaletteText>(areaBounds(v.area), kLabelIndex, areaLabel(v.area)));
+  subject_ =
+      Insert(std::make_unique<TMsgDataText>(TRect(11, 3, 78, 4), kStaticTextIndex, v.subject));
+  area_ = Insert(
+      std::make_unique<TMsgDataText>(areaBounds(v.area, v.set), kLabelIndex, areaLabel(v.area)));
+  from_->set = to_->set = subject_->set = area_->set = v.set;
   if (v.area.empty()) area_->Hide();
   if (v.date) {
     attrText_ = Insert(std::make_unique<TPaletteText>(TRect(2, 4, 58, 5), kInfoIndex, v.attrText));
@@ -73,7 +82,8 @@ void TMsgHeaderBox::show(const MsgHeaderBoxValues& v) {
   subject_->text = v.subject;
   area_->Hide();
   area_->text = areaLabel(v.area);
-  area_->ChangeBounds(areaBounds(v.area));
+  from_->set = to_->set = subject_->set = area_->set = v.set;
+  area_->ChangeBounds(areaBounds(v.area, v.set));
   if (!v.area.empty()) area_->Show();
   attrText_->text = v.attrText;
   if (date_) date_->text = v.date.value_or(std::string()).substr(0, 20);

@@ -9,11 +9,13 @@
 #include "kit/dialog.h"
 #include "kit/static_text.h"
 #include "kit/window.h"
+#include "packet/charset.h"
 #include "session/msg_header_data.h"
 
 namespace editor {
 
 class TPaletteText;
+class TMsgDataText;
 
 struct MsgHeaderBoxValues {
   std::string title;  // "Message #3/10", "New Message"
@@ -24,6 +26,9 @@ struct MsgHeaderBoxValues {
   // Without it the attribute names take the whole width (the editor's).
   std::optional<std::string> date;
   bool deleted = false;  // " *Deleted*" on the top frame line
+  // The set the names, subject and area are written in; null: shown as the program's own
+  // text.
+  const packet::Charset* set = nullptr;
 };
 
 // The values the message header record gives (names, addresses, subject,
@@ -43,12 +48,12 @@ class TMsgHeaderBox : public kit::TDialog {
   void show(const MsgHeaderBoxValues& v);
 
  private:
-  kit::TStaticText* from_;
+  TMsgDataText* from_;
   kit::TStaticText* origAddr_;
-  kit::TStaticText* to_;
+  TMsgDataText* to_;
   kit::TStaticText* destAddr_;
-  kit::TStaticText* subject_;
-  TPaletteText* area_;
+  TMsgDataText* subject_;
+  TMsgDataText* area_;
   TPaletteText* attrText_;
   TPaletteText* date_ = nullptr;
   TPaletteText* deleted_;

@@ -1,5 +1,7 @@
 #include "messages/msg_header_dialog.h"
 
+#include "windows/charset_text.h"
+
 #include <array>
 #include <memory>
 
@@ -92,7 +94,8 @@ std::unique_ptr<kit::TInputLine> NameLine(const TRect& bounds) {
 
 }  // namespace
 
-TMsgHeaderDialog::TMsgHeaderDialog(std::string_view title, std::uint16_t& attribute)
+TMsgHeaderDialog::TMsgHeaderDialog(std::string_view title, std::uint16_t& attribute,
+                                   const packet::Charset* set)
     : kit::TDialog(TRect(0, 0, 80, 7), title), attribute_(attribute) {
   flags = kit::wfClose;
   auto* from = Insert(NameLine(TRect(12, 1, 40, 2)));
@@ -116,6 +119,8 @@ TMsgHeaderDialog::TMsgHeaderDialog(std::string_view title, std::uint16_t& attrib
                                                   kAttrNamesEntry));
   fromLine = from;
   toLine = to;
+  if (set)
+    for (kit::TInputLine* line : {from, to, subject, area}) line->textSet = &TextSetOf(*set);
 }
 
 void TMsgHeaderDialog::HandleEvent(kit::TEvent& event) {

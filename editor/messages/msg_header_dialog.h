@@ -4,6 +4,8 @@
 // the dialog; and the "Attributes" window below it that lists those keys.
 #pragma once
 
+#include "packet/charset.h"
+
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -20,8 +22,10 @@ class TTextWindow;
 class TMsgHeaderDialog : public kit::TDialog {
  public:
   // At (0,0)-(80,7), closing only, with every control (see the .cpp); it
-  // edits the attribute word `attribute`, which must outlive it.
-  TMsgHeaderDialog(std::string_view title, std::uint16_t& attribute);
+  // edits the attribute word `attribute`, which must outlive it. With a set, the names,
+  // subject and area are text of that set (typed characters stored in it).
+  TMsgHeaderDialog(std::string_view title, std::uint16_t& attribute,
+                   const packet::Charset* set = nullptr);
 
   // An attribute key flips its bit in the attribute word and shows the
   // names anew, then goes on to the dialog; Down and Up move like Tab and

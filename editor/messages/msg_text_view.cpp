@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "kit/codepage.h"
 #include "kit/draw_buffer.h"
 #include "windows/msg_window.h"
 
@@ -25,16 +26,18 @@ std::uint8_t KindColor(packet::LineKind kind) {
 }  // namespace
 
 TMsgTextView::TMsgTextView(const kit::TRect& bounds, kit::TScrollBar* aVScrollBar)
-    : kit::TScroller(bounds, nullptr, aVScrollBar) {
+    : kit::TScroller(bounds, nullptr, aVScrollBar), set_(packet::CharsetByName("CP437")) {
   growMode = kit::gfGrowHiX | kit::gfGrowHiY;
   SetLimit(0, 1);
 }
 
-void TMsgTextView::setRows(std::vector<ViewerRow> rows) {
+void TMsgTextView::setRows(std::vector<ViewerRow> rows, const packet::Charset& set) {
   rows_ = std::move(rows);
+  set_ = &set;
   mark_ = {};
   int widest = 0;
-  for (const ViewerRow& r : rows_) widest = std::max(widest, static_cast<int>(r.text.size()));
+  for (const ViewerRow& r : rows_)
+    widest = std::max(widest, TextColumns(r.text, set, kit::cellWidth));
   ++drawLock_;
   SetLimit(widest, std::max(rowCount(), 1));
   ScrollTo(0, 0);
@@ -43,15 +46,20 @@ void TMsgTextView::setRows(std::vector<ViewerRow> rows) {
   DrawView();
 }
 
-void TMsgTextView::highlight(int row, int column, int length) {
-  mark_ = {row, column, length};
+void TMsgTextView::highlight(int row, std::size_t offset, std::size_t length) {
+  if (row < 0 || row >= rowCount() || !set_) return;
+  const std::string_view bytes = rows_[static_cast<std::size_t>(row)].text;
+  if (offset > bytes.size()) return;
+  length = std::min(length, bytes.size() - offset);
+  const int column = TextColumns(bytes.substr(0, offset), *set_, kit::cellWidth);
+  mark_ = {row, column, TextColumns(bytes.substr(offset, length), *set_, kit::cellWidth)};
   // The row a third down the view when it was out of sight, the match's
   // columns within the width.
   int y = delta.y;
   if (row < delta.y || row >= delta.y + size.y) y = std::max(0, row - size.y / 3);
   int x = delta.x;
-  if (column < delta.x || column + length > delta.x + size.x)
-    x = std::max(0, column + length - size.x + 1);
+  if (column < delta.x || column + mark_.length > delta.x + size.x)
+    x = std::max(0, column + mark_.length - size.x + 1);
   if (column < x) x = column;
   ScrollTo(x, y);
   DrawView();
@@ -69,15 +77,30 @@ void TMsgTextView::Draw() {
     b.moveChar(0, ' ', normal, size.x);
     if (index < rowCount()) {
       const ViewerRow& row = rows_[static_cast<std::size_t>(index)];
-      const std::string_view shown =
-          static_cast<int>(row.text.size()) > delta.x
-              ? std::string_view(row.text).substr(static_cast<std::size_t>(delta.x))
-              : std::string_view();
+      // The bytes from the first column in sight (in UTF-8 the character that starts there
+      // or before it, drawn from its own column).
+      std::size_t from = 0;
+      int column = 0;
+      const std::string_view text = row.text;
+      if (!set_->isUtf8()) {
+        from = std::min(text.size(), static_cast<std::size_t>(delta.x));
+        column = static_cast<int>(from);
+      } else {
+        while (from < text.size() && column < delta.x) {
+          std::size_t next = from;
+          set_->next(text, next);
+          column += TextColumns(text.substr(from, next - from), *set_, kit::cellWidth);
+          from = next;
+        }
+      }
+      const std::string_view shown = text.substr(from);
       // The kind is the whole line's; scrolled sideways, what shows decides.
       const packet::LineKind kind = delta.x == 0 ? row.kind : packet::ShownLineKind(shown);
       const std::uint8_t color = MapColor(KindColor(kind));
       if (packet::IsControlLine(kind)) b.moveChar(0, ' ', color, size.x);
-      b.moveStr(0, shown, color);
+      shown_.clear();
+      for (std::size_t pos = 0; pos < shown.size();) shown_.push_back(set_->next(shown, pos));
+      b.moveText(column - delta.x, shown_, color);
       if (index == mark_.row) {
         const std::uint8_t selected = MapColor(mcSelected);
         for (int i = 0; i < mark_.length; ++i) {

@@ -4,6 +4,8 @@
 // text). Another message's rows take their place without a new view.
 #pragma once
 
+#include <cstddef>
+#include <string>
 #include <vector>
 
 #include "kit/scroller.h"
@@ -15,13 +17,13 @@ class TMsgTextView : public kit::TScroller {
  public:
   TMsgTextView(const kit::TRect& bounds, kit::TScrollBar* aVScrollBar);
 
-  // Shows `rows` from the first one; the scroll range follows them.
-  void setRows(std::vector<ViewerRow> rows);
+  // Shows `rows` (bytes of `set`, which must outlive the view) from the first one; the
+  // scroll range follows them.
+  void setRows(std::vector<ViewerRow> rows, const packet::Charset& set);
   int rowCount() const { return static_cast<int>(rows_.size()); }
-  // Marks `length` characters of row `row` from column `column` in the
-  // selected colour (a match found) and scrolls them into view; setRows
-  // clears the mark.
-  void highlight(int row, int column, int length);
+  // Marks `length` bytes of row `row` from byte `offset` in the selected colour (a match
+  // found) and scrolls them into view; setRows clears the mark.
+  void highlight(int row, std::size_t offset, std::size_t length);
 
   // The six entries of a message text view (normal, selected, tear line,
   // origin, kludges, quoted), mapped onto the owner's entries 6 to 11.
@@ -32,6 +34,8 @@ class TMsgTextView : public kit::TScroller {
 
  private:
   std::vector<ViewerRow> rows_;
+  const packet::Charset* set_ = nullptr;
+  std::u32string shown_;  // the characters of the row being drawn
   struct Mark {
     int row = -1, column = 0, length = 0;
   } mark_;

@@ -5,6 +5,7 @@
 #include "commands.h"
 #include "exchange/write_target.h"
 #include "kit/desktop.h"
+#include "kit/draw_buffer.h"
 #include "kit/keys.h"
 #include "kit/msgbox.h"
 #include "kit/program.h"
@@ -15,13 +16,15 @@
 
 namespace editor {
 
-MsgHeaderBoxValues ViewerHeaderBoxValues(const packet::TPktMsg& msg, int index, std::size_t count) {
+MsgHeaderBoxValues ViewerHeaderBoxValues(const packet::TPktMsg& msg, int index, std::size_t count,
+                                         const packet::Charset* set) {
   MsgHeaderBoxValues v =
       HeaderBoxValuesOf(FillMsgHeaderData(msg, kMsgSubjectMax),
                         "Message #" + std::to_string(index + 1) + "/" + std::to_string(count));
   v.attrText = packet::MsgAttrText(msg);
   v.date = msg.dateText().substr(0, packet::kDateField);
   v.deleted = msg.deleted();
+  v.set = set;
   return v;
 }
 
@@ -32,16 +35,19 @@ void TMsgViewWindow::bell() {
 void TMsgViewWindow::showText() {
   const packet::TPktMsg* msg = session_.current();
   if (!msg) return;
-  text->setRows(ViewerRows(*msg, settings_.option(cfShowKludges), settings_.option(cfCrByWords)));
+  set_ = &packet::CharsetOf(*msg, settings_.charsets);
+  text->setRows(ViewerRows(*msg, settings_.option(cfShowKludges), settings_.option(cfCrByWords),
+                           *set_, kit::cellWidth),
+                *set_);
 }
 
 void TMsgViewWindow::review() {
   const packet::TPktMsg* msg = session_.current();
   if (!msg) return;
-  const MsgHeaderBoxValues values =
-      ViewerHeaderBoxValues(*msg, session_.currentMsg, session_.messageCount());
   if (owner) owner->Lock();
   showText();
+  const MsgHeaderBoxValues values =
+      ViewerHeaderBoxValues(*msg, session_.currentMsg, session_.messageCount(), set_);
   if (owner)
     kit::Message(owner, kit::evBroadcast, cmShowMsgHeader,
                  const_cast<MsgHeaderBoxValues*>(&values));
@@ -71,12 +77,13 @@ void TMsgViewWindow::showFound(int index, const packet::TPktMsg& msg, const pack
   // The rows are the message's lines as laid out for the viewer: the first
   // one that holds the matched bytes holds the match (head, body and tail
   // come in that order, as the search looks).
-  const std::vector<ViewerRow> rows =
-      ViewerRows(msg, settings_.option(cfShowKludges), settings_.option(cfCrByWords));
+  const packet::Charset& set = packet::CharsetOf(msg, settings_.charsets);
+  const std::vector<ViewerRow> rows = ViewerRows(
+      msg, settings_.option(cfShowKludges), settings_.option(cfCrByWords), set, kit::cellWidth);
   for (std::size_t r = 0; r < rows.size(); ++r) {
     const std::size_t at = rows[r].text.find(bytes);
     if (at == std::string::npos) continue;
-    text->highlight(static_cast<int>(r), static_cast<int>(at), static_cast<int>(bytes.size()));
+    text->highlight(static_cast<int>(r), at, bytes.size());
     return;
   }
 }

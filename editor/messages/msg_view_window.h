@@ -58,9 +58,13 @@ class TMsgViewWindow : public TMsgWindow {
 
   PacketSession& session_;
   Settings& settings_;
+  // The set of the message shown.
+  const packet::Charset* set_ = nullptr;
 };
 
-// The header box of the viewer for message `index` of `count`.
-MsgHeaderBoxValues ViewerHeaderBoxValues(const packet::TPktMsg& msg, int index, std::size_t count);
+// The header box of the viewer for message `index` of `count`, its names, subject and area
+// in `set` (null: as the program's own text).
+MsgHeaderBoxValues ViewerHeaderBoxValues(const packet::TPktMsg& msg, int index, std::size_t count,
+                                         const packet::Charset* set = nullptr);
 
 }  // namespace editor

@@ -63,7 +63,7 @@ bool EnsureOriginAddress(TMsgHeaderData& header, Settings& settings) {
 void WriteMessage(PacketSession& session, Settings& settings, SceneFlags& scene, MessageEdit draft,
                   std::optional<std::string_view> quote) {
   const std::string n = std::to_string(session.messageCount() + 1);
-  auto dialog = std::make_unique<TMsgHeaderDialog>("Message #" + n, draft.attribute);
+  auto dialog = std::make_unique<TMsgHeaderDialog>("Message #" + n, draft.attribute, draft.charset);
   dialog->toLine->Select();
   CloseDesktopWindows(scene);
   kit::deskTop->Insert(MakeAttributeListWindow(scene));
@@ -83,6 +83,7 @@ void WriteMessage(PacketSession& session, Settings& settings, SceneFlags& scene,
   MsgHeaderBoxValues box = HeaderBoxValuesOf(draft.header, "New Message");
   if (!quote) box.area.clear();  // the new message's box names no area; a reply's does
   box.attrText = packet::AttrText(draft.attribute);
+  box.set = draft.charset;
   auto window = std::make_unique<TNewMsgWindow>(kit::TRect(-1, 6, 80, 24), "", 0, kNewMsgBufSize,
                                                 session, scene, std::move(draft));
   window->flags = kit::wfClose;

@@ -22,7 +22,8 @@ void ViewMessage(PacketSession& session, Settings& settings, SceneFlags& scene) 
 
   auto viewer = std::make_unique<TMsgViewWindow>(session, settings);
   auto box = std::make_unique<TMsgHeaderBox>(
-      ViewerHeaderBoxValues(*msg, session.currentMsg, session.messageCount()));
+      ViewerHeaderBoxValues(*msg, session.currentMsg, session.messageCount(),
+                            &packet::CharsetOf(*msg, settings.charsets)));
 
   desk->Lock();
   kit::DisableCommand(cmPacketInfo);

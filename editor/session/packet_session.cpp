@@ -1,5 +1,7 @@
 #include "session/packet_session.h"
 
+#include "session/msg_charset.h"
+
 #include <cstring>
 #include <filesystem>
 #include <new>
@@ -253,6 +255,7 @@ StoreResult PacketSession::appendMessage(const MessageEdit& edit) {
     auto msg = BuildAppendedMsg(edit.header, edit.attribute, edit.text, packet::FtnDateText(),
                                 packet::NewMsgSerial(), edit.replyLine);
     if (!msg) return {StoreError::NoMemory};
+    if (edit.charset) NameCharsetOfNewMsg(*msg, *edit.charset);
     packet_->Messages.push_back(std::move(msg));
   } catch (const std::bad_alloc&) {
     return {StoreError::NoMemory};
@@ -305,6 +308,7 @@ std::string PacketProductName(const PacketSession& session, Settings& settings) 
 MessageEdit OwnMessageDraft(const Settings& settings) {
   MessageEdit draft;
   draft.kludgesShown = settings.option(cfShowKludges);
+  draft.charset = &packet::DefaultCharset(settings.charsets);
   draft.header.from = settings.config.name.str();
   if (settings.config.address.Zone != 0) {
     packet::TFtnAddr a = settings.config.address;
@@ -328,6 +332,8 @@ std::optional<ReplyDraft> MakeReplyDraft(const PacketSession& session, const Set
                                  : settings.config.address.Zone;
   const packet::ReplyFields fields = packet::MakeReplyFields(*original, zone);
   ReplyDraft draft{OwnMessageDraft(settings), {}};
+  // A reply quotes the original's bytes, so it is written in the original's set.
+  draft.edit.charset = &packet::CharsetOf(*original, settings.charsets);
   draft.edit.header.to = fields.toName;
   draft.edit.header.subject = fields.subject;
   draft.edit.header.area = fields.area;

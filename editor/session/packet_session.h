@@ -18,6 +18,7 @@
 #include <string>
 #include <string_view>
 
+#include "packet/charset.h"
 #include "packet/file_stream.h"
 #include "packet/packet.h"
 #include "packet/save.h"
@@ -80,6 +81,9 @@ struct MessageEdit {
   // A reply's "^AREPLY: " line (with its CR), which the first save puts into
   // the head after the MSGID; empty for any other message.
   std::string replyLine;
+  // The set the text is written in. A new message names it in a CHRS line when it holds
+  // a byte above 127 (NameCharsetOfNewMsg); null names none.
+  const packet::Charset* charset = nullptr;
 };
 
 // Stands in for the system's refusal of a read-write open (tests: root may

@@ -46,7 +46,120 @@ void WriteBlock(std::string_view raw, bool crByWords, std::vector<std::string>& 
   }
 }
 
+std::vector<ViewerRow> RowsOf(std::vector<std::string> lines) {
+  std::vector<ViewerRow> rows(lines.size());
+  for (std::size_t i = 0; i < lines.size(); ++i) {
+    rows[i].kind = packet::ShownLineKind(lines[i]);
+    rows[i].text = std::move(lines[i]);
+  }
+  return rows;
+}
+
+// The columns a character takes in a row: a tab one (it is widened after the cut, as in
+// the single-byte layout), a control character one (it shows as its OEM glyph).
+int RowColumns(char32_t c, ColumnsOf columns) {
+  if (c < 0x20 || c == 0x7F) return 1;
+  return columns(c);
+}
+
+// Appends a line of a UTF-8 text as display lines of at most kViewerLineMax columns.
+void PushLineByColumns(std::string&& line, const packet::Charset& set, ColumnsOf columns,
+                       std::vector<std::string>& lines) {
+  std::size_t start = 0;
+  std::size_t pos = 0;
+  std::size_t cols = 0;
+  while (pos < line.size()) {
+    std::size_t next = pos;
+    const auto w = static_cast<std::size_t>(RowColumns(set.next(line, next), columns));
+    if (cols + w > kViewerLineMax) {
+      lines.push_back(line.substr(start, pos - start));
+      start = pos;
+      cols = 0;
+    }
+    cols += w;
+    pos = next;
+  }
+  if (start == 0)
+    lines.push_back(std::move(line));
+  else
+    lines.push_back(line.substr(start));
+}
+
+// WriteBlock for a UTF-8 text: each cut holds as many characters as fit in
+// kViewerLineMax columns.
+void WriteBlockByColumns(std::string_view raw, bool crByWords, const packet::Charset& set,
+                         ColumnsOf columns, std::vector<std::string>& lines) {
+  const std::string block = packet::WithCrLineEnds(raw);
+  std::size_t pos = 0;
+  while (pos < block.size()) {
+    const std::size_t start = pos;
+    std::size_t end = pos;
+    std::size_t cols = 0;
+    std::size_t lastBlank = std::string::npos;
+    bool endedByCr = false;
+    while (end < block.size()) {
+      if (block[end] == '\r') {
+        endedByCr = true;
+        break;
+      }
+      std::size_t next = end;
+      const auto w = static_cast<std::size_t>(RowColumns(set.next(block, next), columns));
+      if (cols + w > kViewerLineMax) break;
+      if (block[end] == ' ') lastBlank = end;
+      cols += w;
+      end = next;
+    }
+    std::size_t cutEnd = end;
+    pos = end;
+    if (endedByCr) {
+      ++pos;
+    } else if (end < block.size()) {
+      // Cut for want of room: the CR just after it ends this same line; else, with the
+      // word wrap, the line ends at its last blank (which goes).
+      if (block[end] == '\r') {
+        ++pos;
+      } else if (crByWords && lastBlank != std::string::npos) {
+        cutEnd = lastBlank;
+        pos = lastBlank + 1;
+      }
+    }
+    std::string current;
+    for (std::size_t i = start; i < cutEnd; ++i) {
+      if (block[i] == '\t')
+        current.append(8, ' ');
+      else
+        current.push_back(block[i]);
+    }
+    PushLineByColumns(std::move(current), set, columns, lines);
+  }
+}
+
 }  // namespace
+
+int TextColumns(std::string_view bytes, const packet::Charset& set, ColumnsOf columns) {
+  if (!set.isUtf8()) return static_cast<int>(bytes.size());
+  int cols = 0;
+  for (std::size_t pos = 0; pos < bytes.size();) cols += RowColumns(set.next(bytes, pos), columns);
+  return cols;
+}
+
+std::vector<std::string> ViewerLines(std::string_view head, std::string_view body,
+                                     std::string_view tail, bool showKludges, bool crByWords,
+                                     const packet::Charset& set, ColumnsOf columns) {
+  if (!set.isUtf8()) return ViewerLines(head, body, tail, showKludges, crByWords);
+  std::vector<std::string> lines;
+  if (showKludges) WriteBlockByColumns(head, crByWords, set, columns, lines);
+  WriteBlockByColumns(body, crByWords, set, columns, lines);
+  if (showKludges) WriteBlockByColumns(tail, crByWords, set, columns, lines);
+  lines.emplace_back();
+  return lines;
+}
+
+std::vector<ViewerRow> ViewerRows(const packet::TPktMsg& msg, bool showKludges, bool crByWords,
+                                  const packet::Charset& set, ColumnsOf columns) {
+  return RowsOf(
+      ViewerLines(msg.head(), msg.body(), msg.tail(), showKludges, crByWords, set, columns));
+}
 
 std::vector<std::string> ViewerLines(std::string_view head, std::string_view body,
                                      std::string_view tail, bool showKludges, bool crByWords) {
@@ -63,13 +176,7 @@ std::vector<std::string> ViewerLines(const packet::TPktMsg& msg, bool showKludge
 }
 
 std::vector<ViewerRow> ViewerRows(const packet::TPktMsg& msg, bool showKludges, bool crByWords) {
-  std::vector<std::string> lines = ViewerLines(msg, showKludges, crByWords);
-  std::vector<ViewerRow> rows(lines.size());
-  for (std::size_t i = 0; i < lines.size(); ++i) {
-    rows[i].kind = packet::ShownLineKind(lines[i]);
-    rows[i].text = std::move(lines[i]);
-  }
-  return rows;
+  return RowsOf(ViewerLines(msg, showKludges, crByWords));
 }
 
 }  // namespace editor

@@ -7,6 +7,7 @@
 #include <string_view>
 #include <vector>
 
+#include "packet/charset.h"
 #include "packet/line_kind.h"
 #include "packet/pkt_msg.h"
 
@@ -38,5 +39,20 @@ struct ViewerRow {
 
 // The viewer's rows of a message: ViewerLines, each with its kind.
 std::vector<ViewerRow> ViewerRows(const packet::TPktMsg& msg, bool showKludges, bool crByWords);
+
+// The columns a character takes on the screen (0, 1 or 2), as the screen draws it.
+using ColumnsOf = int (*)(char32_t);
+
+// The same lines for a text in `set`: in a single-byte set each byte is a character of one
+// column, and the lines are ViewerLines'; in UTF-8 the lines are cut by columns (79 at
+// most, a wide character taking two) and never inside a character.
+std::vector<std::string> ViewerLines(std::string_view head, std::string_view body,
+                                     std::string_view tail, bool showKludges, bool crByWords,
+                                     const packet::Charset& set, ColumnsOf columns);
+std::vector<ViewerRow> ViewerRows(const packet::TPktMsg& msg, bool showKludges, bool crByWords,
+                                  const packet::Charset& set, ColumnsOf columns);
+
+// The columns the bytes of `set` take on the screen.
+int TextColumns(std::string_view bytes, const packet::Charset& set, ColumnsOf columns);
 
 }  // namespace editor

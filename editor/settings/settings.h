@@ -8,6 +8,7 @@
 #include <optional>
 #include <string>
 
+#include "packet/charset.h"
 #include "settings/config.h"
 #include "settings/palettes.h"
 #include "settings/printer.h"
@@ -35,6 +36,11 @@ struct Settings {
 
   // Open while the configuration names a device and has cfPrinter.
   PrinterDevice printer;
+
+  // How a message's character set is chosen (msg_charsets.h): read at start.
+  packet::CharsetRule charsets;
+  // The screen's code page among those sets (the program's own text is in it).
+  const packet::Charset* screenCharset = packet::CharsetByName("CP437");
 
   bool option(std::uint32_t bit) const { return (config.options & bit) != 0; }
   std::string configPath() const { return programDir + std::string(kConfigFileName); }

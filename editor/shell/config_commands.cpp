@@ -1,5 +1,7 @@
 #include "shell/config_commands.h"
 
+#include "settings/msg_charsets.h"
+
 #include <algorithm>
 #include <string>
 
@@ -24,6 +26,11 @@ PaletteMode CurrentMode() {
 
 void RetrieveConfiguration(TEditorApp& editorApp) {
   Settings& settings = editorApp.settings();
+  const MsgCharsetRule charsets = ReadMsgCharsetRule(MsgCharsetSourcesOf(settings.programDir));
+  settings.charsets = charsets.rule;
+  settings.screenCharset = charsets.screen;
+  if (!charsets.problems.empty())
+    kit::MessageBox(charsets.problems.front(), kit::mfError | kit::mfOKButton);
   switch (LoadConfiguration(settings.configPath(), settings.config,
                             settings.palettes.inUse(CurrentMode()), settings.monoMode)) {
     case ConfigLoadOutcome::Loaded:

@@ -7,7 +7,8 @@ namespace editor {
 class TEditorApp;
 struct Settings;
 
-// Reads QUAVERN.INI from the data directory into the configuration (and,
+// Reads the rule for messages' character sets (CHARSET.CFG and the environment), and
+// QUAVERN.INI from the data directory into the configuration (and,
 // unless in monochrome mode, the palette in use); a missing or wrong-sized
 // file is made anew. Shows the "Invalid ", "Error opening " and (when
 // writing the new file failed) "Error saving " boxes, and a printer device

@@ -1,5 +1,7 @@
 #include "shell/editor_app.h"
 
+#include "kit/text_set.h"
+
 #include <algorithm>
 #include <cctype>
 #include <cstdio>
@@ -98,6 +100,9 @@ void TEditorApp::InitStatusLine() {
 
 bool TEditorApp::Init() {
   kit::TApplication::Init();
+  // Message text and searches take any character the terminal sends, also one the
+  // screen's code page lacks; the views of the program's own text pass such keys by.
+  backend().setAllCharacters(true);
   kit::DisableCommands(
       {kit::cmUndo, kit::cmSave, kit::cmSaveAs, cmReloadPacket, cmClosePacket, cmPacketInfo});
 
@@ -114,6 +119,8 @@ bool TEditorApp::Init() {
   // The kit's clipboard: the editor of an edit window over the desktop that
   // is never shown. Cut, Copy and Paste in the message editor go through it.
   clipWindow_ = kit::TEditWindow::MakeClipboard(kit::deskTop->getExtent());
+  // It holds characters: text copied from messages of different sets meets there.
+  clipWindow_->editor->SetTextSet(&kit::Utf8TextSet());
 
   settings_.config = TConfigRecord::startup();
   RetrieveConfiguration(*this);
@@ -293,13 +300,13 @@ bool TEditorApp::Dispatch(std::uint16_t command) {
       ReplyMessage(session_, settings_, scene_);
       break;
     case cmFindMsg:
-      FindMessageCommand(session_, find_, FindStep::Ask);
+      FindMessageCommand(session_, find_, FindStep::Ask, settings_.charsets);
       break;
     case cmFindNext:
-      FindMessageCommand(session_, find_, FindStep::Next);
+      FindMessageCommand(session_, find_, FindStep::Next, settings_.charsets);
       break;
     case cmFindPrev:
-      FindMessageCommand(session_, find_, FindStep::Previous);
+      FindMessageCommand(session_, find_, FindStep::Previous, settings_.charsets);
       break;
     case cmWriteText:
       WriteTextCommand(session_, settings_, saveName_);

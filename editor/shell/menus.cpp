@@ -2,6 +2,7 @@
 
 #include "commands.h"
 #include "kit/commands.h"
+#include "kit/draw_buffer.h"
 #include "kit/keys.h"
 #include "kit/program.h"
 
@@ -173,12 +174,35 @@ std::string TEditorStatusLine::Hint(std::uint16_t aHelpCtx) {
   return HintText(aHelpCtx, settings_.monoMode);
 }
 
+void TEditorStatusLine::Draw() {
+  if (note_.empty()) {
+    kit::TStatusLine::Draw();
+    return;
+  }
+  const std::uint8_t color = MapColor(1);
+  kit::TDrawBuffer b;
+  b.moveChar(0, ' ', color, size.x);
+  b.moveStr(1, note_, color);
+  WriteLine(0, 0, size.x, 1, b);
+}
+
 // Whether a key was meant for the menu is decided when it comes, not at the
 // last idle pass: keys typed quickly arrive with no idle pass between them,
 // and Esc Esc in a menu must do the same at any typing speed.
 void TEditorStatusLine::HandleEvent(kit::TEvent& event) {
-  if (event.what & (kit::evKeyDown | kit::evMouseDown))
+  if (event.what == kit::evBroadcast && event.message.command == cmStatusNote &&
+      event.message.infoPtr) {
+    note_ = *static_cast<const std::string*>(event.message.infoPtr);
+    DrawView();
+    return;
+  }
+  if (event.what & (kit::evKeyDown | kit::evMouseDown)) {
     menuActive_ = kit::menuBar && kit::menuBar->GetState(kit::sfFocused);
+    if (!note_.empty()) {
+      note_.clear();
+      DrawView();
+    }
+  }
   kit::TStatusLine::HandleEvent(event);
 }
 

@@ -32,6 +32,8 @@ class TEditorStatusLine : public kit::TStatusLine {
         settings_(settings),
         menuActive_(menuActive) {}
   std::string Hint(std::uint16_t aHelpCtx) override;
+  // A note (cmStatusNote) takes the whole line until the next key or click.
+  void Draw() override;
   // Sees every key first (and clicks on the line), before it may become a
   // command such as close; notes then whether the menu had the focus.
   void HandleEvent(kit::TEvent& event) override;
@@ -39,6 +41,7 @@ class TEditorStatusLine : public kit::TStatusLine {
  private:
   const Settings& settings_;
   bool& menuActive_;
+  std::string note_;
 };
 
 }  // namespace editor

@@ -16,7 +16,10 @@ void TColorText::Draw() {
   const int width = std::min(size.x, kit::maxViewWidth);
   b.moveChar(0, ' ', color, width);
   const std::string_view shown = std::string_view(Text).substr(0, kMaxText);
-  b.moveStr(0, shown.substr(0, static_cast<std::size_t>(std::max(width, 0))), color);
+  if (set)
+    b.moveText(0, set->decode(shown), color);
+  else
+    b.moveStr(0, shown.substr(0, static_cast<std::size_t>(std::max(width, 0))), color);
   WriteLine(0, 0, width, 1, b);
 }
 
@@ -26,6 +29,19 @@ TPaletteText::TPaletteText(const kit::TRect& bounds, std::uint8_t paletteIndex,
 
 const kit::TPalette& TPaletteText::GetPalette() const {
   return palette_;
+}
+
+void TMsgDataText::Draw() {
+  if (!set) {
+    TPaletteText::Draw();
+    return;
+  }
+  const std::uint8_t color = MapColor(1);
+  const int width = std::min(size.x, kit::maxViewWidth);
+  kit::TDrawBuffer b;
+  b.moveChar(0, ' ', color, width);
+  b.moveText(0, set->decode(text), color);
+  WriteLine(0, 0, width, 1, b);
 }
 
 std::uint8_t AppColor(std::uint8_t n) {

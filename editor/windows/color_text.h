@@ -1,8 +1,8 @@
 // Two small text views shared by the message windows and the Product Codes
 // dialog: TColorText, one line in the colour of an application palette
 // entry, and TPaletteText, a static text drawn through one chosen index of
-// its owner's palette. Both map their index each time they draw, so a
-// palette change recolours them at the next redraw.
+// its owner's palette (TMsgDataText, one for message data). Both map their index each time they
+// draw, so a palette change recolours them at the next redraw.
 #pragma once
 
 #include <cstdint>
@@ -12,6 +12,7 @@
 #include "kit/palette.h"
 #include "kit/static_text.h"
 #include "kit/view.h"
+#include "packet/charset.h"
 
 namespace editor {
 
@@ -30,6 +31,8 @@ class TColorText : public kit::TView {
   // Changed directly by the windows; they redraw the view afterwards.
   std::string Text;
   std::uint8_t Entry;
+  // The set Text is written in when it is message data; null: the program's own text.
+  const packet::Charset* set = nullptr;
 };
 
 class TPaletteText : public kit::TStaticText {
@@ -39,6 +42,17 @@ class TPaletteText : public kit::TStaticText {
 
  private:
   kit::TPalette palette_;
+};
+
+// A TPaletteText whose text is message data: with a set, its bytes are drawn as the
+// characters of that set on one line from column 0; without one, as the program's own
+// text.
+class TMsgDataText : public TPaletteText {
+ public:
+  using TPaletteText::TPaletteText;
+  void Draw() override;
+
+  const packet::Charset* set = nullptr;
 };
 
 // The attribute of application palette entry n in the palette now in use

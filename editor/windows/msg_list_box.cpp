@@ -1,5 +1,9 @@
 #include "windows/msg_list_box.h"
 
+#include <algorithm>
+
+#include "kit/draw_buffer.h"
+
 #include "commands.h"
 #include "kit/keys.h"
 #include "kit/program.h"
@@ -10,8 +14,8 @@
 namespace editor {
 
 TMsgListBox::TMsgListBox(const kit::TRect& bounds, kit::TScrollBar* vScrollBar,
-                         PacketSession& session)
-    : kit::TListBox(bounds, 1, vScrollBar), session_(session) {}
+                         PacketSession& session, const packet::CharsetRule& charsets)
+    : kit::TListBox(bounds, 1, vScrollBar), session_(session), charsets_(charsets) {}
 
 void TMsgListBox::SetPacket(const packet::TPacket* pkt) {
   packet_ = pkt;
@@ -25,6 +29,34 @@ std::string TMsgListBox::GetText(int item, int /*maxLen*/) {
   if (!packet_ || packet_ != session_.packet()) return {};
   if (item < 0 || static_cast<std::size_t>(item) >= packet_->Messages.size()) return {};
   return MsgListLine(*packet_->Messages[static_cast<std::size_t>(item)]);
+}
+
+void TMsgListBox::DrawItemText(kit::TDrawBuffer& b, int item, int x, int indent, int room,
+                               std::uint8_t color) {
+  kit::TListBox::DrawItemText(b, item, x, indent, room, color);
+  if (indent != 0 || !packet_ || packet_ != session_.packet()) return;
+  if (item < 0 || static_cast<std::size_t>(item) >= packet_->Messages.size()) return;
+  const packet::TPktMsg& msg = *packet_->Messages[static_cast<std::size_t>(item)];
+  const packet::Charset& set = packet::CharsetOf(msg, charsets_);
+  // Each name over its field, as many of its characters as fit there.
+  auto putName = [&](int at, std::string_view name) {
+    const int width = std::min(static_cast<int>(kMsgListNameWidth), room - at);
+    if (width <= 0) return;
+    name = name.substr(0, std::min(name.find('\0'), name.size()));
+    name_.clear();
+    int columns = 0;
+    for (std::size_t pos = 0; pos < name.size();) {
+      const char32_t c = set.next(name, pos);
+      const int w = kit::cellWidth(c);
+      if (columns + w > width) break;
+      columns += w;
+      name_.push_back(c);
+    }
+    b.moveChar(x + at, ' ', color, width);
+    b.moveText(x + at, name_, color);
+  };
+  putName(1, msg.fromName());
+  putName(static_cast<int>(kMsgListSplit) + 2, msg.toName());
 }
 
 void TMsgListBox::postForFocused(std::uint16_t command) {

@@ -6,6 +6,7 @@
 #pragma once
 
 #include "kit/list_viewer.h"
+#include "packet/charset.h"
 
 namespace packet {
 class TPacket;
@@ -17,19 +18,26 @@ class PacketSession;
 
 class TMsgListBox : public kit::TListBox {
  public:
-  TMsgListBox(const kit::TRect& bounds, kit::TScrollBar* vScrollBar, PacketSession& session);
+  // The names are shown in each message's own set, as `charsets` chooses it.
+  TMsgListBox(const kit::TRect& bounds, kit::TScrollBar* vScrollBar, PacketSession& session,
+              const packet::CharsetRule& charsets);
 
   // Shows the messages of `pkt` (nullptr: none).
   void SetPacket(const packet::TPacket* pkt);
 
   std::string GetText(int item, int maxLen) override;
+  // GetText's line, its names drawn as characters of the message's set.
+  void DrawItemText(kit::TDrawBuffer& b, int item, int x, int indent, int room,
+                    std::uint8_t color) override;
   void HandleEvent(kit::TEvent& event) override;
 
  private:
   // Posts a command to the application and makes the focused message current.
   void postForFocused(std::uint16_t command);
   PacketSession& session_;
+  const packet::CharsetRule& charsets_;
   const packet::TPacket* packet_ = nullptr;
+  std::u32string name_;  // the name being drawn
 };
 
 }  // namespace editor

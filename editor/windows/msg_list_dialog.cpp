@@ -9,16 +9,23 @@
 namespace editor {
 
 TMsgListDialog::TMsgListDialog(const kit::TRect& bounds, std::string_view title,
-                               PacketSession& session)
-    : kit::TDialog(bounds, title), session_(session) {}
+                               PacketSession& session, const packet::CharsetRule& charsets)
+    : kit::TDialog(bounds, title), session_(session), charsets_(charsets) {}
 
 void TMsgListDialog::ShowMessage(int index) {
   const packet::TPktMsg* found = session_.message(index);
   if (!found) return;
   const packet::TPktMsg& msg = *found;
   const std::string counter = MsgCounterText(index, session_.messageCount());
-  if (subjectText) subjectText->Text = MsgSubjectText(msg);
-  if (areaText) areaText->Text = MsgAreaText(msg);
+  const packet::Charset& set = packet::CharsetOf(msg, charsets_);
+  if (subjectText) {
+    subjectText->Text = MsgSubjectText(msg);
+    subjectText->set = &set;
+  }
+  if (areaText) {
+    areaText->Text = MsgAreaText(msg);
+    areaText->set = &set;
+  }
   if (addressLine) addressLine->Text = MsgAddressLine(msg);
   if (counterText) {
     counterText->Text = counter;

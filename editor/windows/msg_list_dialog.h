@@ -4,6 +4,7 @@
 #pragma once
 
 #include "kit/dialog.h"
+#include "packet/charset.h"
 
 namespace editor {
 
@@ -13,7 +14,9 @@ class TMsgListBox;
 
 class TMsgListDialog : public kit::TDialog {
  public:
-  TMsgListDialog(const kit::TRect& bounds, std::string_view title, PacketSession& session);
+  // The subject and area show in each message's own set, as `charsets` chooses it.
+  TMsgListDialog(const kit::TRect& bounds, std::string_view title, PacketSession& session,
+                 const packet::CharsetRule& charsets);
   void HandleEvent(kit::TEvent& event) override;
 
   // Sets the four detail texts from message `index` of the open packet.
@@ -27,6 +30,7 @@ class TMsgListDialog : public kit::TDialog {
 
  private:
   PacketSession& session_;
+  const packet::CharsetRule& charsets_;
 };
 
 }  // namespace editor

@@ -60,15 +60,16 @@ std::unique_ptr<TPktHeaderDialog> buildHeaderPane(PacketSession& session, Settin
   return d;
 }
 
-std::unique_ptr<TMsgListDialog> buildMsgPane(PacketSession& session) {
+std::unique_ptr<TMsgListDialog> buildMsgPane(PacketSession& session, const Settings& settings) {
   using std::make_unique;
   const packet::TPacket& pkt = *session.packet();
-  auto d = make_unique<TMsgListDialog>(TRect(0, 7, 80, 22), "Messages", session);
+  auto d = make_unique<TMsgListDialog>(TRect(0, 7, 80, 22), "Messages", session, settings.charsets);
   d->flags = kit::wfClose;
   d->Insert(make_unique<kit::TStaticText>(TRect(15, 0, 22, 1), " From: "));
   d->Insert(make_unique<kit::TStaticText>(TRect(56, 0, 61, 1), " To: "));
   auto* bar = d->Insert(make_unique<kit::TScrollBar>(TRect(78, 1, 79, 10)));
-  auto* list = d->Insert(make_unique<TMsgListBox>(TRect(1, 1, 78, 10), bar, session));
+  auto* list =
+      d->Insert(make_unique<TMsgListBox>(TRect(1, 1, 78, 10), bar, session, settings.charsets));
   list->growMode = kit::gfGrowHiX | kit::gfGrowHiY;
   list->SetPacket(&pkt);
   list->FocusItemNum(session.currentMsg);
@@ -88,6 +89,11 @@ std::unique_ptr<TMsgListDialog> buildMsgPane(PacketSession& session) {
   if (count > 0) {
     d->areaText = d->Insert(
         make_unique<TColorText>(TRect(11, 12, 78, 13), msg ? MsgAreaText(*msg) : "", kPalContext));
+  }
+  if (msg) {
+    const packet::Charset& set = packet::CharsetOf(*msg, settings.charsets);
+    d->subjectText->set = &set;
+    if (d->areaText) d->areaText->set = &set;
   }
   d->counterText = d->Insert(
       make_unique<TColorText>(TRect(65, 0, 66 + static_cast<int>(counter.size()), 1), counter, 5));
@@ -118,7 +124,7 @@ void OpenPacketWindow(PacketSession& session, Settings& settings) {
     desk->Insert(std::move(pane));
   }
   if (!kit::Message(desk, kit::evBroadcast, cmMsgPaneOpen, nullptr)) {
-    auto pane = buildMsgPane(session);
+    auto pane = buildMsgPane(session, settings);
     PlaceInScene(*pane, ScenePart::MessagesPane, desk->size);
     desk->Insert(std::move(pane));
   }

@@ -1,5 +1,8 @@
 #include "kit/edit_buffer.h"
 
+#include "kit/draw_buffer.h"
+#include "kit/text_set.h"
+
 #include <algorithm>
 #include <cstring>
 
@@ -128,16 +131,38 @@ std::size_t EditBuffer::prevLine(std::size_t pos) const {
   return s == 0 ? 0 : lineStart(prevChar(s));
 }
 
+char32_t EditBuffer::charAt(std::size_t pos, std::size_t& next) const {
+  if (!set_) {
+    next = pos + 1;
+    return at(pos);
+  }
+  // A character takes at most four bytes.
+  char bytes[4];
+  const std::size_t n = std::min<std::size_t>(4, length() - pos);
+  for (std::size_t i = 0; i < n; ++i) bytes[i] = static_cast<char>(at(pos + i));
+  std::size_t p = 0;
+  const char32_t c = set_->next(std::string_view(bytes, n), p);
+  next = pos + p;
+  return c;
+}
+
 std::size_t EditBuffer::nextChar(std::size_t pos) const {
   if (pos >= length()) return length();
   if (at(pos) == CR && pos + 1 < length() && at(pos + 1) == LF) return pos + 2;
-  return pos + 1;
+  if (!set_ || at(pos) < 0x80) return pos + 1;
+  std::size_t next = pos;
+  charAt(pos, next);
+  return next;
 }
 
 std::size_t EditBuffer::prevChar(std::size_t pos) const {
   if (pos == 0) return 0;
   if (pos >= 2 && at(pos - 1) == LF && at(pos - 2) == CR) return pos - 2;
-  return pos - 1;
+  if (!set_ || at(pos - 1) < 0x80) return pos - 1;
+  char bytes[4];
+  const std::size_t n = std::min<std::size_t>(4, pos);
+  for (std::size_t i = 0; i < n; ++i) bytes[i] = static_cast<char>(at(pos - n + i));
+  return pos - n + set_->startBefore(std::string_view(bytes, n), n);
 }
 
 bool EditBuffer::isWordChar(std::uint8_t c) {
@@ -158,11 +183,22 @@ std::size_t EditBuffer::prevWord(std::size_t pos) const {
   return pos;
 }
 
+int EditBuffer::columnsAt(std::size_t pos, int col) const {
+  const std::uint8_t b = at(pos);
+  if (b == '\t') return nextTabStop(col) - col;
+  if (!set_ || b < 0x80) return 1;
+  std::size_t after = pos;
+  return cellWidth(charAt(pos, after));
+}
+
 int EditBuffer::column(std::size_t pos) const {
   pos = fix(pos);
   int col = 0;
-  for (std::size_t p = lineStart(pos); p < pos; ++p)
-    col = at(p) == '\t' ? nextTabStop(col) : col + 1;
+  for (std::size_t p = lineStart(pos); p < pos;) {
+    const std::size_t next = nextChar(p);
+    col += columnsAt(p, col);
+    p = next;
+  }
   return col;
 }
 
@@ -171,10 +207,11 @@ std::size_t EditBuffer::posAtColumn(std::size_t start, int col) const {
   std::size_t p = start;
   int c = 0;
   while (p < end) {
-    const int next = at(p) == '\t' ? nextTabStop(c) : c + 1;
+    const std::size_t after = nextChar(p);
+    const int next = c + columnsAt(p, c);
     if (next > col) break;
     c = next;
-    ++p;
+    p = after;
   }
   return p;
 }

@@ -79,11 +79,15 @@ bool EditModel::insertText(std::string_view s, bool selectIt, bool allowUndo) {
 
 bool EditModel::typeChar(std::uint8_t c) {
   const char ch = static_cast<char>(c);
+  return typeBytes(std::string_view(&ch, 1));
+}
+
+bool EditModel::typeBytes(std::string_view bytes) {
   if (overwrite && !hasSelection()) {
     const std::size_t e = buf_.lineEnd(cur_);
-    if (cur_ < e) return change(cur_, cur_ + 1, std::string_view(&ch, 1), true);
+    if (cur_ < e) return change(cur_, std::min(buf_.nextChar(cur_), e), bytes, true);
   }
-  return insertText(std::string_view(&ch, 1));
+  return insertText(bytes);
 }
 
 std::string EditModel::lineEndAt(std::size_t pos) const {

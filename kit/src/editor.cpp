@@ -2,10 +2,13 @@
 // mouse are in editor_events.cpp.
 #include "kit/editor.h"
 
+#include "kit/draw_buffer.h"
+
 #include <algorithm>
 
 #include "kit/indicator.h"
 #include "kit/msgbox.h"
+#include "kit/program.h"
 #include "kit/scroll_bar.h"
 
 namespace kit {
@@ -64,7 +67,21 @@ bool TEditor::InsertText(std::string_view text, bool selectText) {
 }
 
 bool TEditor::InsertFrom(const TEditor& source) {
-  return InsertBuffer(source.SelectedText(), IsClipboard(), model_.undoOn);
+  if (source.textSet() == textSet())
+    return InsertBuffer(source.SelectedText(), IsClipboard(), model_.undoOn);
+  // Another set: the same characters in this one, or nothing when one does not go.
+  const CodePage& oem = application ? application->screen().codePage() : *DefaultCodePage();
+  char32_t refused = 0;
+  const std::optional<std::string> text =
+      MoveText(source.SelectedText(), source.textSet(), textSet(), oem, &refused);
+  if (!text) {
+    if (onCharRefused)
+      onCharRefused(refused);
+    else if (application)
+      application->backend().beep();
+    return false;
+  }
+  return InsertBuffer(*text, IsClipboard(), model_.undoOn);
 }
 
 void TEditor::DeleteSelect() {
@@ -107,7 +124,7 @@ bool TEditor::ClipCopy() {
   if (!clipboard || clipboard == this || !model_.hasSelection()) return false;
   // The clipboard holds the last text copied, nothing older.
   clipboard->model_.selectAll();
-  if (!clipboard->InsertBuffer(model_.selectedText(), true, false)) return false;
+  if (!clipboard->InsertFrom(*this)) return false;
   update(false);
   return true;
 }
@@ -255,6 +272,11 @@ void TEditor::DrawLines(int y, int count, std::size_t linePtr) {
   }
 }
 
+void TEditor::SetTextSet(const TextSet* set) {
+  model_.setTextSet(set);
+  update(false);
+}
+
 void TEditor::FormatLine(TDrawBuffer& b, std::size_t linePtr, int width, TAttrPair colors) {
   const EditBuffer& buf = model_.buffer();
   const std::size_t s = model_.selStart(), e = model_.selEnd(), n = buf.length();
@@ -271,8 +293,15 @@ void TEditor::FormatLine(TDrawBuffer& b, std::size_t linePtr, int width, TAttrPa
       const int next = std::min(EditBuffer::nextTabStop(x), width);
       b.moveChar(x, ' ', a, next - x);
       x = next;
-    } else {
+    } else if (!buf.textSet() || c < 0x80) {
       b[x++] = TScreenCell::oemChar(c, a);
+    } else {
+      // A character of the text's set; a wide one that would not fit whole ends the line.
+      std::size_t next = p;
+      const char32_t ch = buf.charAt(p, next);
+      if (x + cellWidth(ch) > width) break;
+      x += b.moveText(x, std::u32string_view(&ch, 1), a);
+      p = next - 1;
     }
   }
   if (x < width) b.moveChar(x, ' ', p >= s && p < e ? selected : normal, width - x);

@@ -13,7 +13,9 @@
 #include <algorithm>
 
 #include "kit/editor.h"
+
 #include "kit/keys.h"
+#include "kit/program.h"
 
 namespace kit {
 
@@ -218,6 +220,25 @@ bool TEditor::handleKey(TEvent& event) {
     if (act == Act::none) return true;  // an unknown second key is swallowed
   } else {
     act = namedKey(code);
+    const char32_t typed = event.keyDown.text;
+    if (act == Act::none && model_.textSet() && typed >= 0x20 && typed != 0x7F &&
+        !(event.keyDown.controlKeyState & kbAltShift)) {
+      // A character stored in the text's set, or refused whole.
+      goalCol_ = -1;
+      blockMode_ = false;
+      std::string bytes;
+      if (!model_.textSet()->append(typed, bytes)) {
+        if (onCharRefused)
+          onCharRefused(typed);
+        else if (application)
+          application->backend().beep();
+      } else if (!model_.typeBytes(bytes)) {
+        if (editorDialog) editorDialog(edOutOfMemory);
+      } else {
+        update(true);
+      }
+      return true;
+    }
     if (act == Act::none && !(event.keyDown.controlKeyState & kbAltShift)) {
       const std::uint8_t c = event.keyDown.charCode;
       if (c >= 1 && c <= 26) {

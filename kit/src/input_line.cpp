@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <cstring>
 
+#include "kit/draw_buffer.h"
 #include "kit/keys.h"
+#include "kit/program.h"
 
 namespace kit {
 
@@ -24,34 +26,102 @@ const TPalette& TInputLine::GetPalette() const {
 
 bool TInputLine::canScroll(int delta) const {
   if (delta < 0) return firstPos > 0;
-  if (delta > 0) return static_cast<int>(data.size()) - firstPos + 2 > size.x;
+  if (delta > 0) return columns(firstPos, static_cast<int>(data.size())) + 2 > size.x;
   return false;
+}
+
+int TInputLine::columns(int from, int to) const {
+  if (to <= from) return 0;
+  if (!textSet) return to - from;
+  return TextColumns(*textSet, std::string_view(data).substr(static_cast<std::size_t>(from),
+                                                             static_cast<std::size_t>(to - from)));
+}
+
+int TInputLine::nextPos(int pos) const {
+  if (pos >= static_cast<int>(data.size())) return static_cast<int>(data.size());
+  if (!textSet) return pos + 1;
+  std::size_t p = static_cast<std::size_t>(pos);
+  textSet->next(data, p);
+  return static_cast<int>(p);
+}
+
+int TInputLine::prevPos(int pos) const {
+  if (pos <= 0) return 0;
+  if (!textSet) return pos - 1;
+  return static_cast<int>(textSet->startBefore(data, static_cast<std::size_t>(pos)));
+}
+
+bool TInputLine::typeChar(const TEvent& event) {
+  std::string bytes;
+  if (!textSet) {
+    const std::uint8_t ch = event.keyDown.charCode;
+    if (ch < ' ' || ch == 0x7F || (event.keyDown.keyCode & 0xFF) != ch) return false;
+    bytes.push_back(static_cast<char>(ch));
+  } else {
+    const char32_t c = event.keyDown.text;
+    if (c < ' ' || c == 0x7F) return false;
+    if (!textSet->append(c, bytes)) {
+      if (application) application->backend().beep();
+      return true;
+    }
+  }
+  deleteSelect();
+  if ((state & sfCursorIns) && curPos < static_cast<int>(data.size()))  // overwrite mode
+    data.erase(static_cast<std::size_t>(curPos),
+               static_cast<std::size_t>(nextPos(curPos) - curPos));
+  if (checkValid(true)) {
+    if (data.size() + bytes.size() <= static_cast<std::size_t>(maxLen)) {
+      if (firstPos > curPos) firstPos = curPos;
+      data.insert(static_cast<std::size_t>(curPos), bytes);
+      curPos += static_cast<int>(bytes.size());
+    }
+    checkValid(false);
+  }
+  return true;
 }
 
 void TInputLine::Draw() {
   const std::uint8_t color = MapColor((state & sfFocused) ? 2 : 1);
   TDrawBuffer b;
   b.moveChar(0, ' ', color, size.x);
-  if (firstPos < static_cast<int>(data.size()))
-    b.moveStr(1,
-              std::string_view(data).substr(static_cast<std::size_t>(firstPos),
-                                            static_cast<std::size_t>(std::max(size.x - 2, 0))),
-              color);
+  if (firstPos < static_cast<int>(data.size())) {
+    if (!textSet) {
+      b.moveStr(1,
+                std::string_view(data).substr(static_cast<std::size_t>(firstPos),
+                                              static_cast<std::size_t>(std::max(size.x - 2, 0))),
+                color);
+    } else {
+      // The characters that fit whole.
+      std::u32string shown;
+      int width = 0;
+      for (std::size_t pos = static_cast<std::size_t>(firstPos); pos < data.size();) {
+        const char32_t c = textSet->next(data, pos);
+        width += cellWidth(c);
+        if (width > size.x - 2) break;
+        shown.push_back(c);
+      }
+      b.moveText(1, shown, color);
+    }
+  }
   if (canScroll(1)) b.moveChar(size.x - 1, 0x10, MapColor(4), 1);
   if (state & sfSelected) {
     if (canScroll(-1)) b.moveChar(0, 0x11, MapColor(4), 1);
-    const int l = std::max(selStart - firstPos, 0);
-    const int r = std::min(selEnd - firstPos, size.x - 2);
+    const int l = columns(firstPos, std::max(selStart, firstPos));
+    const int r = std::min(columns(firstPos, std::max(selEnd, firstPos)), size.x - 2);
     if (l < r) b.moveChar(l + 1, 0, MapColor(3), r - l);
   }
   WriteLine(0, 0, size.x, size.y, b);
-  SetCursor(curPos - firstPos + 1, 0);
+  SetCursor(columns(firstPos, curPos) + 1, 0);
 }
 
 int TInputLine::mousePos(const TEvent& e) const {
   const TPoint p = MakeLocal(e.mouse.where);
   const int x = std::max(p.x, 1);
-  return std::clamp(x + firstPos - 1, 0, static_cast<int>(data.size()));
+  if (!textSet) return std::clamp(x + firstPos - 1, 0, static_cast<int>(data.size()));
+  int pos = firstPos;
+  while (pos < static_cast<int>(data.size()) && columns(firstPos, nextPos(pos)) <= x - 1)
+    pos = nextPos(pos);
+  return pos;
 }
 
 void TInputLine::deleteSelect() {
@@ -117,8 +187,8 @@ void TInputLine::HandleEvent(TEvent& event) {
       do {
         if (e.what & (evMouseDown | evMouseMove | evMouseAuto)) {
           const TPoint p = MakeLocal(e.mouse.where);
-          if (p.x <= 0 && canScroll(-1)) --firstPos;
-          if (p.x >= size.x - 1 && canScroll(1)) ++firstPos;
+          if (p.x <= 0 && canScroll(-1)) firstPos = prevPos(firstPos);
+          if (p.x >= size.x - 1 && canScroll(1)) firstPos = nextPos(firstPos);
           curPos = mousePos(e);
           adjustSelectBlock();
           DrawView();
@@ -140,10 +210,10 @@ void TInputLine::HandleEvent(TEvent& event) {
   const int len = static_cast<int>(data.size());
   switch (key) {
     case kbLeft:
-      if (curPos > 0) --curPos;
+      curPos = prevPos(curPos);
       break;
     case kbRight:
-      if (curPos < len) ++curPos;
+      curPos = nextPos(curPos);
       break;
     case kbHome:
       curPos = 0;
@@ -155,16 +225,17 @@ void TInputLine::HandleEvent(TEvent& event) {
       if (selStart < selEnd) {
         deleteSelect();
       } else if (curPos > 0) {
-        data.erase(static_cast<std::size_t>(curPos - 1), 1);
-        --curPos;
-        if (firstPos > 0) --firstPos;
+        const int from = prevPos(curPos);
+        data.erase(static_cast<std::size_t>(from), static_cast<std::size_t>(curPos - from));
+        if (firstPos > 0) firstPos = prevPos(firstPos);
+        curPos = from;
       }
       checkValid(true);
       break;
     case kbDel:
       if (selStart == selEnd && curPos < len) {
         selStart = curPos;
-        selEnd = curPos + 1;
+        selEnd = nextPos(curPos);
       }
       deleteSelect();
       checkValid(true);
@@ -174,18 +245,7 @@ void TInputLine::HandleEvent(TEvent& event) {
       break;
     default: {
       const std::uint8_t ch = event.keyDown.charCode;
-      if (ch >= ' ' && ch != 0x7F && (event.keyDown.keyCode & 0xFF) == ch) {
-        deleteSelect();
-        if ((state & sfCursorIns) && curPos < static_cast<int>(data.size()))
-          data.erase(static_cast<std::size_t>(curPos), 1);  // overwrite mode
-        if (checkValid(true)) {
-          if (static_cast<int>(data.size()) < maxLen) {
-            if (firstPos > curPos) firstPos = curPos;
-            data.insert(static_cast<std::size_t>(curPos), 1, static_cast<char>(ch));
-            ++curPos;
-          }
-          checkValid(false);
-        }
+      if (typeChar(event)) {
       } else if (ch == 0x19) {  // Ctrl+Y clears the line
         data.clear();
         curPos = 0;
@@ -202,8 +262,7 @@ void TInputLine::HandleEvent(TEvent& event) {
   }
   curPos = std::clamp(curPos, 0, static_cast<int>(data.size()));
   if (firstPos > curPos) firstPos = curPos;
-  const int i = curPos - size.x + 2;
-  if (firstPos < i) firstPos = i;
+  while (firstPos < curPos && columns(firstPos, curPos) > size.x - 2) firstPos = nextPos(firstPos);
   DrawView();
   ClearEvent(event);
 }
@@ -213,7 +272,8 @@ void TInputLine::SelectAll(bool enable) {
   selEnd = enable ? static_cast<int>(data.size()) : 0;
   curPos = selEnd;
   anchor_ = 0;
-  firstPos = std::max(0, curPos - size.x + 2);
+  firstPos = 0;
+  while (firstPos < curPos && columns(firstPos, curPos) > size.x - 2) firstPos = nextPos(firstPos);
   DrawView();
 }
 

@@ -105,12 +105,7 @@ void TListViewer::Draw() {
       }
       b.moveChar(curCol, ' ', color, cw);
       if (item < range) {
-        const std::string text = GetText(item, room + indent);
-        if (static_cast<int>(text.size()) > indent)
-          b.moveStr(curCol + 1,
-                    std::string_view(text).substr(static_cast<std::size_t>(indent),
-                                                  static_cast<std::size_t>(std::max(room, 0))),
-                    color);
+        DrawItemText(b, item, curCol + 1, indent, room, color);
       } else if (i == 0 && j == 0 && range == 0) {
         b.moveStr(curCol + 1, "<empty>", MapColor(1));
       }
@@ -118,6 +113,16 @@ void TListViewer::Draw() {
     }
     WriteLine(0, i, size.x, 1, b);
   }
+}
+
+void TListViewer::DrawItemText(TDrawBuffer& b, int item, int x, int indent, int room,
+                               std::uint8_t color) {
+  const std::string text = GetText(item, room + indent);
+  if (static_cast<int>(text.size()) > indent)
+    b.moveStr(x,
+              std::string_view(text).substr(static_cast<std::size_t>(indent),
+                                            static_cast<std::size_t>(std::max(room, 0))),
+              color);
 }
 
 int TListViewer::itemAt(TPoint p) const {

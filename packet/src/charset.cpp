@@ -368,13 +368,17 @@ bool LooksLikeUtf8(std::string_view bytes) {
   return lookOf(bytes) == Look::Utf8;
 }
 
+const Charset& DefaultCharset(const CharsetRule& rule) {
+  return rule.fallback ? *rule.fallback : *registry().cp437;
+}
+
 const Charset& CharsetOf(const TPktMsg& msg, const CharsetRule& rule) {
   return CharsetOf(msg, rule, ChrsIdentifier(msg));
 }
 
 const Charset& CharsetOf(const TPktMsg& msg, const CharsetRule& rule,
                          std::optional<std::string_view> chrs) {
-  const Charset& fallback = rule.fallback ? *rule.fallback : *registry().cp437;
+  const Charset& fallback = DefaultCharset(rule);
   if (chrs) {
     const Charset* named = CharsetByName(*chrs);
     return named ? *named : fallback;

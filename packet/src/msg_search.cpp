@@ -346,9 +346,7 @@ MsgFinder::MsgFinder(MsgFinder&&) noexcept = default;
 MsgFinder& MsgFinder::operator=(MsgFinder&&) noexcept = default;
 
 MsgFinder::MsgFinder(MsgQuery query, CharsetRule rule)
-    : query_(std::move(query)),
-      rule_(rule),
-      fallback_(rule.fallback ? rule.fallback : CharsetByName("CP437")) {}
+    : query_(std::move(query)), rule_(rule), fallback_(&DefaultCharset(rule)) {}
 
 const MsgFinder::Compiled* MsgFinder::compiledFor(const TextForm& form) const {
   for (const auto& c : compiled_)

@@ -11,6 +11,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <clocale>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -100,6 +101,18 @@ class WriteOutTest : public edtest::UiTest {
   void typeName(const fs::path& p) {
     backend.pushText(p.string());
     backend.pushKey(kit::kbEnter);
+  }
+  // LPT1 opened on an "lp" of our own that appends what it reads to the file "printed".
+  bool openSpooler() {
+    const fs::path bin = dir / "bin";
+    fs::create_directories(bin);
+    writeText(bin / "lp", "#!/bin/sh\n/bin/cat >> '" + (dir / "printed").string() + "'\n");
+    ::chmod((bin / "lp").c_str(), 0755);
+    const std::string oldPath = std::getenv("PATH") ? std::getenv("PATH") : "/usr/bin:/bin";
+    ::setenv("PATH", bin.c_str(), 1);
+    const bool opened = settings().printer.open("LPT1");
+    ::setenv("PATH", oldPath.c_str(), 1);
+    return opened;
   }
   testutil::TempDir dir;
   editor::TSaveNameRecord saveName;
@@ -457,15 +470,7 @@ TEST(WriteOutToFile, OnlyRegularFiles) {
 // ---- printer ------------------------------------------------------------------------
 
 TEST_F(WriteOutTest, PrintGoesToTheSpoolerWithCrLf) {
-  const fs::path bin = dir / "bin";
-  fs::create_directory(bin);
-  writeText(bin / "lp", "#!/bin/sh\n/bin/cat >> '" + (dir / "printed").string() + "'\n");
-  ::chmod((bin / "lp").c_str(), 0755);
-  const std::string oldPath = std::getenv("PATH") ? std::getenv("PATH") : "/usr/bin:/bin";
-  ::setenv("PATH", bin.c_str(), 1);
-  const bool opened = settings().printer.open("LPT1");
-  ::setenv("PATH", oldPath.c_str(), 1);
-  ASSERT_TRUE(opened);
+  ASSERT_TRUE(openSpooler());
   editor::PrintMsgCommand(session(), settings());
   EXPECT_EQ(readText(dir / "printed"), kHeader + kPrintBody);
   // With kludges: head and tail too, Ctrl+A as "@", SEEN-BY as it is.
@@ -525,6 +530,52 @@ TEST_F(WriteOutTest, ClipboardGetsTheFramedTextInUtf8) {
                 " * Origin: home (2:5020/100.5)\rSEEN+BY: 5020/100 200\r@PATH: 5020/100\r"
                 "\r\n===Clip end===\r\n");
   editor::SetAppClipboard(nullptr);  // made on cp437, which goes now
+}
+
+// A LATIN-1 message: the clipboard and a spooler on a UTF-8 system receive its characters
+// in UTF-8; a text file keeps its bytes.
+TEST_F(WriteOutTest, AMessageOfAnotherSetGoesOutInUtf8ButToFilesAsItIs) {
+  packet::MsgFields f;
+  f.date = "13 Dec 26  14:10:00";
+  f.fromName = "J\xfcrgen";
+  f.toName = "All";
+  f.subject =
+      "Gr\xfc\xdf"
+      "e";
+  session().packet()->Messages.push_back(packet::BuildMsg(f,
+                                                          "\x01"
+                                                          "CHRS: LATIN-1 2\rSch\xf6ne Gr\xfc\xdf"
+                                                          "e\r"));
+  session().currentMsg = 2;
+  kit::CodePage cp437("CP437");
+  editor::SetAppClipboard(std::make_unique<kit::SystemClipboard>(
+      cp437, &backend, [](const char*) -> const char* { return nullptr; }));
+  editor::CopyClipboardCommand(session(), settings());
+  EXPECT_NE(backend.clipboard().find("Sch\xc3\xb6ne Gr\xc3\xbc\xc3\x9f"
+                                     "e"),
+            std::string::npos)
+      << backend.clipboard();
+  EXPECT_NE(backend.clipboard().find("J\xc3\xbcrgen"), std::string::npos);
+  editor::SetAppClipboard(nullptr);
+
+  ASSERT_TRUE(openSpooler());
+  const std::string oldLocale = std::setlocale(LC_CTYPE, nullptr);
+  if (!std::setlocale(LC_CTYPE, "C.UTF-8")) GTEST_SKIP() << "no C.UTF-8 locale";
+  editor::PrintMsgCommand(session(), settings());
+  std::setlocale(LC_CTYPE, oldLocale.c_str());
+  EXPECT_NE(readText(dir / "printed")
+                .find("Sch\xc3\xb6ne Gr\xc3\xbc\xc3\x9f"
+                      "e\r\n"),
+            std::string::npos)
+      << readText(dir / "printed");
+
+  saveName = {};
+  typeName(dir / "out.txt");
+  editor::WriteTextCommand(session(), settings(), saveName);
+  EXPECT_NE(readText(dir / "out.txt")
+                .find("Sch\xf6ne Gr\xfc\xdf"
+                      "e"),
+            std::string::npos);
 }
 
 TEST_F(WriteOutTest, NoMessageNothingHappens) {

@@ -6,6 +6,10 @@
 // Lines: a CR ends a line, and an LF right after it belongs to that line end
 // (CR LF); an LF on its own is an ordinary character. A position between the
 // CR and the LF of a pair is never a cursor position.
+//
+// The bytes are the program's own (OEM) text, one character each, unless a TextSet is
+// given: then a character may take several bytes (UTF-8), and moving, deleting and
+// columns go by whole characters, a wide one taking two columns.
 #pragma once
 
 #include <cstddef>
@@ -15,6 +19,8 @@
 #include <vector>
 
 namespace kit {
+
+class TextSet;
 
 class EditBuffer {
  public:
@@ -64,10 +70,18 @@ class EditBuffer {
   std::size_t fixForward(std::size_t pos) const { return fix(pos) == pos ? pos : pos + 1; }
 
   static bool isWordChar(std::uint8_t c);
+
+  void setTextSet(const TextSet* set) { set_ = set; }
+  const TextSet* textSet() const { return set_; }
+  // The character at pos (< length()) through the set (the byte itself without one), and
+  // where the next one starts.
+  char32_t charAt(std::size_t pos, std::size_t& next) const;
   static int nextTabStop(int col) { return (col | 7) + 1; }
 
  private:
   void moveGap(std::size_t pos);
+  // The columns the character at pos takes when it starts at column col.
+  int columnsAt(std::size_t pos, int col) const;
   std::size_t findBack(std::size_t pos, std::uint8_t c) const;  // last c before pos, or npos
   std::size_t findFwd(std::size_t pos, std::uint8_t c) const;  // first c at or after pos, or length
 
@@ -75,6 +89,7 @@ class EditBuffer {
   std::size_t gapStart_ = 0;
   std::size_t gapLen_;
   std::size_t crs_ = 0;
+  const TextSet* set_ = nullptr;
 };
 
 }  // namespace kit

@@ -51,6 +51,13 @@ class EditModel {
   // A typed character: replaces the selection, or in overwrite mode the
   // character under the cursor (never a line end).
   bool typeChar(std::uint8_t c);
+  // The same for a character of several bytes (in the text's set); in overwrite mode the
+  // whole character under the cursor goes.
+  bool typeBytes(std::string_view bytes);
+
+  // The set the text is in (see EditBuffer); null: the program's own text.
+  void setTextSet(const TextSet* set) { buf_.setTextSet(set); }
+  const TextSet* textSet() const { return buf_.textSet(); }
   // Enter: a line end like the one around the cursor, then with auto-indent
   // the blanks and tabs the line started with.
   bool newLine();

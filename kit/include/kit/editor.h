@@ -17,6 +17,7 @@
 
 #include "kit/edit_model.h"
 #include "kit/text_search.h"
+#include "kit/text_set.h"
 #include "kit/view.h"
 
 namespace kit {
@@ -84,6 +85,14 @@ class TEditor : public TView {
   // search again for what another one was asked); nullptr goes back to its own.
   EditSearch& Search() { return search_ ? *search_ : ownSearch_; }
   void ShareSearch(EditSearch* search) { search_ = search; }
+
+  // The set of the text (see EditBuffer): typed characters are stored in it and the text
+  // is drawn, moved through and deleted by its characters. Null: the program's own text.
+  void SetTextSet(const TextSet* set);
+  const TextSet* textSet() const { return model_.textSet(); }
+  // A typed character the set cannot hold: nothing is inserted, and this is told (by
+  // default with the bell).
+  std::function<void(char32_t)> onCharRefused;
 
   bool Modified() const { return model_.modified; }
   void SetModified(bool on);

@@ -1,11 +1,15 @@
 // TInputLine: one line of editable text with scrolling, selection, insert and
 // overwrite modes and an optional validator. Data: a string of maxLen bytes
-// with a length byte in front (maxLen + 1 bytes, NUL-padded).
+// with a length byte in front (maxLen + 1 bytes, NUL-padded). The bytes are the program's
+// own (OEM) text unless a TextSet is given: then they are text of that set, drawn, moved
+// through and deleted by whole characters, and a typed character is stored in the set (one
+// it cannot hold is refused with the bell).
 #pragma once
 
 #include <memory>
 #include <string>
 
+#include "kit/text_set.h"
 #include "kit/validator.h"
 #include "kit/view.h"
 
@@ -30,6 +34,7 @@ class TInputLine : public TView {
 
   std::string data;
   int maxLen;
+  const TextSet* textSet = nullptr;
   int curPos = 0;
   int firstPos = 0;
   int selStart = 0;
@@ -37,6 +42,13 @@ class TInputLine : public TView {
 
  private:
   bool canScroll(int delta) const;
+  // The columns the data's bytes from..to take on the screen.
+  int columns(int from, int to) const;
+  // The byte where the character after (before) pos begins.
+  int nextPos(int pos) const;
+  int prevPos(int pos) const;
+  // Puts a typed character at the cursor; false when the key types nothing.
+  bool typeChar(const TEvent& event);
   int mousePos(const TEvent& e) const;
   void deleteSelect();
   void adjustSelectBlock();

@@ -13,6 +13,7 @@
 namespace kit {
 
 class TScrollBar;
+class TDrawBuffer;
 
 class TListViewer : public TView {
  public:
@@ -23,6 +24,11 @@ class TListViewer : public TView {
   // Text of item (0 .. range-1); maxLen is the room the viewer has for it.
   // Longer texts are cut by the viewer.
   virtual std::string GetText(int item, int maxLen) = 0;
+  // Draws the text of an item from column x of b: at most `room` columns of it, the first
+  // `indent` left out. By default GetText's text as the program's own (OEM) bytes; a list
+  // whose items are not the program's text draws them here.
+  virtual void DrawItemText(TDrawBuffer& b, int item, int x, int indent, int room,
+                            std::uint8_t color);
   virtual bool IsSelected(int item);
   // Space or a double click on an item: tells the owner (cmListItemSelected,
   // infoPtr = this).

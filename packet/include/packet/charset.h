@@ -115,6 +115,9 @@ struct CharsetRule {
   const Charset* fallback = nullptr;  // null: CP437
   bool detectUtf8 = true;
 };
+// The set of a message without a CHRS line (unless it looks like UTF-8), and of a new
+// message: the rule's fallback, else CP437.
+const Charset& DefaultCharset(const CharsetRule& rule);
 const Charset& CharsetOf(const TPktMsg& msg, const CharsetRule& rule);
 // The same for a message whose CHRS identifier (ChrsIdentifier(msg)) is already known.
 const Charset& CharsetOf(const TPktMsg& msg, const CharsetRule& rule,
