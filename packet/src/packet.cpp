@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <exception>
 #include <new>
 
 #include "packet/file_stream.h"
@@ -73,6 +74,14 @@ PacketLoad TPacket::Load(Stream& s) {
     auto pkt = std::make_unique<TPacket>();
     pkt->Header = *header.header;
     pkt->source_ = bytes;
+    // Room for as many messages as the bytes can hold (a record takes 38 bytes at the
+    // least), so that the list is never moved while it grows; the room not used is never
+    // touched and takes no memory.
+    constexpr std::size_t kLeastRecord = 2 + kFixedHdrSize + 4;
+    try {
+      pkt->Messages.reserve(bytes->size() / kLeastRecord + 1);
+    } catch (const std::exception&) {  // grown as it comes instead
+    }
     for (;;) {
       const std::uint64_t recordAt = in.position();
       auto msg = std::make_unique<TPktMsg>();

@@ -197,7 +197,7 @@ PacketBytes* PacketBytes::MapFile(const FileStream& file) {
   if (bytes != nullptr && ::fstat(fd, &st) == 0 && st.st_size > 0) {
     const std::size_t size = static_cast<std::size_t>(st.st_size);
     len = (size + pageSize() - 1) / pageSize() * pageSize();
-    addr = ::mmap(nullptr, len, PROT_READ, MAP_PRIVATE, fd, 0);
+    addr = ::mmap(nullptr, len, PROT_READ, MAP_PRIVATE | MAP_POPULATE, fd, 0);
     bytes->size_ = size;
   }
   if (addr == MAP_FAILED) {

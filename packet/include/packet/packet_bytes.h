@@ -61,8 +61,7 @@ class PacketBytes {
   // Bytes to fill: a buffer of size bytes, or null when memory runs out.
   static PacketBytes* NewBuffer(std::size_t size);
   // The file behind the stream, whole, mapped under a read lease; null when that cannot
-  // be done (the caller then reads the file into a buffer). The pages are made present as
-  // they are first read.
+  // be done (the caller then reads the file into a buffer).
   static PacketBytes* MapFile(const FileStream& file);
   // The checksum of all of the mapped bytes, taken by whoever read them first. It is kept
   // only when the lease held all along (nothing can have changed the bytes while they were
