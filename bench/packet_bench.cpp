@@ -1,31 +1,37 @@
-// Times the packet library on a large packet against the floor of plain file I/O, and
+// Times the packet library on large packets against the floor of plain file I/O, and
 // measures the memory a loaded packet takes. Prints figures; not run by the tests.
 //
-//   packet_bench [messages] [directory]     (100000 messages, $TMPDIR or /tmp)
+//   packet_bench [messages] [directory] [small]
+//       (no arguments: 100,000 messages of about 1 KB, then 1,000,000 of at most 500 bytes;
+//        in $TMPDIR or /tmp)
 //
-// A packet of about 1 KB messages (netmail with kludges, echomail with SEEN-BY and PATH)
-// is generated into a temporary directory, then timed:
-//   whole process  this program run again just to load the packet (as QUAVERN opens it:
-//                  FileStream read-write, TPacket::Load) against `cat` of the file, in
-//                  paired runs one after the other; the median of the pairs' ratios
-//   first load     TPacket::Load in this process, memory new to it
-//   load           the same again, best of three (the file mapped under its lease)
-//   buffer load    the same with the lease refused (another descriptor holds the file open
-//                  for writing), so the file is read into one buffer; best of three
-//   store          TPacket::Store into a new file (FileStream, packet buffer), no sync
+// Each packet is generated into a temporary directory (and removed after), then timed:
+//   whole process  programs run one after the other in rounds, each its own process, the
+//                  file warm in the page cache: `cat` of the file; this program loading the
+//                  packet as QUAVERN opens it (FileStream read-write, TPacket::Load), also
+//                  with the lease refused (one buffer read); and two floors a loader cannot
+//                  beat by much: the file mapped with its pages made present and one memchr
+//                  pass over its bytes, and read() in 1 MiB pieces finding each message's
+//                  end with a 32-byte record per message. Each is given as the median of
+//                  its ratios against the `cat` of the same round.
+//   load           TPacket::Load in this process, best of three (memory new to the
+//                  process the first time)
+//   store          TPacket::Store into a new file (FileStream, packet buffer), no sync,
+//                  against a plain write() of as many bytes in 1 MiB pieces
 //   safe save      SavePacketSafely over the packet's file with its stream open (temporary
-//                  file, sync, rename), as the editor saves
-//   checksum       packet::Checksum over the file's bytes in memory, the part of a mapped
-//                  load that lets the packet tell later whether its bytes changed
-//   plain read     read() of the same file in 1 MiB pieces
-//   plain write    write() of as many bytes in 1 MiB pieces, without and with fsync
-// and the growth of the peak resident size during the first load against the file size
-// plus 256 bytes per message, and the same for a packet of one 50 MB message (in a fresh
-// process) against 1.1 times its size.
+//                  file, sync, rename), as the editor saves, against write + fsync
+//   memory         growth of the peak resident size during a load, in bytes per message
+//                  above the file's size
+// with the load average beside the figures (2-core machines shared with other work give
+// noisy figures: read the ratios, which are taken pair by pair). With the 100,000 packet
+// comes a packet of one 50 MB message (its memory, in a fresh process).
 //
 //   packet_bench --load FILE [buffer]       (what the whole-process run does)
-//   packet_bench --generate FILE MESSAGES   (the packet alone, e.g. for perf)
+//   packet_bench --floor-map FILE           (the floors alone)
+//   packet_bench --floor-read FILE
+//   packet_bench --generate FILE MESSAGES [small]   (the packet alone, e.g. for perf)
 #include <fcntl.h>
+#include <sys/mman.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -114,14 +120,28 @@ std::string messageText(std::mt19937& rng, std::size_t i, bool echo) {
   return text;
 }
 
-void generate(const std::string& path, std::size_t count) {
+// A short message of at most 500 bytes in its record: a few control lines and a line or
+// four of text, as in a busy echo.
+std::string smallText(std::mt19937& rng, std::size_t i, bool echo) {
+  char serial[16];
+  std::snprintf(serial, sizeof serial, "%08zx", i * 2654435761u % 0xFFFFFFFFu);
+  std::string text = echo ? "AREA:NET.CHAT\r" : "\x01INTL 2:5020/200 2:5020/100\r";
+  text += "\x01MSGID: 2:5020/100.5 " + std::string(serial) + "\r";
+  text += paragraphText(rng, 40 + rng() % 220);
+  text += echo ? "SEEN-BY: 5020/100 200\r\x01PATH: 5020/100\r" : "\x01Via 2:5020/100\r";
+  return text;
+}
+
+// Written message by message, so that a packet of a million messages takes no memory.
+void generate(const std::string& path, std::size_t count, bool small) {
   packet::NewHeaderArgs args;
   args.orig = {2, 5020, 100, 5, ""};
   args.dest = {2, 5020, 200, 0, ""};
   args.when = {2026, 12, 13, 9, 1, 7};
   args.baud = 2400;
   args.password = "PASS";
-  auto pkt = packet::TPacket::FromHeader(packet::NewHeader(args));
+  packet::FileStream out(path, packet::OpenMode::Create, packet::kPacketBufferSize);
+  if (!packet::WriteHeader(packet::NewHeader(args), out)) die("cannot write " + path);
   std::mt19937 rng(12345);
   for (std::size_t i = 0; i < count; ++i) {
     const bool echo = i % 2 == 1;
@@ -134,12 +154,92 @@ void generate(const std::string& path, std::size_t count) {
     f.toName = echo ? "All" : "Vasily Pupkin";
     f.fromName = "Ivan Petrov";
     f.subject = "Re: modem settings, part " + std::to_string(i);
-    auto msg = packet::BuildMsg(f, messageText(rng, i, echo));
+    auto msg = packet::BuildMsg(f, small ? smallText(rng, i, echo) : messageText(rng, i, echo));
     if (!msg) die("out of memory while generating");
-    pkt->Messages.push_back(std::move(msg));
+    if (!packet::WriteMessage(*msg, out)) die("cannot write " + path);
   }
-  packet::FileStream out(path, packet::OpenMode::Create, packet::kPacketBufferSize);
-  if (!pkt->Store(out) || !out.close()) die("cannot write " + path);
+  if (!packet::TPktEndMark{}.Store(out) || !out.close()) die("cannot write " + path);
+}
+
+// ---- the floors -----------------------------------------------------------------------
+
+// The file mapped with its pages made present, and one memchr pass over its bytes (the
+// NULs counted).
+std::size_t floorMap(const std::string& path) {
+  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) die("cannot open " + path);
+  const auto size = static_cast<std::size_t>(std::filesystem::file_size(path));
+  void* addr = ::mmap(nullptr, size, PROT_READ, MAP_PRIVATE | MAP_POPULATE, fd, 0);
+  if (addr == MAP_FAILED) die("cannot map " + path);
+  const char* p = static_cast<const char*>(addr);
+  const char* const end = p + size;
+  std::size_t nuls = 0;
+  while (const void* nul = std::memchr(p, 0, static_cast<std::size_t>(end - p))) {
+    ++nuls;
+    p = static_cast<const char*>(nul) + 1;
+  }
+  ::munmap(addr, size);
+  ::close(fd);
+  return nuls;
+}
+
+// read() in 1 MiB pieces, finding each message's end while the piece is hot (the type word
+// and fixed header, then four NUL-terminated strings) and keeping a 32-byte record of each.
+struct FloorRecord {
+  std::uint64_t at;
+  std::uint32_t length;
+  std::uint32_t names[3];
+  std::uint64_t spare;
+};
+static_assert(sizeof(FloorRecord) == 32);
+
+std::size_t floorRead(const std::string& path) {
+  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) die("cannot open " + path);
+  std::vector<char> piece(kChunk);
+  std::vector<FloorRecord> records;
+  std::uint64_t offset = 0;   // of the piece in the file
+  std::uint64_t skipTo = 58;  // the packet header, then each message's fixed part
+  std::uint64_t recordAt = 58;
+  int nuls = 0;
+  bool done = false;
+  FloorRecord rec{};
+  while (!done) {
+    const ssize_t got = ::read(fd, piece.data(), piece.size());
+    if (got < 0) die("read failed");
+    if (got == 0) break;
+    const char* const base = piece.data();
+    const auto n = static_cast<std::uint64_t>(got);
+    std::uint64_t at = skipTo > offset ? skipTo - offset : 0;
+    while (at < n) {
+      if (nuls == 0 && at + offset == recordAt) {  // a type word: 0 ends the packet
+        if (base[at] == 0 && (at + 1 >= n || base[at + 1] == 0)) {
+          done = true;
+          break;
+        }
+        at += 34;
+        if (at >= n) break;
+      }
+      const void* nul = std::memchr(base + at, 0, static_cast<std::size_t>(n - at));
+      if (nul == nullptr) {
+        at = n;
+        break;
+      }
+      at = static_cast<std::uint64_t>(static_cast<const char*>(nul) - base) + 1;
+      if (nuls < 3) rec.names[nuls] = static_cast<std::uint32_t>(at + offset - recordAt);
+      if (++nuls == 4) {
+        rec.at = recordAt;
+        rec.length = static_cast<std::uint32_t>(at + offset - recordAt);
+        records.push_back(rec);
+        recordAt = at + offset;
+        nuls = 0;
+      }
+    }
+    skipTo = at + offset;
+    offset += n;
+  }
+  ::close(fd);
+  return records.size();
 }
 
 // ---- measuring ----------------------------------------------------------------------
@@ -272,192 +372,150 @@ void generateOne(const std::string& path, std::size_t bytes) {
   if (!pkt->Store(out) || !out.close()) die("cannot write " + path);
 }
 
-double mbps(std::uint64_t bytes, double secs) {
-  return bytes / 1e6 / secs;
+// The 1-minute load average, read beside each figure.
+double loadAverage() {
+  std::ifstream in("/proc/loadavg");
+  double one = -1;
+  in >> one;
+  return one;
 }
 
-}  // namespace
+std::string selfPath() {
+  char self[4096];
+  const ssize_t n = ::readlink("/proc/self/exe", self, sizeof self - 1);
+  if (n <= 0) die("cannot find this program");
+  return std::string(self, static_cast<std::size_t>(n));
+}
 
-int main(int argc, char** argv) {
-  if (argc >= 3 && std::strcmp(argv[1], "--load") == 0) {
-    auto pkt = load(argv[2], argc >= 4 && std::strcmp(argv[3], "buffer") == 0);
-    return pkt->Messages.empty() ? 1 : 0;
-  }
-  if (argc >= 4 && std::strcmp(argv[1], "--generate") == 0) {
-    generate(argv[2], std::strtoul(argv[3], nullptr, 10));
-    return 0;
-  }
-  const std::size_t count = argc > 1 ? std::strtoul(argv[1], nullptr, 10) : 100000;
-  std::string dirBase = argc > 2 ? argv[2] : "";
-  if (dirBase.empty()) {
-    const char* tmp = std::getenv("TMPDIR");
-    dirBase = tmp != nullptr && *tmp != '\0' ? tmp : "/tmp";
-  }
-  std::string dir = dirBase + "/packet_bench.XXXXXX";
-  if (::mkdtemp(dir.data()) == nullptr) die("cannot make a directory in " + dirBase);
-  struct Cleanup {
-    std::string dir;
-    ~Cleanup() { std::filesystem::remove_all(dir); }
-  } cleanup{dir};
-
-  const std::string source = dir + "/big.pkt";
-  const std::string stored = dir + "/stored.pkt";
-  const std::string saved = dir + "/saved.pkt";
-  const std::string plain = dir + "/plain.bin";
-
-  // Generated in a child process, so that its heap does not hide the load's growth.
-  std::printf("generating %zu messages ...\n", count);
+// Generated in a child process, so that its heap does not hide the load's growth.
+void generateApart(const std::string& path, std::size_t count, bool small) {
   std::fflush(stdout);
   const pid_t child = ::fork();
   if (child < 0) die("cannot fork");
   if (child == 0) {
-    generate(source, count);
+    generate(path, count, small);
     std::fflush(nullptr);
     ::_exit(0);
   }
-  int childStatus = 0;
-  if (::waitpid(child, &childStatus, 0) != child || !WIFEXITED(childStatus) ||
-      WEXITSTATUS(childStatus) != 0)
+  int status = 0;
+  if (::waitpid(child, &status, 0) != child || !WIFEXITED(status) || WEXITSTATUS(status) != 0)
     die("generating the packet failed");
-  const std::uint64_t size = std::filesystem::file_size(source);
-  std::printf("packet: %.1f MB, %zu messages, %.0f bytes per message on the average\n\n",
-              size / 1e6, count, static_cast<double>(size) / count);
+}
 
-  std::vector<char> buf(kChunk, 'x');
-  plainRead(source, buf);  // the file is in the page cache for every reader alike
-
-  // Memory of one load: peak resident growth while loading.
-  const bool peakReset = resetPeak();
-  const long rssBefore = statusKiB("VmRSS");
-  std::unique_ptr<packet::TPacket> pkt;
-  const double tFirstLoad = seconds([&] { pkt = load(source); });
-  const long peak = statusKiB("VmHWM");
-  const long rssAfter = statusKiB("VmRSS");
-  if (pkt->Messages.size() != count) die("the generated packet lost messages");
-
-  const double tRead = bestOf(nullptr, [&] { plainRead(source, buf); });
-  bool mapped = false;
-  const double tLoad = bestOf([&] { pkt.reset(); }, [&] { pkt = load(source, false, &mapped); });
-  bool buffered = true;
-  const double tBufferLoad =
-      bestOf([&] { pkt.reset(); }, [&] { pkt = load(source, true, &buffered); });
-  pkt = load(source);
-  // The checksum a mapped load takes of the file's bytes, to know later whether they changed.
-  std::vector<char> whole(static_cast<std::size_t>(size));
-  {
-    std::ifstream in(source, std::ios::binary);
-    in.read(whole.data(), static_cast<std::streamsize>(whole.size()));
+// The whole-process rows: every program in each round, in turn, each ratio against the
+// round's `cat`.
+void wholeProcess(const std::string& source, std::size_t count, int rounds) {
+  const std::string self = selfPath();
+  struct Program {
+    const char* what;
+    std::vector<std::string> args;
+    std::vector<double> wall, ratio;
+  };
+  std::vector<Program> programs = {
+      {"cat of the file", {"cat", source}, {}, {}},
+      {"load (TPacket::Load, as QUAVERN opens)", {self, "--load", source}, {}, {}},
+      {"load with the lease refused (one buffer)", {self, "--load", source, "buffer"}, {}, {}},
+      {"floor: mmap + populate + memchr pass", {self, "--floor-map", source}, {}, {}},
+      {"floor: read() 1 MiB + ends + 32-byte rec", {self, "--floor-read", source}, {}, {}},
+  };
+  const double loadBefore = loadAverage();
+  for (int r = 0; r < rounds; ++r) {
+    for (auto& p : programs) p.wall.push_back(runProcess(p.args).wall);
+    for (auto& p : programs) p.ratio.push_back(p.wall.back() / programs[0].wall.back());
   }
-  volatile std::uint64_t sink = 0;
-  const double tSum =
-      bestOf(nullptr, [&] { sink = sink + packet::Checksum(whole.data(), whole.size()); });
-  std::vector<char>().swap(whole);
-  const double tWrite = bestOf(nullptr, [&] { plainWrite(plain, buf, size, false); });
-  const double tWriteSync = bestOf(nullptr, [&] { plainWrite(plain, buf, size, true); });
-  const double tStore =
-      bestOf([&] { std::filesystem::remove(stored); },
-             [&] {
-               packet::FileStream out(stored, packet::OpenMode::Create, packet::kPacketBufferSize);
-               if (!pkt->Store(out) || !out.close()) die("store failed");
-             });
-  // As the editor saves: over the packet's file, with its stream open (packet buffer).
+  const double loadAfter = loadAverage();
+  std::printf("whole process, %d rounds, median (load average %.2f -> %.2f):\n", rounds, loadBefore,
+              loadAfter);
+  for (const auto& p : programs) {
+    std::printf("  %-42s %8.3f s", p.what, median(p.wall));
+    if (&p != &programs[0])
+      std::printf("  %6.2fx cat  (range %.2f-%.2f)", median(p.ratio),
+                  *std::min_element(p.ratio.begin(), p.ratio.end()),
+                  *std::max_element(p.ratio.begin(), p.ratio.end()));
+    std::printf("\n");
+  }
+  std::printf("  load: %.3f us per message\n", median(programs[1].wall) * 1e6 / count);
+}
+
+// Memory of one load in a fresh process: peak resident growth, per message above the
+// file's size.
+void loadMemory(const std::string& source, std::size_t count) {
+  std::fflush(stdout);
+  const pid_t child = ::fork();
+  if (child < 0) die("cannot fork");
+  if (child == 0) {
+    const bool peakReset = resetPeak();
+    const long before = statusKiB("VmRSS");
+    auto pkt = load(source);
+    const long grew = statusKiB("VmHWM") - before;
+    const auto size = static_cast<double>(std::filesystem::file_size(source));
+    std::printf(
+        "memory: peak resident growth during a load %.1f MB%s for a %.1f MB file: "
+        "%.0f bytes per message above the file (load average %.2f)\n",
+        grew / 1024.0, peakReset ? "" : " (peak not reset: an upper bound)", size / 1e6,
+        (grew * 1024.0 - size) / static_cast<double>(count), loadAverage());
+    std::fflush(stdout);
+    ::_exit(pkt->Messages.size() == count ? 0 : 1);
+  }
+  int status = 0;
+  if (::waitpid(child, &status, 0) != child || !WIFEXITED(status) || WEXITSTATUS(status) != 0)
+    die("loading the packet for its memory failed");
+}
+
+// Store and safe save in this process against plain writes; interleaved, median of the
+// pairs' ratios.
+void storeAndSave(const std::string& dir, const std::string& source, int rounds) {
+  const std::string stored = dir + "/stored.pkt";
+  const std::string saved = dir + "/saved.pkt";
+  const std::string plain = dir + "/plain.bin";
+  const std::uint64_t size = std::filesystem::file_size(source);
+  std::vector<char> buf(kChunk, 'x');
+  auto pkt = load(source);
   std::filesystem::copy_file(source, saved);
   packet::FileStream pktStream;
-  const double tSave = bestOf(
-      [&] {
-        if (!pktStream.open(saved, packet::OpenMode::OpenReadWrite, packet::kPacketBufferSize))
-          die("cannot open " + saved);
-      },
-      [&] {
-        const packet::SaveResult result = packet::SavePacketSafely(*pkt, saved, pktStream);
-        if (!result.saved) die("safe save failed: " + result.reason);
-      });
-  pktStream.close();
+  std::vector<double> store, write, save, writeSync, storeRatio, saveRatio;
+  const double loadBefore = loadAverage();
+  for (int r = 0; r < rounds; ++r) {
+    write.push_back(seconds([&] { plainWrite(plain, buf, size, false); }));
+    std::filesystem::remove(stored);
+    store.push_back(seconds([&] {
+      packet::FileStream out(stored, packet::OpenMode::Create, packet::kPacketBufferSize);
+      if (!pkt->Store(out) || !out.close()) die("store failed");
+    }));
+    writeSync.push_back(seconds([&] { plainWrite(plain, buf, size, true); }));
+    if (!pktStream.open(saved, packet::OpenMode::OpenReadWrite, packet::kPacketBufferSize))
+      die("cannot open " + saved);
+    save.push_back(seconds([&] {
+      const packet::SaveResult result = packet::SavePacketSafely(*pkt, saved, pktStream);
+      if (!result.saved) die("safe save failed: " + result.reason);
+    }));
+    pktStream.close();
+    storeRatio.push_back(store.back() / write.back());
+    saveRatio.push_back(save.back() / writeSync.back());
+  }
   if (std::filesystem::file_size(stored) != size || std::filesystem::file_size(saved) != size)
     die("a saved packet differs in size from the generated one");
+  std::printf("in process, %d rounds, median (load average %.2f -> %.2f):\n", rounds, loadBefore,
+              loadAverage());
+  std::printf("  %-42s %8.3f s\n", "plain write (1 MiB pieces)", median(write));
+  std::printf("  %-42s %8.3f s  %6.2fx write  (goal <= 1.5)\n", "Store to a new file",
+              median(store), median(storeRatio));
+  std::printf("  %-42s %8.3f s\n", "plain write + fsync", median(writeSync));
+  std::printf("  %-42s %8.3f s  %6.2fx write + fsync  (goal <= 1.5)\n",
+              "SavePacketSafely (sync, rename)", median(save), median(saveRatio));
+}
 
-  // Whole processes, in pairs: cat, then this program loading the packet.
-  char self[4096];
-  const ssize_t selfLen = ::readlink("/proc/self/exe", self, sizeof self - 1);
-  if (selfLen <= 0) die("cannot find this program");
-  const std::string selfPath(self, static_cast<std::size_t>(selfLen));
-  std::vector<double> tCat, tProc, tProcBuf, ratios, ratiosBuf, cpuCat, cpuProc, cpuProcBuf;
-  for (int i = 0; i < kPairs; ++i) {
-    const ProcessTimes cat = runProcess({"cat", source});
-    const ProcessTimes proc = runProcess({selfPath, "--load", source});
-    const ProcessTimes procBuf = runProcess({selfPath, "--load", source, "buffer"});
-    tCat.push_back(cat.wall);
-    tProc.push_back(proc.wall);
-    tProcBuf.push_back(procBuf.wall);
-    cpuCat.push_back(cat.cpu);
-    cpuProc.push_back(proc.cpu);
-    cpuProcBuf.push_back(procBuf.cpu);
-    ratios.push_back(proc.wall / cat.wall);
-    ratiosBuf.push_back(procBuf.wall / cat.wall);
-  }
-
-  std::printf("%-40s %8s %10s %8s\n", "", "seconds", "MB/s", "ratio");
-  auto row = [&](const char* what, double t, double floor) {
-    std::printf("%-40s %8.3f %10.1f", what, t, mbps(size, t));
-    if (floor > 0) std::printf(" %7.2fx", t / floor);
-    std::printf("\n");
-  };
-  row("cat of the file, whole process (median)", median(tCat), 0);
-  row("load, whole process (median)", median(tProc), median(tCat));
-  row("buffer load, whole process (median)", median(tProcBuf), median(tCat));
-  row("plain read (1 MiB pieces)", tRead, 0);
-  row("first load (memory new to the process)", tFirstLoad, tRead);
-  row(mapped ? "load (file mapped)" : "load (NOT mapped: no lease)", tLoad, tRead);
-  row(buffered ? "buffer load (NOT a buffer)" : "buffer load (one buffer, read)", tBufferLoad,
-      tRead);
-  row("checksum of the bytes (part of a load)", tSum, tRead);
-  row("plain write", tWrite, 0);
-  row("store to a new file", tStore, tWrite);
-  row("plain write + fsync", tWriteSync, 0);
-  row("SavePacketSafely (sync, rename)", tSave, tWriteSync);
-  std::printf("\nratios (goal):\n");
-  std::printf("  whole-process load / cat, median of %d pairs   %6.2f  (<= 3)   range %.2f-%.2f\n",
-              kPairs, median(ratios), *std::min_element(ratios.begin(), ratios.end()),
-              *std::max_element(ratios.begin(), ratios.end()));
-  std::printf("  whole-process buffer load / cat               %6.2f  (for the choice)\n",
-              median(ratiosBuf));
-  std::printf(
-      "  processor time (user + system), medians: cat %.3f s, load %.3f s (%.2fx), "
-      "buffer load %.3f s (%.2fx)\n",
-      median(cpuCat), median(cpuProc), median(cpuProc) / median(cpuCat), median(cpuProcBuf),
-      median(cpuProcBuf) / median(cpuCat));
-  std::printf("  load / plain read                             %6.2f  (<= 2)\n", tLoad / tRead);
-  std::printf("  checksum / load                               %6.2f  (its share of a load)\n",
-              tSum / tLoad);
-  std::printf("  buffer load / plain read                      %6.2f  (for the choice)\n",
-              tBufferLoad / tRead);
-  std::printf("  (first load - load) / plain read              %6.2f  (<= 1)\n",
-              (tFirstLoad - tLoad) / tRead);
-  std::printf("  store / plain write                           %6.2f  (<= 1.5)\n", tStore / tWrite);
-  std::printf("  safe save / (plain write + fsync)             %6.2f  (<= 1.5)\n",
-              tSave / tWriteSync);
-
-  const double budgetKiB = size / 1024.0 + static_cast<double>(count) / 4;
-  const long growth = peak - rssBefore;
-  std::printf("memory: peak resident growth during load %.1f MB%s, resident after %.1f MB\n",
-              growth / 1024.0, peakReset ? "" : " (peak not reset: an upper bound)",
-              (rssAfter - rssBefore) / 1024.0);
-  std::printf(
-      "        budget file size + 256 bytes per message %.1f MB; growth/budget %.2f"
-      "  (<= 1), %.0f bytes per message above the file's bytes\n",
-      budgetKiB / 1024.0, growth / budgetKiB,
-      (growth * 1024.0 - static_cast<double>(size)) / count);
-  pkt.reset();
-
-  // One 50 MB message, loaded in a fresh process.
+void oneLargeMessage(const std::string& dir) {
   const std::string one = dir + "/one.pkt";
   const pid_t maker = ::fork();
+  int status = 0;
   if (maker == 0) {
     generateOne(one, 50'000'000);
     ::_exit(0);
   }
-  if (maker < 0 || ::waitpid(maker, &childStatus, 0) != maker || childStatus != 0)
+  if (maker < 0 || ::waitpid(maker, &status, 0) != maker || status != 0)
     die("generating the one-message packet failed");
+  std::vector<char> buf(kChunk);
   plainRead(one, buf);
   std::fflush(stdout);
   const pid_t loader = ::fork();
@@ -474,7 +532,70 @@ int main(int argc, char** argv) {
     std::fflush(stdout);
     ::_exit(big ? 0 : 1);
   }
-  if (loader < 0 || ::waitpid(loader, &childStatus, 0) != loader || childStatus != 0)
+  if (loader < 0 || ::waitpid(loader, &status, 0) != loader || status != 0)
     die("loading the one-message packet failed");
+}
+
+void runCase(const std::string& dir, std::size_t count, bool small) {
+  const std::string source = dir + "/big.pkt";
+  std::printf("== %zu %s messages: generating ...\n", count,
+              small ? "small (<= 500 bytes)" : "real (about 1 KB)");
+  generateApart(source, count, small);
+  const std::uint64_t size = std::filesystem::file_size(source);
+  std::printf("packet: %.1f MB, %.0f bytes per message on the average\n", size / 1e6,
+              static_cast<double>(size) / count);
+  std::vector<char> buf(kChunk, 'x');
+  plainRead(source, buf);  // the file is in the page cache for every reader alike
+  {
+    std::unique_ptr<packet::TPacket> pkt;
+    const double first = seconds([&] { pkt = load(source); });
+    if (pkt->Messages.size() != count) die("the generated packet lost messages");
+    pkt.reset();
+    const double again = bestOf([&] { pkt.reset(); }, [&] { pkt = load(source); });
+    std::printf("in process: first load %.3f s, load %.3f s (best of %d), %.3f us per message\n",
+                first, again, kRuns, again * 1e6 / count);
+  }
+  wholeProcess(source, count, small ? 7 : 9);
+  loadMemory(source, count);
+  if (!small) storeAndSave(dir, source, 5);
+  std::filesystem::remove(source);
+  std::printf("\n");
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc >= 3 && std::strcmp(argv[1], "--load") == 0) {
+    auto pkt = load(argv[2], argc >= 4 && std::strcmp(argv[3], "buffer") == 0);
+    return pkt->Messages.empty() ? 1 : 0;
+  }
+  if (argc >= 3 && std::strcmp(argv[1], "--floor-map") == 0) return floorMap(argv[2]) > 0 ? 0 : 1;
+  if (argc >= 3 && std::strcmp(argv[1], "--floor-read") == 0) return floorRead(argv[2]) > 0 ? 0 : 1;
+  if (argc >= 4 && std::strcmp(argv[1], "--generate") == 0) {
+    generate(argv[2], std::strtoul(argv[3], nullptr, 10),
+             argc >= 5 && std::strcmp(argv[4], "small") == 0);
+    return 0;
+  }
+  const std::size_t count = argc > 1 ? std::strtoul(argv[1], nullptr, 10) : 0;
+  std::string dirBase = argc > 2 ? argv[2] : "";
+  const bool small = argc > 3 && std::strcmp(argv[3], "small") == 0;
+  if (dirBase.empty()) {
+    const char* tmp = std::getenv("TMPDIR");
+    dirBase = tmp != nullptr && *tmp != '\0' ? tmp : "/tmp";
+  }
+  std::string dir = dirBase + "/packet_bench.XXXXXX";
+  if (::mkdtemp(dir.data()) == nullptr) die("cannot make a directory in " + dirBase);
+  struct Cleanup {
+    std::string dir;
+    ~Cleanup() { std::filesystem::remove_all(dir); }
+  } cleanup{dir};
+
+  if (count > 0) {
+    runCase(dir, count, small);
+  } else {
+    runCase(dir, 100000, false);
+    runCase(dir, 1000000, true);
+  }
+  if (!small) oneLargeMessage(dir);
   return 0;
 }

@@ -155,7 +155,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   }
   if (loaded.hdrError != packet::hdrOk) broken("a packet with a header error");
   packet::TPacket& pkt = *loaded.packet;
-  checkViews(pkt, data, size);
+  // Messages are written from their records' bytes until something takes them apart; taken
+  // apart, they are written from their parts: both give the same bytes.
+  const Bytes asRead = store(pkt);
+  checkViews(pkt, data, size);  // takes every message apart
+  if (store(pkt) != asRead) broken("a message taken apart is written other than as read");
   roundTrip(pkt);
   const Bytes before = store(pkt);
   changeParts(pkt, data, size);

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <exception>
 #include <new>
 
 #include "packet/file_stream.h"
@@ -59,14 +60,33 @@ PacketLoad TPacket::Load(Stream& s) {
     s.seek(in.position());
     return result;
   }
+  // Mapped bytes are summed as they are read, while each record is fresh in the cache
+  // (see PacketBytes::SetLoadSum).
+  ChecksumRun sum;
+  std::size_t summed = 0;
+  const auto sumTo = [&](std::uint64_t pos) {
+    const std::size_t upTo = static_cast<std::size_t>(pos) / 32 * 32;
+    if (upTo <= summed) return;
+    sum.blocks(bytes->data() + summed, upTo - summed);
+    summed = upTo;
+  };
   try {
     auto pkt = std::make_unique<TPacket>();
     pkt->Header = *header.header;
     pkt->source_ = bytes;
+    // Room for as many messages as the bytes can hold (a record takes 38 bytes at the
+    // least), so that the list is never moved while it grows; the room not used is never
+    // touched and takes no memory.
+    constexpr std::size_t kLeastRecord = 2 + kFixedHdrSize + 4;
+    try {
+      pkt->Messages.reserve(bytes->size() / kLeastRecord + 1);
+    } catch (const std::exception&) {  // grown as it comes instead
+    }
     for (;;) {
       const std::uint64_t recordAt = in.position();
       auto msg = std::make_unique<TPktMsg>();
       const MessageRead read = ReadMessage(in, *msg, true);
+      if (bytes->mapped()) sumTo(std::min<std::uint64_t>(in.position(), bytes->size()));
       if (read.realigned && !result.repaired) result.damageAt = recordAt;
       if (read.realigned) result.repaired = result.modified = true;
       if (read.outcome != ReadOutcome::Message) {
@@ -96,6 +116,10 @@ PacketLoad TPacket::Load(Stream& s) {
   } catch (const std::bad_alloc&) {
     result.msgError = msgNoMemory;
     result.damageAt = in.position();
+  }
+  if (bytes->mapped()) {
+    sumTo(bytes->size());
+    bytes->SetLoadSum(sum.finish(bytes->data() + summed, bytes->size() - summed, bytes->size()));
   }
   s.seek(in.position());
   return result;
@@ -135,10 +159,29 @@ PacketWrite TPacket::Store(Stream& s) const {
     return result;
   }
   if (!WriteHeader(Header, s)) result.hdrError = hdrWriteFailed;
+  // Messages as read (see TPktMsg::rawRecord) that stand one after another in the packet
+  // bytes are written in one piece: an unchanged packet is one write of its bytes.
+  std::string_view run;
+  const auto writeRun = [&] {
+    if (!run.empty() && !s.write(run.data(), run.size()) && result.ok())
+      result.msgError = msgWriteFailed;
+    run = {};
+  };
   for (const auto& msg : Messages) {
     if (s.status() != stOk) break;  // reported once
-    if (!WriteMessage(*msg, s)) result.msgError = msgWriteFailed;
+    if (msg->deleted()) continue;
+    const std::string_view raw = msg->rawRecord();
+    if (!raw.empty() && !run.empty() && raw.data() == run.data() + run.size()) {
+      run = {run.data(), run.size() + raw.size()};
+      continue;
+    }
+    writeRun();
+    if (!raw.empty())
+      run = raw;
+    else if (!WriteMessage(*msg, s))
+      result.msgError = msgWriteFailed;
   }
+  if (s.status() == stOk) writeRun();
   // A failure is told once: by the record that met it first.
   if ((!EndMark.Store(s) || s.status() != stOk) && result.ok()) result.msgError = msgWriteFailed;
   return result;

@@ -214,8 +214,6 @@ PacketBytes* PacketBytes::MapFile(const FileStream& file) {
   slot.copyStarted = false;
   slot.copied = false;
   slot.addr = static_cast<char*>(addr);
-  // Taken while the lease holds the file still: what every later check compares with.
-  bytes->loadSum_ = Checksum(static_cast<const char*>(addr), bytes->size_);
   bytes->data_ = static_cast<const char*>(addr);
   bytes->mapLen_ = len;
   bytes->slot_ = freeSlot;
@@ -257,6 +255,19 @@ void PacketBytes::LetLeaseGo() {
   letLeaseGo(g_slots[slot_]);
 }
 
+void PacketBytes::SetLoadSum(std::uint64_t sum) {
+  if (!mapped_) return;
+  Slot& slot = g_slots[slot_];
+  LeaseSignalBlock block;
+  const int fd = slot.fd.load();
+  // Held all along (a break, even one still pending, has started the copy or given up
+  // the lease): the bytes summed are the file's.
+  if (fd >= 0 && !slot.lost && !slot.copyStarted && ::fcntl(fd, F_GETLEASE) == F_RDLCK) {
+    loadSum_ = sum;
+    sumTaken_ = true;
+  }
+}
+
 bool PacketBytes::Unchanged() {
   if (!mapped_) return true;
   Slot& slot = g_slots[slot_];
@@ -269,39 +280,59 @@ bool PacketBytes::Unchanged() {
     // nothing changes them, before they are judged.
     copySlotIn(slot);
   }
-  if (slot.lost || !slot.copied) return false;
+  if (slot.lost || !slot.copied || !sumTaken_) return false;
   if (verdict_ == Verdict::Unknown)
     verdict_ = Checksum(data_, size_) == loadSum_ ? Verdict::Same : Verdict::Different;
   return verdict_ == Verdict::Same;
 }
 
-std::uint64_t Checksum(const char* data, std::size_t size) {
-  constexpr std::uint64_t kP1 = 0x9E3779B185EBCA87ull, kP2 = 0xC2B2AE3D27D4EB4Full,
-                          kP3 = 0x165667B19E3779F9ull, kP4 = 0x85EBCA77C2B2AE63ull;
-  const auto rotl = [](std::uint64_t x, int r) { return (x << r) | (x >> (64 - r)); };
-  const auto mix = [&](std::uint64_t acc, std::uint64_t word) {
-    return rotl(acc + word * kP2, 31) * kP1;
-  };
-  const auto word = [data](std::size_t at) {
-    std::uint64_t w;
-    std::memcpy(&w, data + at, sizeof w);
-    return w;
-  };
-  std::uint64_t lane[4] = {kP1 + kP2, kP2, 0, 0 - kP1};
+namespace {
+
+constexpr std::uint64_t kP1 = 0x9E3779B185EBCA87ull, kP2 = 0xC2B2AE3D27D4EB4Full,
+                        kP3 = 0x165667B19E3779F9ull, kP4 = 0x85EBCA77C2B2AE63ull;
+
+std::uint64_t rotl(std::uint64_t x, int r) {
+  return (x << r) | (x >> (64 - r));
+}
+std::uint64_t mix(std::uint64_t acc, std::uint64_t word) {
+  return rotl(acc + word * kP2, 31) * kP1;
+}
+std::uint64_t wordAt(const char* data, std::size_t at) {
+  std::uint64_t w;
+  std::memcpy(&w, data + at, sizeof w);
+  return w;
+}
+
+}  // namespace
+
+void ChecksumRun::blocks(const char* data, std::size_t n) {
+  std::uint64_t lane[4] = {lane_[0], lane_[1], lane_[2], lane_[3]};
+  for (std::size_t at = 0; at + 32 <= n; at += 32)
+    for (int i = 0; i < 4; ++i)
+      lane[i] = mix(lane[i], wordAt(data, at + 8 * static_cast<std::size_t>(i)));
+  for (int i = 0; i < 4; ++i) lane_[i] = lane[i];
+}
+
+std::uint64_t ChecksumRun::finish(const char* data, std::size_t n, std::size_t total) const {
+  std::uint64_t h = rotl(lane_[0], 1) + rotl(lane_[1], 7) + rotl(lane_[2], 12) + rotl(lane_[3], 18);
+  for (int i = 0; i < 4; ++i) h = (h ^ mix(0, lane_[i])) * kP1 + kP4;
+  h += total;
   std::size_t at = 0;
-  for (; size - at >= 32; at += 32)
-    for (int i = 0; i < 4; ++i) lane[i] = mix(lane[i], word(at + 8 * static_cast<std::size_t>(i)));
-  std::uint64_t h = rotl(lane[0], 1) + rotl(lane[1], 7) + rotl(lane[2], 12) + rotl(lane[3], 18);
-  for (int i = 0; i < 4; ++i) h = (h ^ mix(0, lane[i])) * kP1 + kP4;
-  h += size;
-  for (; size - at >= 8; at += 8) h = rotl(h ^ mix(0, word(at)), 27) * kP1 + kP4;
-  for (; at < size; ++at) h = rotl(h ^ (static_cast<std::uint8_t>(data[at]) * kP3), 11) * kP1;
+  for (; n - at >= 8; at += 8) h = rotl(h ^ mix(0, wordAt(data, at)), 27) * kP1 + kP4;
+  for (; at < n; ++at) h = rotl(h ^ (static_cast<std::uint8_t>(data[at]) * kP3), 11) * kP1;
   h ^= h >> 33;
   h *= kP2;
   h ^= h >> 29;
   h *= kP3;
   h ^= h >> 32;
   return h;
+}
+
+std::uint64_t Checksum(const char* data, std::size_t size) {
+  ChecksumRun run;
+  const std::size_t whole = size / 32 * 32;
+  run.blocks(data, whole);
+  return run.finish(data + whole, size - whole, size);
 }
 
 bool BytesStream::read(void* dst, std::size_t n) {

@@ -27,9 +27,15 @@ std::string_view fieldText(std::string_view text, std::size_t maxChars) {
   return text.substr(0, maxChars);
 }
 
-// Reads one NUL-terminated string of a field of the given width into the part: at most
-// width - 1 characters are kept, and the position moves past them and one more byte.
-bool readName(Stream& s, TPktMsg& msg, MsgPart part, std::size_t width) {
+// Reads one NUL-terminated string of a field of the given width: at most width - 1
+// characters are kept, and the position moves past them and one more byte. The part is
+// set, or with `held` (packet bytes, whose message is not taken apart yet) only its length
+// and whether its NUL was there are told.
+struct NameRead {
+  std::size_t length = 0;
+  bool terminated = false;  // the byte after the characters kept is the NUL that ended them
+};
+bool readName(Stream& s, TPktMsg& msg, MsgPart part, std::size_t width, NameRead* held) {
   const std::uint64_t start = s.position();
   const std::uint64_t left = s.remaining();
   const std::size_t take = left < width ? static_cast<std::size_t>(left) : width;
@@ -43,7 +49,12 @@ bool readName(Stream& s, TPktMsg& msg, MsgPart part, std::size_t width) {
   const void* nul = std::memchr(chars, '\0', limit);
   const std::size_t copied =
       nul == nullptr ? limit : static_cast<std::size_t>(static_cast<const char*>(nul) - chars);
-  msg.setPart(part, std::string_view{chars, copied});
+  if (held != nullptr) {
+    held->length = copied;
+    held->terminated = nul != nullptr;
+  } else {
+    msg.setPart(part, std::string_view{chars, copied});
+  }
   return s.seek(start + copied + 1);
 }
 
@@ -88,7 +99,7 @@ bool skipPastNul(Stream& s, std::vector<std::uint8_t>& scratch, bool* found) {
 #endif
 
 constexpr std::size_t kBlockSize = std::size_t{1} << 20;  // aligned to its size
-constexpr std::size_t kSlotSize = (sizeof(TPktMsg) + 15) / 16 * 16;
+constexpr std::size_t kSlotSize = (sizeof(TPktMsg) + 7) / 8 * 8;
 
 struct BlockHead {
   std::size_t used;  // bytes handed out from the block's start, the head included
@@ -159,20 +170,30 @@ TFtnAddr TPktMsg::Addr::full() const {
   return TFtnAddr{zone, net, node, point, std::string(domain, domainLen)};
 }
 
+TPktMsg::Detail::Detail(const Detail& other)
+    : fixedHdr(other.fixedHdr),
+      own(other.own ? std::make_unique<OwnParts>(*other.own) : nullptr),
+      orig(other.orig),
+      dest(other.dest),
+      flags(other.flags),
+      owned(other.owned),
+      hasAreaEnd(other.hasAreaEnd),
+      areaEnd(other.areaEnd) {
+  std::copy(std::begin(other.ptr), std::end(other.ptr), std::begin(ptr));
+  std::copy(std::begin(other.len), std::end(other.len), std::begin(len));
+  for (std::size_t i = 0; i < kMsgPartCount; ++i)
+    if ((owned >> i) & 1u) ptr[i] = own->text[i].data();
+}
+
 TPktMsg::TPktMsg(const TPktMsg& other)
-    : fixedHdr_(other.fixedHdr_),
-      bytes_(other.bytes_),
-      own_(other.own_ ? std::make_unique<OwnParts>(*other.own_) : nullptr),
-      orig_(other.orig_),
-      dest_(other.dest_),
-      flags_(other.flags_),
-      owned_(other.owned_),
-      deleted_(other.deleted_),
-      hasAreaEnd_(other.hasAreaEnd_),
-      areaEnd_(other.areaEnd_) {
-  std::copy(std::begin(other.ptr_), std::end(other.ptr_), std::begin(ptr_));
-  std::copy(std::begin(other.len_), std::end(other.len_), std::begin(len_));
-  repointOwned();
+    : bytes_(other.bytes_),
+      detail_(other.detail_ ? std::make_unique<Detail>(*other.detail_) : nullptr),
+      record_(other.record_),
+      textLen_(other.textLen_),
+      held_(other.held_),
+      exact_(other.exact_),
+      deleted_(other.deleted_) {
+  std::copy(std::begin(other.nameLen_), std::end(other.nameLen_), std::begin(nameLen_));
 }
 
 TPktMsg& TPktMsg::operator=(const TPktMsg& other) {
@@ -186,59 +207,97 @@ TPktMsg::TPktMsg(TPktMsg&& other) noexcept {
 
 TPktMsg& TPktMsg::operator=(TPktMsg&& other) noexcept {
   if (this == &other) return *this;
-  fixedHdr_ = other.fixedHdr_;
-  // The own parts stay where they are on the heap, so views into them stay good.
-  std::copy(std::begin(other.ptr_), std::end(other.ptr_), std::begin(ptr_));
-  std::copy(std::begin(other.len_), std::end(other.len_), std::begin(len_));
+  // The detail stays where it is on the heap, so views into its own parts stay good.
   bytes_ = std::move(other.bytes_);
-  own_ = std::move(other.own_);
-  orig_ = other.orig_;
-  dest_ = other.dest_;
-  flags_ = other.flags_;
-  owned_ = std::exchange(other.owned_, 0);
+  detail_ = std::move(other.detail_);
+  record_ = other.record_;
+  textLen_ = other.textLen_;
+  std::copy(std::begin(other.nameLen_), std::end(other.nameLen_), std::begin(nameLen_));
+  held_ = std::exchange(other.held_, false);
+  exact_ = std::exchange(other.exact_, false);
   deleted_ = other.deleted_;
-  hasAreaEnd_ = other.hasAreaEnd_;
-  areaEnd_ = other.areaEnd_;
-  for (std::size_t i = 0; i < kMsgPartCount; ++i) {
-    other.ptr_[i] = "";
-    other.len_[i] = 0;
-  }
   return *this;
 }
 
-void TPktMsg::repointOwned() {
-  for (std::size_t i = 0; i < kMsgPartCount; ++i)
-    if ((owned_ >> i) & 1u) ptr_[i] = own_->text[i].data();
+void TPktMsg::holdRecord(std::uint64_t at, const std::uint8_t (&nameLen)[3], std::uint32_t textLen,
+                         bool exact, bool realigned) {
+  detail_.reset();
+  record_ = at;
+  std::copy(std::begin(nameLen), std::end(nameLen), std::begin(nameLen_));
+  textLen_ = textLen;
+  held_ = true;
+  // A realigned record is written with its type word where it belongs.
+  exact_ = exact && !realigned;
+}
+
+TPktMsg::Detail& TPktMsg::takeApart() const {
+  detail_ = std::make_unique<Detail>();
+  if (!held_) return *detail_;
+  const bool wasExact = exact_;
+  held_ = false;
+  exact_ = false;
+  // Taken apart as reading them whole would have: names, fixed header, text.
+  auto& self = const_cast<TPktMsg&>(*this);
+  const char* p = bytes_->data() + record_;
+  std::memcpy(detail_->fixedHdr.data(), p, kFixedHdrSize);
+  p += kFixedHdrSize;
+  const MsgPart names[] = {MsgPart::ToName, MsgPart::FromName, MsgPart::Subject};
+  for (std::size_t i = 0; i < 3; ++i) {
+    self.setPart(names[i], std::string_view{p, nameLen_[i]});
+    p += nameLen_[i] + 1;
+  }
+  try {
+    SplitText(self, std::string_view{p, textLen_}, SplitMode::Reading);
+  } catch (...) {
+    detail_.reset();  // still held, as before
+    held_ = true;
+    exact_ = wasExact;
+    throw;
+  }
+  return *detail_;
+}
+
+std::string_view TPktMsg::rawRecord() const {
+  if (!held_ || !exact_) return {};
+  return {bytes_->data() + record_ - 2, recordSize() + 2};
 }
 
 bool TPktMsg::operator==(const TPktMsg& other) const {
   for (std::size_t i = 0; i < kMsgPartCount; ++i)
     if (part(static_cast<MsgPart>(i)) != other.part(static_cast<MsgPart>(i))) return false;
-  return fixedHdr_ == other.fixedHdr_ && orig() == other.orig() && dest() == other.dest() &&
-         flags_ == other.flags_ && deleted_ == other.deleted_ && areaEnd() == other.areaEnd();
+  return fixedHdr() == other.fixedHdr() && orig() == other.orig() && dest() == other.dest() &&
+         flagsArray() == other.flagsArray() && deleted_ == other.deleted_ &&
+         areaEnd() == other.areaEnd();
 }
 
 void TPktMsg::setPart(MsgPart which, std::string_view text) {
+  Detail& d = detail();
   const std::size_t i = index(which);
   const auto bit = static_cast<std::uint8_t>(1u << i);
   if (text.empty() || (bytes_ && bytes_->contains(text))) {
-    ptr_[i] = text.empty() ? "" : text.data();
-    len_[i] = text.size();
-    owned_ = static_cast<std::uint8_t>(owned_ & ~bit);
+    d.ptr[i] = text.empty() ? "" : text.data();
+    d.len[i] = text.size();
+    d.owned = static_cast<std::uint8_t>(d.owned & ~bit);
     return;
   }
-  if (!own_) own_ = std::make_unique<OwnParts>();
-  std::string& mine = own_->text[i];
+  if (!d.own) d.own = std::make_unique<OwnParts>();
+  std::string& mine = d.own->text[i];
   mine.assign(text.data(), text.size());  // the text may lie in mine itself
-  ptr_[i] = mine.data();
-  len_[i] = mine.size();
-  owned_ = static_cast<std::uint8_t>(owned_ | bit);
+  d.ptr[i] = mine.data();
+  d.len[i] = mine.size();
+  d.owned = static_cast<std::uint8_t>(d.owned | bit);
 }
 
 PacketBytes* TPktMsg::sharedBytes() const {
   if (!bytes_) return nullptr;
+  if (held_) {
+    // Every byte of a text but its NUL lands in some part.
+    const bool anyText = nameLen_[0] + nameLen_[1] + nameLen_[2] > 0 || textLen_ > 1;
+    return anyText ? bytes_.get() : nullptr;
+  }
+  const Detail& d = detail();
   for (std::size_t i = 0; i < kMsgPartCount; ++i)
-    if (len_[i] > 0 && !((owned_ >> i) & 1u)) return bytes_.get();
+    if (d.len[i] > 0 && !((d.owned >> i) & 1u)) return bytes_.get();
   return nullptr;
 }
 
@@ -248,16 +307,18 @@ void TPktMsg::resetInto(BytesRef bytes) {
 }
 
 std::string TPktMsg::dateText() const {
+  const auto& h = fixedHdr();
   std::size_t n = 0;
-  while (n < kDateField && fixedHdr_[kDateOffset + n] != 0) ++n;
+  while (n < kDateField && h[kDateOffset + n] != 0) ++n;
   std::string text(n, '\0');
-  for (std::size_t i = 0; i < n; ++i) text[i] = static_cast<char>(fixedHdr_[kDateOffset + i]);
+  for (std::size_t i = 0; i < n; ++i) text[i] = static_cast<char>(h[kDateOffset + i]);
   return text;
 }
 
 void TPktMsg::setDateText(std::string_view text) {
+  auto& h = detail().fixedHdr;
   for (std::size_t i = 0; i < kDateField; ++i)
-    fixedHdr_[kDateOffset + i] = i < 19 && i < text.size() ? static_cast<std::uint8_t>(text[i]) : 0;
+    h[kDateOffset + i] = i < 19 && i < text.size() ? static_cast<std::uint8_t>(text[i]) : 0;
 }
 
 void TPktMsg::setToName(std::string_view text) {
@@ -309,14 +370,19 @@ MessageRead ReadMessage(Stream& s, TPktMsg& msg, bool acceptUnterminated) {
   }
 
   if (s.remaining() < kMinAfterType) return failWith(msgDamaged);
+  // From packet bytes the message only holds where its record lies, until it is asked for
+  // more (see TPktMsg): the record is checked here as wholly as reading it would.
+  const bool hold = s.backing() != nullptr;
+  const std::uint64_t fixedAt = s.position();
   std::array<std::uint8_t, kFixedHdrSize> fixed{};
   if (!s.read(fixed.data(), kFixedHdrSize)) return failWith(msgReadFailed);
-  msg.setFixedHdr(fixed);
+  if (!hold) msg.setFixedHdr(fixed);
 
   try {
-    if (!readName(s, msg, MsgPart::ToName, kNameField) ||
-        !readName(s, msg, MsgPart::FromName, kNameField) ||
-        !readName(s, msg, MsgPart::Subject, kSubjectField))
+    NameRead names[3];
+    if (!readName(s, msg, MsgPart::ToName, kNameField, hold ? &names[0] : nullptr) ||
+        !readName(s, msg, MsgPart::FromName, kNameField, hold ? &names[1] : nullptr) ||
+        !readName(s, msg, MsgPart::Subject, kSubjectField, hold ? &names[2] : nullptr))
       return failWith(msgReadFailed);
 
     std::vector<std::uint8_t> scratch;
@@ -333,6 +399,25 @@ MessageRead ReadMessage(Stream& s, TPktMsg& msg, bool acceptUnterminated) {
     if (!s.seek(textStart)) return failWith(msgReadFailed);
 
     const std::uint8_t* text = s.peek(length);
+    if (hold && text != nullptr && length <= UINT32_MAX) {
+      if (!s.seek(textStart + length) || s.status() != stOk) return failWith(msgReadFailed);
+      const std::uint8_t nameLen[3] = {static_cast<std::uint8_t>(names[0].length),
+                                       static_cast<std::uint8_t>(names[1].length),
+                                       static_cast<std::uint8_t>(names[2].length)};
+      const bool exact = names[0].terminated && names[1].terminated && names[2].terminated;
+      msg.holdRecord(fixedAt, nameLen, static_cast<std::uint32_t>(length), exact, result.realigned);
+      result.outcome = ReadOutcome::Message;
+      return result;
+    }
+    if (hold) {  // a text too long to be held: the message is taken apart now
+      msg.setFixedHdr(fixed);
+      const char* p = s.backing()->data() + fixedAt + kFixedHdrSize;
+      const MsgPart parts[] = {MsgPart::ToName, MsgPart::FromName, MsgPart::Subject};
+      for (std::size_t i = 0; i < 3; ++i) {
+        msg.setPart(parts[i], std::string_view{p, names[i].length});
+        p += names[i].length + 1;
+      }
+    }
     if (text == nullptr) {
       scratch.resize(length);  // bounded by the stream's size
       if (!s.read(scratch.data(), length)) return failWith(msgReadFailed);
@@ -354,6 +439,11 @@ MessageRead ReadMessage(Stream& s, TPktMsg& msg, bool acceptUnterminated) {
 
 bool WriteMessage(const TPktMsg& msg, Stream& s) {
   if (msg.deleted()) return true;
+  // A message as read, not taken apart: its record's bytes are what writing it gives.
+  if (const std::string_view raw = msg.rawRecord(); !raw.empty()) {
+    s.write(raw.data(), raw.size());
+    return s.status() == stOk;
+  }
   std::uint8_t record[2 + kFixedHdrSize + 2 * kNameField + kSubjectField];
   std::size_t n = 0;
   record[n++] = 2;

@@ -174,6 +174,38 @@ TEST(TPacket, RealignedPacketIsRepairedAndSavesClean) {
   EXPECT_EQ(testutil::firstDiff(store(*again.packet), saved), "");
 }
 
+// A loaded message no one looked at is written from its record's bytes; one taken apart is
+// written from its parts. Both give the same bytes, also where writing does not give back
+// what was read: a name that fills its field (the byte after it is written as its NUL)
+// and a realigned record.
+TEST(TPacket, MessagesNotLookedAtStoreAsThoseTakenApart) {
+  const Bytes good = threeMessages();
+  const auto offsets = messageOffsets(good);
+  Bytes longName = good;  // "Sysop" runs on for 36 characters, without its NUL in the field
+  longName.insert(longName.begin() + static_cast<long>(offsets[1]) + 34 + 5, 31, 'x');
+  Bytes shifted = good;  // the first text's NUL after the second record's type word
+  shifted.erase(shifted.begin() + static_cast<long>(offsets[1]) - 1);
+  shifted.insert(shifted.begin() + static_cast<long>(offsets[1]) + 1, 0);
+  const Bytes* const cases[] = {&good, &longName, &shifted};
+  for (const Bytes* bytes : cases) {
+    auto untouched = load(*bytes);
+    auto takenApart = load(*bytes);
+    ASSERT_TRUE(untouched.packet && takenApart.packet);
+    for (const auto& m : takenApart.packet->Messages) (void)m->head();  // takes it apart
+    const Bytes written = store(*untouched.packet);
+    EXPECT_EQ(testutil::firstDiff(written, store(*takenApart.packet)), "");
+    if (bytes == &good) {
+      EXPECT_EQ(testutil::firstDiff(written, good), "");
+    }
+  }
+  // The long name: 35 characters kept, the 36th byte written as the field's NUL.
+  auto loaded = load(longName);
+  ASSERT_TRUE(loaded.packet);
+  EXPECT_EQ(loaded.packet->Messages[1]->toName(), "Sysop" + std::string(30, 'x'));
+  const Bytes written = store(*loaded.packet);
+  EXPECT_EQ(written[offsets[1] + 34 + 35], 0);
+}
+
 // A last message that is whole but lacks the terminator after it (or has only its first
 // byte) is kept, and the packet is repaired: saving writes the terminator. A text that
 // runs to the end without its NUL stays an error.

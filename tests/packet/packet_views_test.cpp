@@ -382,6 +382,38 @@ TEST(Checksum, EveryChangedBitAndTheLengthCount) {
   longer.push_back(0);
   EXPECT_NE(sum(longer), base);
   EXPECT_NE(Checksum("", 0), Checksum("\0", 1));
+
+  // Taken piece by piece, as a load reads the bytes, the sum is the same.
+  for (const std::size_t cut : {0, 32, 64, 992}) {
+    ChecksumRun run;
+    const auto* chars = reinterpret_cast<const char*>(data.data());
+    run.blocks(chars, cut);
+    run.blocks(chars + cut, 992 - cut);
+    EXPECT_EQ(run.finish(chars + 992, data.size() - 992, data.size()), base) << cut;
+  }
+}
+
+// Mapped bytes count as unchanged once their lease is gone only with the sum given while
+// the lease held; a sum given after the lease went is not taken.
+TEST(MessageViews, MappedBytesAreJudgedByTheSumGivenUnderTheLease) {
+  testutil::TempDir dir;
+  const std::string path = (dir / "A.PKT").string();
+  const Bytes bytes = threeEchoes();
+  testutil::writeFile(path, bytes);
+  if (!leasesWork(path)) GTEST_SKIP() << "no read lease on this file system: not mapped";
+  const std::uint64_t sum = Checksum(reinterpret_cast<const char*>(bytes.data()), bytes.size());
+  FileStream stream(path, OpenMode::OpenReadWrite, kPacketBufferSize);
+  enum class Given { UnderTheLease, AfterIt, Never };
+  for (const Given given : {Given::UnderTheLease, Given::AfterIt, Given::Never}) {
+    SCOPED_TRACE(static_cast<int>(given));
+    BytesRef mapped(PacketBytes::MapFile(stream));
+    ASSERT_TRUE(mapped);
+    EXPECT_TRUE(mapped->Unchanged());  // the lease holds
+    if (given == Given::UnderTheLease) mapped->SetLoadSum(sum);
+    mapped->CopyIn();
+    if (given == Given::AfterIt) mapped->SetLoadSum(sum);
+    EXPECT_EQ(mapped->Unchanged(), given == Given::UnderTheLease);
+  }
 }
 
 // Should the file be cut all the same while no lease guards it (the program stopped past
@@ -403,10 +435,11 @@ TEST(MessageViews, BytesLostFromUnderThePacketAreNeverSaved) {
   TPacket& pkt = *open->packet;
   FileStream& stream = open->stream;
   PacketBytes* held = pkt.Messages[2]->bytes();
+  // The message as shown before the cut (a message is taken apart when first looked at).
+  const std::string_view body = pkt.Messages[2]->body();
   held->LetLeaseGo();
   ASSERT_EQ(::truncate(path.c_str(), 100), 0);
 
-  const std::string_view body = pkt.Messages[2]->body();
   ASSERT_EQ(body.size(), fill + 1);
   EXPECT_EQ(body[fill - 1], '\0');  // read as zero, not a bus error
   EXPECT_TRUE(held->lost());

@@ -16,11 +16,11 @@
 // held nobody can have written the file (every open for writing and every truncate waits
 // for the lease to be let go), and asking the system (F_GETLEASE) costs one call. Once
 // the lease was broken the bytes are copied into private memory, where nothing changes
-// them any more, and compared with a checksum taken of the mapped bytes when they were
-// loaded. A copy made in time (the lease-break signal handled while the other program
-// still waits) matches; one made too late (the program was stopped, by SIGSTOP, a
-// debugger or a frozen cgroup, past the lease-break time, and another program wrote the
-// file in place meanwhile) does not.
+// them any more, and compared with a checksum taken of the mapped bytes while they were
+// loaded (by the loader, in the same pass that reads them: SetLoadSum). A copy made in time (the
+// lease-break signal handled while the other program still waits) matches; one made too late (the
+// program was stopped, by SIGSTOP, a debugger or a frozen cgroup, past the lease-break time, and
+// another program wrote the file in place meanwhile) does not.
 #pragma once
 
 #include <cstddef>
@@ -63,6 +63,11 @@ class PacketBytes {
   // The file behind the stream, whole, mapped under a read lease; null when that cannot
   // be done (the caller then reads the file into a buffer).
   static PacketBytes* MapFile(const FileStream& file);
+  // The checksum of all of the mapped bytes, taken by whoever read them first. It is kept
+  // only when the lease held all along (nothing can have changed the bytes while they were
+  // read); otherwise, and for mapped bytes never given their sum, the bytes count as changed
+  // once the lease is gone. Nothing for a buffer.
+  void SetLoadSum(std::uint64_t sum);
   // Copies mapped bytes into private memory now and lets the lease go, as a lease break
   // would. Nothing for a buffer.
   void CopyIn();
@@ -95,6 +100,7 @@ class PacketBytes {
   int slot_ = -1;  // the guard's slot of a mapping
   bool mapped_ = false;
   std::uint64_t loadSum_ = 0;           // Checksum of the mapped bytes when loaded
+  bool sumTaken_ = false;               // loadSum_ was given while the lease held
   Verdict verdict_ = Verdict::Unknown;  // of the copy against loadSum_
   std::size_t refs_ = 0;
 };
@@ -103,6 +109,20 @@ class PacketBytes {
 // multiply lanes over 8-byte words) and spreading every changed bit over the result. Not
 // meant to resist a forger.
 std::uint64_t Checksum(const char* data, std::size_t size);
+
+// Checksum taken piece by piece, for bytes read in order: blocks of 32 bytes as they come,
+// then the rest; the same value as Checksum over all of them.
+class ChecksumRun {
+ public:
+  // n a multiple of 32.
+  void blocks(const char* data, std::size_t n);
+  // The last bytes (fewer than 32) and the size of all of them.
+  std::uint64_t finish(const char* data, std::size_t n, std::size_t total) const;
+
+ private:
+  std::uint64_t lane_[4] = {0x9E3779B185EBCA87ull + 0xC2B2AE3D27D4EB4Full, 0xC2B2AE3D27D4EB4Full, 0,
+                            0 - 0x9E3779B185EBCA87ull};
+};
 
 // A counted reference to PacketBytes.
 class BytesRef {

@@ -27,6 +27,14 @@ inline constexpr std::size_t kDateField = 20;
 // held never shows: callers read and replace parts, nothing more. A view read from a
 // message is good until that part is replaced or the message is destroyed or moved; a
 // copy of a message shares the packet bytes and copies only the parts of its own.
+//
+// A message read from packet bytes is held as no more than where its record lies until
+// anything but its mark or its record is asked of it: then it is taken apart (names,
+// fixed header, text split into parts, control lines read), once. A packet of a million
+// messages is thus read in one pass over its bytes, and only the messages looked at take
+// the memory of their parts.
+struct MessageRead;
+
 enum class MsgPart : std::uint8_t { ToName, FromName, Subject, AreaName, Head, Body, Tail };
 inline constexpr std::size_t kMsgPartCount = 7;
 
@@ -52,14 +60,17 @@ class TPktMsg {
   // Without their terminating NUL; an empty part has no bytes. On disk the message text
   // is AREA line + head + body + tail + one NUL.
   std::string_view part(MsgPart which) const {
+    const Detail& d = detail();
     const auto i = static_cast<std::size_t>(which);
-    return {ptr_[i], len_[i]};
+    return {d.ptr[i], d.len[i]};
   }
   // Replaces a part by the text. Text that lies in the message's own packet bytes is
   // pointed to; anything else is copied into memory of the message's own.
   void setPart(MsgPart which, std::string_view text);
   // The part has memory of its own (it was replaced by text from elsewhere).
-  bool partOwned(MsgPart which) const { return (owned_ >> static_cast<unsigned>(which)) & 1u; }
+  bool partOwned(MsgPart which) const {
+    return (detail().owned >> static_cast<unsigned>(which)) & 1u;
+  }
 
   std::string_view head() const { return part(MsgPart::Head); }
   std::string_view body() const { return part(MsgPart::Body); }
@@ -67,9 +78,9 @@ class TPktMsg {
   void setHead(std::string_view text) { setPart(MsgPart::Head, text); }
   void setBody(std::string_view text) { setPart(MsgPart::Body, text); }
   void setTail(std::string_view text) { setPart(MsgPart::Tail, text); }
-  std::int32_t BodyLen() const { return static_cast<std::int32_t>(len_[index(MsgPart::Body)]); }
-  std::int32_t HeadLen() const { return static_cast<std::int32_t>(len_[index(MsgPart::Head)]); }
-  std::int32_t TailLen() const { return static_cast<std::int32_t>(len_[index(MsgPart::Tail)]); }
+  std::int32_t BodyLen() const { return static_cast<std::int32_t>(body().size()); }
+  std::int32_t HeadLen() const { return static_cast<std::int32_t>(head().size()); }
+  std::int32_t TailLen() const { return static_cast<std::int32_t>(tail().size()); }
 
   // The area name, empty for netmail; its first 72 characters are the area text shown.
   std::string_view areaName() const { return part(MsgPart::AreaName); }
@@ -79,10 +90,14 @@ class TPktMsg {
   // LF for a line ended CR LF (the CR then belongs to the area name), or the 255th
   // character of an overlong line; empty when the line ran into the text's NUL. Kept so
   // that a message read and written again keeps its bytes.
-  std::string_view areaEnd() const { return {&areaEnd_, hasAreaEnd_ ? 1u : 0u}; }
+  std::string_view areaEnd() const {
+    const Detail& d = detail();
+    return {&d.areaEnd, d.hasAreaEnd ? 1u : 0u};
+  }
   void setAreaEnd(std::string_view end) {
-    hasAreaEnd_ = !end.empty();
-    areaEnd_ = end.empty() ? '\0' : end[0];
+    Detail& d = detail();
+    d.hasAreaEnd = !end.empty();
+    d.areaEnd = end.empty() ? '\0' : end[0];
   }
 
   // ---- names ----------------------------------------------------------------------
@@ -98,8 +113,10 @@ class TPktMsg {
   // ---- the fixed header -----------------------------------------------------------
   // Origin node, destination node, origin net, destination net, attribute, cost (u16le
   // each) and the 20-byte date text, exactly as read.
-  const std::array<std::uint8_t, kFixedHdrSize>& fixedHdr() const { return fixedHdr_; }
-  void setFixedHdr(const std::array<std::uint8_t, kFixedHdrSize>& bytes) { fixedHdr_ = bytes; }
+  const std::array<std::uint8_t, kFixedHdrSize>& fixedHdr() const { return detail().fixedHdr; }
+  void setFixedHdr(const std::array<std::uint8_t, kFixedHdrSize>& bytes) {
+    detail().fixedHdr = bytes;
+  }
   std::uint16_t origNode() const { return word(0); }
   std::uint16_t destNode() const { return word(2); }
   std::uint16_t origNet() const { return word(4); }
@@ -120,12 +137,12 @@ class TPktMsg {
   bool deleted() const { return deleted_; }
   void setDeleted(bool on) { deleted_ = on; }
   // Full addresses: the fixed header's, then the head's control lines.
-  TFtnAddr orig() const { return orig_.full(); }
-  TFtnAddr dest() const { return dest_.full(); }
-  void setOrig(const TFtnAddr& addr) { orig_ = Addr(addr); }
-  void setDest(const TFtnAddr& addr) { dest_ = Addr(addr); }
-  const TFlagsArray& flagsArray() const { return flags_; }
-  void setFlagsArray(const TFlagsArray& flags) { flags_ = flags; }
+  TFtnAddr orig() const { return detail().orig.full(); }
+  TFtnAddr dest() const { return detail().dest.full(); }
+  void setOrig(const TFtnAddr& addr) { detail().orig = Addr(addr); }
+  void setDest(const TFtnAddr& addr) { detail().dest = Addr(addr); }
+  const TFlagsArray& flagsArray() const { return detail().flags; }
+  void setFlagsArray(const TFlagsArray& flags) { detail().flags = flags; }
 
   // Write message: see WriteMessage.
   bool Store(Stream& s) const;
@@ -138,7 +155,13 @@ class TPktMsg {
   // Empties the message and lets its parts point into the given bytes from now on.
   void resetInto(BytesRef bytes);
 
+  // The message's record as it stands in its packet bytes, type word included, while the
+  // message was not taken apart and writing it gives exactly these bytes; empty otherwise.
+  std::string_view rawRecord() const;
+
  private:
+  friend MessageRead ReadMessage(Stream& s, TPktMsg& msg, bool acceptUnterminated);
+
   // An address as the message keeps it: the domain in place, without heap memory.
   struct Addr {
     Addr() = default;
@@ -151,29 +174,55 @@ class TPktMsg {
   struct OwnParts {
     std::string text[kMsgPartCount];
   };
+  // The message taken apart.
+  struct Detail {
+    Detail() = default;
+    Detail(const Detail& other);
+    Detail& operator=(const Detail&) = delete;
+
+    std::array<std::uint8_t, kFixedHdrSize> fixedHdr{};
+    const char* ptr[kMsgPartCount] = {"", "", "", "", "", "", ""};
+    std::size_t len[kMsgPartCount] = {};
+    std::unique_ptr<OwnParts> own;
+    Addr orig;
+    Addr dest;
+    TFlagsArray flags{};
+    std::uint8_t owned = 0;  // a bit per part with memory of its own
+    bool hasAreaEnd = true;
+    char areaEnd = '\r';
+  };
 
   static constexpr std::size_t index(MsgPart which) { return static_cast<std::size_t>(which); }
   std::uint16_t word(std::size_t at) const {
-    return static_cast<std::uint16_t>(fixedHdr_[at] | fixedHdr_[at + 1] << 8);
+    const auto& h = fixedHdr();
+    return static_cast<std::uint16_t>(h[at] | h[at + 1] << 8);
   }
   void setWord(std::size_t at, std::uint16_t v) {
-    fixedHdr_[at] = static_cast<std::uint8_t>(v & 0xFF);
-    fixedHdr_[at + 1] = static_cast<std::uint8_t>(v >> 8);
+    Detail& d = detail();
+    d.fixedHdr[at] = static_cast<std::uint8_t>(v & 0xFF);
+    d.fixedHdr[at + 1] = static_cast<std::uint8_t>(v >> 8);
   }
-  void repointOwned();
+  const Detail& detail() const { return detail_ ? *detail_ : takeApart(); }
+  Detail& detail() { return detail_ ? *detail_ : takeApart(); }
+  // Makes the detail: from the record in the packet bytes, or empty.
+  Detail& takeApart() const;
+  // Holds the record read at `at` (its fixed header) in the bytes, not yet taken apart.
+  void holdRecord(std::uint64_t at, const std::uint8_t (&nameLen)[3], std::uint32_t textLen,
+                  bool exact, bool realigned);
+  std::size_t recordSize() const {
+    return kFixedHdrSize + nameLen_[0] + nameLen_[1] + nameLen_[2] + 3 + textLen_;
+  }
 
-  std::array<std::uint8_t, kFixedHdrSize> fixedHdr_{};
-  const char* ptr_[kMsgPartCount] = {"", "", "", "", "", "", ""};
-  std::size_t len_[kMsgPartCount] = {};
   BytesRef bytes_;
-  std::unique_ptr<OwnParts> own_;
-  Addr orig_;
-  Addr dest_;
-  TFlagsArray flags_{};
-  std::uint8_t owned_ = 0;  // a bit per part with memory of its own
+  mutable std::unique_ptr<Detail> detail_;
+  // The record not taken apart: its fixed header's offset in bytes_, the names' lengths
+  // (each followed by one byte, its NUL as a rule) and the text's length with its NUL.
+  std::uint64_t record_ = 0;
+  std::uint32_t textLen_ = 0;
+  std::uint8_t nameLen_[3] = {};
+  mutable bool held_ = false;   // a record is held and the message not taken apart
+  mutable bool exact_ = false;  // writing the message gives the record's bytes, type word included
   bool deleted_ = false;
-  bool hasAreaEnd_ = true;
-  char areaEnd_ = '\r';
 };
 
 // Attribute names of the message: its attribute word and its FLAGS marks.
