@@ -1,6 +1,7 @@
 #include "session/viewer_text.h"
 
 #include <algorithm>
+#include <cstring>
 
 #include "packet/msg_text.h"
 
@@ -59,8 +60,7 @@ class RowSink {
     if (next == std::string::npos) {
       end = rawOf(lineEnd_);
     } else {
-      while (lineAt_ < block_.size() && lineShown_ + ShownBytes(block_[lineAt_]) <= next)
-        lineShown_ += ShownBytes(block_[lineAt_++]);
+      passShown(next);
       nextBegin = rawOf(lineAt_);
       nextSkip = next - lineShown_;
       end = nextSkip > 0 ? nextBegin + 1 : nextBegin;
@@ -76,6 +76,23 @@ class RowSink {
   void endRow() { rows_.emplace_back().kind = packet::ShownLineKind(""); }
 
  private:
+  // Moves the line's walk onto the byte that shows byte `shown` of the line. Inside a
+  // line every byte but a tab shows as one (its CR comes after all it shows).
+  void passShown(std::size_t shown) {
+    while (lineAt_ < block_.size() && lineShown_ < shown) {
+      const std::size_t want = std::min(shown - lineShown_, block_.size() - lineAt_);
+      const void* tab = std::memchr(block_.data() + lineAt_, '\t', want);
+      const std::size_t plain =
+          tab ? static_cast<std::size_t>(static_cast<const char*>(tab) - (block_.data() + lineAt_))
+              : want;
+      lineAt_ += plain;
+      lineShown_ += plain;
+      if (!tab || lineShown_ + 8 > shown) return;
+      ++lineAt_;
+      lineShown_ += 8;
+    }
+  }
+
   // The offset in the part of the block's byte k (the part's end for the block's end).
   // Each byte of the block is matched with the first byte from the last match on that
   // can have given it; where CRs and LFs run together the match may fall on a neighbour,
