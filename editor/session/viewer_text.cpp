@@ -293,6 +293,7 @@ std::vector<ViewerRun> ViewerRunsOf(const std::vector<ViewerRow>& rows, packet::
                                     std::size_t length) {
   std::vector<ViewerRun> runs;
   const std::size_t last = std::min(bytes.size(), offset + length);
+  if (offset >= last) return runs;
   for (std::size_t r = 0; r < rows.size(); ++r) {
     const ViewerSource& s = rows[r].source;
     if (s.part != part || s.end <= offset || s.begin >= last) continue;
