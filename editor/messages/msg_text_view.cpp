@@ -34,7 +34,7 @@ TMsgTextView::TMsgTextView(const kit::TRect& bounds, kit::TScrollBar* aVScrollBa
 void TMsgTextView::setRows(std::vector<ViewerRow> rows, const packet::Charset& set) {
   rows_ = std::move(rows);
   set_ = &set;
-  mark_ = {};
+  marks_.clear();
   int widest = 0;
   for (const ViewerRow& r : rows_)
     widest = std::max(widest, TextColumns(r.text, set, kit::cellWidth));
@@ -46,21 +46,30 @@ void TMsgTextView::setRows(std::vector<ViewerRow> rows, const packet::Charset& s
   DrawView();
 }
 
-void TMsgTextView::highlight(int row, std::size_t offset, std::size_t length) {
-  if (row < 0 || row >= rowCount() || !set_) return;
-  const std::string_view bytes = rows_[static_cast<std::size_t>(row)].text;
-  if (offset > bytes.size()) return;
-  length = std::min(length, bytes.size() - offset);
-  const int column = TextColumns(bytes.substr(0, offset), *set_, kit::cellWidth);
-  mark_ = {row, column, TextColumns(bytes.substr(offset, length), *set_, kit::cellWidth)};
-  // The row a third down the view when it was out of sight, the match's
-  // columns within the width.
+void TMsgTextView::highlight(const std::vector<ViewerRun>& runs) {
+  marks_.clear();
+  if (!set_) return;
+  for (const ViewerRun& run : runs) {
+    if (run.row < 0 || run.row >= rowCount()) continue;
+    const std::string_view bytes = rows_[static_cast<std::size_t>(run.row)].text;
+    if (run.offset > bytes.size()) continue;
+    const std::size_t length = std::min(run.length, bytes.size() - run.offset);
+    marks_.push_back({run.row, TextColumns(bytes.substr(0, run.offset), *set_, kit::cellWidth),
+                      TextColumns(bytes.substr(run.offset, length), *set_, kit::cellWidth)});
+  }
+  if (marks_.empty()) {
+    DrawView();
+    return;
+  }
+  // The first run's row a third down the view when it was out of sight, its columns
+  // within the width.
+  const Mark& first = marks_.front();
   int y = delta.y;
-  if (row < delta.y || row >= delta.y + size.y) y = std::max(0, row - size.y / 3);
+  if (first.row < delta.y || first.row >= delta.y + size.y) y = std::max(0, first.row - size.y / 3);
   int x = delta.x;
-  if (column < delta.x || column + mark_.length > delta.x + size.x)
-    x = std::max(0, column + mark_.length - size.x + 1);
-  if (column < x) x = column;
+  if (first.column < delta.x || first.column + first.length > delta.x + size.x)
+    x = std::max(0, first.column + first.length - size.x + 1);
+  if (first.column < x) x = first.column;
   ScrollTo(x, y);
   DrawView();
 }
@@ -101,10 +110,11 @@ void TMsgTextView::Draw() {
       shown_.clear();
       for (std::size_t pos = 0; pos < shown.size();) shown_.push_back(set_->next(shown, pos));
       b.moveText(column - delta.x, shown_, color);
-      if (index == mark_.row) {
+      for (const Mark& mark : marks_) {
+        if (mark.row != index) continue;
         const std::uint8_t selected = MapColor(mcSelected);
-        for (int i = 0; i < mark_.length; ++i) {
-          const int x = mark_.column + i - delta.x;
+        for (int i = 0; i < mark.length; ++i) {
+          const int x = mark.column + i - delta.x;
           if (x >= 0 && x < size.x) b.putAttribute(x, selected);
         }
       }

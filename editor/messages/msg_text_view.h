@@ -21,9 +21,10 @@ class TMsgTextView : public kit::TScroller {
   // scroll range follows them.
   void setRows(std::vector<ViewerRow> rows, const packet::Charset& set);
   int rowCount() const { return static_cast<int>(rows_.size()); }
-  // Marks `length` bytes of row `row` from byte `offset` in the selected colour (a match
-  // found) and scrolls them into view; setRows clears the mark.
-  void highlight(int row, std::size_t offset, std::size_t length);
+  const std::vector<ViewerRow>& rows() const { return rows_; }
+  // Marks the runs of the rows' bytes in the selected colour (a match found, on each of
+  // the rows it is shown in) and scrolls the first into view; setRows clears the mark.
+  void highlight(const std::vector<ViewerRun>& runs);
 
   // The six entries of a message text view (normal, selected, tear line,
   // origin, kludges, quoted), mapped onto the owner's entries 6 to 11.
@@ -38,7 +39,8 @@ class TMsgTextView : public kit::TScroller {
   std::u32string shown_;  // the characters of the row being drawn
   struct Mark {
     int row = -1, column = 0, length = 0;
-  } mark_;
+  };
+  std::vector<Mark> marks_;
 };
 
 }  // namespace editor

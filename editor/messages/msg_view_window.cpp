@@ -70,22 +70,8 @@ void TMsgViewWindow::showFound(int index, const packet::TPktMsg& msg, const pack
     default:
       return;  // the header box shows the field
   }
-  if (hit.offset >= part.size()) return;
-  std::string_view bytes = part.substr(hit.offset, hit.length);
-  bytes = bytes.substr(0, bytes.find_first_of("\r\n"));
-  if (bytes.empty()) return;
-  // The rows are the message's lines as laid out for the viewer: the first
-  // one that holds the matched bytes holds the match (head, body and tail
-  // come in that order, as the search looks).
-  const packet::Charset& set = packet::CharsetOf(msg, settings_.charsets);
-  const std::vector<ViewerRow> rows = ViewerRows(
-      msg, settings_.option(cfShowKludges), settings_.option(cfCrByWords), set, kit::cellWidth);
-  for (std::size_t r = 0; r < rows.size(); ++r) {
-    const std::size_t at = rows[r].text.find(bytes);
-    if (at == std::string::npos) continue;
-    text->highlight(static_cast<int>(r), at, bytes.size());
-    return;
-  }
+  // The view holds the message's rows as just laid out, each with the bytes it shows.
+  text->highlight(ViewerRunsOf(text->rows(), hit.part, part, hit.offset, hit.length));
 }
 
 bool TMsgViewWindow::stepTo(int index) {

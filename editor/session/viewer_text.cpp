@@ -1,29 +1,149 @@
 #include "session/viewer_text.h"
 
+#include <algorithm>
+#include <cstring>
+
 #include "packet/msg_text.h"
 
 namespace editor {
 
 namespace {
 
+// The bytes a byte of a part shows as in a row: a tab eight blanks; a CR, an LF or a NUL
+// none (they end lines or are left out).
+std::size_t ShownBytes(char c) {
+  switch (c) {
+    case '\t':
+      return 8;
+    case '\r':
+    case '\n':
+    case '\0':
+      return 0;
+    default:
+      return 1;
+  }
+}
+
+// Collects the rows of a message, block by block, each with where it comes from. A block
+// is laid out from its text with CR line ends (WithCrLineEnds: NULs and the LFs beside a
+// CR left out, other LFs made CRs); the offsets the layout takes in it are turned back
+// into offsets of the part as they come, never going back.
+class RowSink {
+ public:
+  explicit RowSink(std::vector<ViewerRow>& rows) : rows_(rows) {}
+
+  void startBlock(packet::MsgPart part, std::string_view raw, std::string_view block) {
+    part_ = part;
+    raw_ = raw;
+    block_ = block;
+    same_ = raw.size() == block.size();
+    matched_ = 0;
+    rawAt_ = 0;
+  }
+
+  // A line of the block's bytes [begin, end), end past its CR or the blank the word
+  // wrap dropped; its rows follow.
+  void startLine(std::size_t begin, std::size_t end) {
+    lineAt_ = begin;
+    lineShown_ = 0;
+    lineEnd_ = end;
+    rowBegin_ = rawOf(begin);
+    rowSkip_ = 0;
+  }
+
+  // A row with the line's text from where the last row ended up to byte `next` of the
+  // line as shown (npos: its end).
+  void row(std::string&& text, std::size_t next = std::string::npos) {
+    std::size_t end = 0;
+    std::size_t nextBegin = 0;
+    std::size_t nextSkip = 0;
+    if (next == std::string::npos) {
+      end = rawOf(lineEnd_);
+    } else {
+      passShown(next);
+      nextBegin = rawOf(lineAt_);
+      nextSkip = next - lineShown_;
+      end = nextSkip > 0 ? nextBegin + 1 : nextBegin;
+    }
+    ViewerRow& r = rows_.emplace_back();
+    r.kind = packet::ShownLineKind(text);
+    r.text = std::move(text);
+    r.source = {part_, rowBegin_, end, rowSkip_};
+    rowBegin_ = nextBegin;
+    rowSkip_ = nextSkip;
+  }
+
+  void endRow() { rows_.emplace_back().kind = packet::ShownLineKind(""); }
+
+ private:
+  // Moves the line's walk onto the byte that shows byte `shown` of the line. Inside a
+  // line every byte but a tab shows as one (its CR comes after all it shows).
+  void passShown(std::size_t shown) {
+    while (lineAt_ < block_.size() && lineShown_ < shown) {
+      const std::size_t want = std::min(shown - lineShown_, block_.size() - lineAt_);
+      const void* tab = std::memchr(block_.data() + lineAt_, '\t', want);
+      const std::size_t plain =
+          tab ? static_cast<std::size_t>(static_cast<const char*>(tab) - (block_.data() + lineAt_))
+              : want;
+      lineAt_ += plain;
+      lineShown_ += plain;
+      if (!tab || lineShown_ + 8 > shown) return;
+      ++lineAt_;
+      lineShown_ += 8;
+    }
+  }
+
+  // The offset in the part of the block's byte k (the part's end for the block's end).
+  // Each byte of the block is matched with the first byte from the last match on that
+  // can have given it; where CRs and LFs run together the match may fall on a neighbour,
+  // which shows nothing either way.
+  std::size_t rawOf(std::size_t k) {
+    if (same_) return k;
+    if (k >= block_.size()) return raw_.size();
+    while (matched_ < k) rawAt_ = match(block_[matched_++], rawAt_) + 1;
+    return match(block_[k], rawAt_);
+  }
+  std::size_t match(char c, std::size_t from) const {
+    while (from < raw_.size() && raw_[from] != c && !(c == '\r' && raw_[from] == '\n')) ++from;
+    return from;
+  }
+
+  std::vector<ViewerRow>& rows_;
+  packet::MsgPart part_ = packet::MsgPart::Body;
+  std::string_view raw_;
+  std::string_view block_;
+  bool same_ = true;
+  std::size_t matched_ = 0;  // the block's bytes matched so far
+  std::size_t rawAt_ = 0;    // the part's bytes they took
+  std::size_t lineAt_ = 0;   // the line's block byte that holds the next row's start
+  std::size_t lineShown_ = 0;
+  std::size_t lineEnd_ = 0;
+  std::size_t rowBegin_ = 0;
+  std::size_t rowSkip_ = 0;
+};
+
 // Appends a line as display lines: a line that tabs made wider than the
 // view goes on in the lines below it, so none of its text is out of sight.
-void PushLine(std::string&& line, std::vector<std::string>& lines) {
+void PushLine(std::string&& line, RowSink& rows) {
   if (line.size() <= kViewerLineMax) {
-    lines.push_back(std::move(line));
+    rows.row(std::move(line));
     return;
   }
-  for (std::size_t at = 0; at < line.size(); at += kViewerLineMax)
-    lines.push_back(line.substr(at, kViewerLineMax));
+  for (std::size_t at = 0; at < line.size(); at += kViewerLineMax) {
+    const std::size_t next = at + kViewerLineMax;
+    rows.row(line.substr(at, kViewerLineMax), next < line.size() ? next : std::string::npos);
+  }
 }
 
 // Appends the display lines of one block.
-void WriteBlock(std::string_view raw, bool crByWords, std::vector<std::string>& lines) {
+void WriteBlock(packet::MsgPart part, std::string_view raw, bool crByWords, RowSink& rows) {
   const std::string block = packet::WithCrLineEnds(raw);
+  rows.startBlock(part, raw, block);
   // One more byte than the longest line, so the byte after a full line is
   // seen (its CR, or the blank after it for the word wrap).
   constexpr std::size_t kBufferSize = kViewerLineMax + 1;
   std::size_t offset = 0;
+  std::size_t lineBegin = 0;
   std::string line;
   std::string current;
   while (offset < block.size()) {
@@ -41,18 +161,11 @@ void WriteBlock(std::string_view raw, bool crByWords, std::vector<std::string>& 
     // The CR that follows a full line ends that same line (it is the next
     // cut, always in this block).
     if (cutAtMax && after == '\r') continue;
-    PushLine(std::move(current), lines);
+    rows.startLine(lineBegin, offset);
+    PushLine(std::move(current), rows);
     current.clear();
+    lineBegin = offset;
   }
-}
-
-std::vector<ViewerRow> RowsOf(std::vector<std::string> lines) {
-  std::vector<ViewerRow> rows(lines.size());
-  for (std::size_t i = 0; i < lines.size(); ++i) {
-    rows[i].kind = packet::ShownLineKind(lines[i]);
-    rows[i].text = std::move(lines[i]);
-  }
-  return rows;
 }
 
 // The columns a character takes in a row: a tab one (it is widened after the cut, as in
@@ -64,7 +177,7 @@ int RowColumns(char32_t c, ColumnsOf columns) {
 
 // Appends a line of a UTF-8 text as display lines of at most kViewerLineMax columns.
 void PushLineByColumns(std::string&& line, const packet::Charset& set, ColumnsOf columns,
-                       std::vector<std::string>& lines) {
+                       RowSink& rows) {
   std::size_t start = 0;
   std::size_t pos = 0;
   std::size_t cols = 0;
@@ -72,7 +185,7 @@ void PushLineByColumns(std::string&& line, const packet::Charset& set, ColumnsOf
     std::size_t next = pos;
     const auto w = static_cast<std::size_t>(RowColumns(set.next(line, next), columns));
     if (cols + w > kViewerLineMax) {
-      lines.push_back(line.substr(start, pos - start));
+      rows.row(line.substr(start, pos - start), pos);
       start = pos;
       cols = 0;
     }
@@ -80,16 +193,17 @@ void PushLineByColumns(std::string&& line, const packet::Charset& set, ColumnsOf
     pos = next;
   }
   if (start == 0)
-    lines.push_back(std::move(line));
+    rows.row(std::move(line));
   else
-    lines.push_back(line.substr(start));
+    rows.row(line.substr(start));
 }
 
 // WriteBlock for a UTF-8 text: each cut holds as many characters as fit in
 // kViewerLineMax columns.
-void WriteBlockByColumns(std::string_view raw, bool crByWords, const packet::Charset& set,
-                         ColumnsOf columns, std::vector<std::string>& lines) {
+void WriteBlockByColumns(packet::MsgPart part, std::string_view raw, bool crByWords,
+                         const packet::Charset& set, ColumnsOf columns, RowSink& rows) {
   const std::string block = packet::WithCrLineEnds(raw);
+  rows.startBlock(part, raw, block);
   std::size_t pos = 0;
   while (pos < block.size()) {
     const std::size_t start = pos;
@@ -130,8 +244,39 @@ void WriteBlockByColumns(std::string_view raw, bool crByWords, const packet::Cha
       else
         current.push_back(block[i]);
     }
-    PushLineByColumns(std::move(current), set, columns, lines);
+    rows.startLine(start, pos);
+    PushLineByColumns(std::move(current), set, columns, rows);
   }
+}
+
+std::vector<std::string> TextsOf(std::vector<ViewerRow>&& rows) {
+  std::vector<std::string> lines(rows.size());
+  for (std::size_t i = 0; i < rows.size(); ++i) lines[i] = std::move(rows[i].text);
+  return lines;
+}
+
+std::vector<ViewerRow> RowsOf(std::string_view head, std::string_view body, std::string_view tail,
+                              bool showKludges, bool crByWords) {
+  std::vector<ViewerRow> rows;
+  RowSink sink(rows);
+  if (showKludges) WriteBlock(packet::MsgPart::Head, head, crByWords, sink);
+  WriteBlock(packet::MsgPart::Body, body, crByWords, sink);
+  if (showKludges) WriteBlock(packet::MsgPart::Tail, tail, crByWords, sink);
+  sink.endRow();  // the empty line that ends every message
+  return rows;
+}
+
+std::vector<ViewerRow> RowsOf(std::string_view head, std::string_view body, std::string_view tail,
+                              bool showKludges, bool crByWords, const packet::Charset& set,
+                              ColumnsOf columns) {
+  if (!set.isUtf8()) return RowsOf(head, body, tail, showKludges, crByWords);
+  std::vector<ViewerRow> rows;
+  RowSink sink(rows);
+  if (showKludges) WriteBlockByColumns(packet::MsgPart::Head, head, crByWords, set, columns, sink);
+  WriteBlockByColumns(packet::MsgPart::Body, body, crByWords, set, columns, sink);
+  if (showKludges) WriteBlockByColumns(packet::MsgPart::Tail, tail, crByWords, set, columns, sink);
+  sink.endRow();
+  return rows;
 }
 
 }  // namespace
@@ -143,32 +288,42 @@ int TextColumns(std::string_view bytes, const packet::Charset& set, ColumnsOf co
   return cols;
 }
 
+std::vector<ViewerRun> ViewerRunsOf(const std::vector<ViewerRow>& rows, packet::MsgPart part,
+                                    std::string_view bytes, std::size_t offset,
+                                    std::size_t length) {
+  std::vector<ViewerRun> runs;
+  const std::size_t last = std::min(bytes.size(), offset + length);
+  if (offset >= last) return runs;
+  for (std::size_t r = 0; r < rows.size(); ++r) {
+    const ViewerSource& s = rows[r].source;
+    if (s.part != part || s.end <= offset || s.begin >= last) continue;
+    // The row's bytes shown before byte `to` of the part.
+    const auto shownTo = [&](std::size_t to) {
+      std::size_t n = 0;
+      for (std::size_t i = s.begin; i < to; ++i) n += ShownBytes(bytes[i]);
+      return std::min(n > s.skip ? n - s.skip : 0, rows[r].text.size());
+    };
+    const std::size_t from = shownTo(std::max(offset, s.begin));
+    const std::size_t to = shownTo(std::min(last, s.end));
+    if (to > from) runs.push_back({static_cast<int>(r), from, to - from});
+  }
+  return runs;
+}
+
 std::vector<std::string> ViewerLines(std::string_view head, std::string_view body,
                                      std::string_view tail, bool showKludges, bool crByWords,
                                      const packet::Charset& set, ColumnsOf columns) {
-  if (!set.isUtf8()) return ViewerLines(head, body, tail, showKludges, crByWords);
-  std::vector<std::string> lines;
-  if (showKludges) WriteBlockByColumns(head, crByWords, set, columns, lines);
-  WriteBlockByColumns(body, crByWords, set, columns, lines);
-  if (showKludges) WriteBlockByColumns(tail, crByWords, set, columns, lines);
-  lines.emplace_back();
-  return lines;
+  return TextsOf(RowsOf(head, body, tail, showKludges, crByWords, set, columns));
 }
 
 std::vector<ViewerRow> ViewerRows(const packet::TPktMsg& msg, bool showKludges, bool crByWords,
                                   const packet::Charset& set, ColumnsOf columns) {
-  return RowsOf(
-      ViewerLines(msg.head(), msg.body(), msg.tail(), showKludges, crByWords, set, columns));
+  return RowsOf(msg.head(), msg.body(), msg.tail(), showKludges, crByWords, set, columns);
 }
 
 std::vector<std::string> ViewerLines(std::string_view head, std::string_view body,
                                      std::string_view tail, bool showKludges, bool crByWords) {
-  std::vector<std::string> lines;
-  if (showKludges) WriteBlock(head, crByWords, lines);
-  WriteBlock(body, crByWords, lines);
-  if (showKludges) WriteBlock(tail, crByWords, lines);
-  lines.emplace_back();  // the empty line that ends every message
-  return lines;
+  return TextsOf(RowsOf(head, body, tail, showKludges, crByWords));
 }
 
 std::vector<std::string> ViewerLines(const packet::TPktMsg& msg, bool showKludges, bool crByWords) {
@@ -176,7 +331,7 @@ std::vector<std::string> ViewerLines(const packet::TPktMsg& msg, bool showKludge
 }
 
 std::vector<ViewerRow> ViewerRows(const packet::TPktMsg& msg, bool showKludges, bool crByWords) {
-  return RowsOf(ViewerLines(msg, showKludges, crByWords));
+  return RowsOf(msg.head(), msg.body(), msg.tail(), showKludges, crByWords);
 }
 
 }  // namespace editor

@@ -3,6 +3,7 @@
 // lines of at most 79 characters, then one empty line.
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -30,15 +31,40 @@ std::vector<std::string> ViewerLines(std::string_view head, std::string_view bod
                                      std::string_view tail, bool showKludges, bool crByWords);
 std::vector<std::string> ViewerLines(const packet::TPktMsg& msg, bool showKludges, bool crByWords);
 
+// Where a row's text comes from: bytes [begin, end) of a part of the message (a line's
+// CR, a blank the word wrap dropped, NULs and LFs count to it but show nothing). A tab
+// whose blanks the cut shares between two rows counts to both; the second begins
+// `skip` blanks into it.
+struct ViewerSource {
+  packet::MsgPart part = packet::MsgPart::Body;
+  std::size_t begin = 0;
+  std::size_t end = 0;
+  std::size_t skip = 0;
+};
+
 // A display line of the viewer with the kind a reader sees in it
-// (ShownLineKind), told once when the message is laid out.
+// (ShownLineKind), told once when the message is laid out, and where it comes from.
 struct ViewerRow {
   std::string text;
   packet::LineKind kind = packet::LineKind::Text;
+  ViewerSource source;
 };
 
 // The viewer's rows of a message: ViewerLines, each with its kind.
 std::vector<ViewerRow> ViewerRows(const packet::TPktMsg& msg, bool showKludges, bool crByWords);
+
+// Bytes [offset, offset + length) of row `row`'s text.
+struct ViewerRun {
+  int row = 0;
+  std::size_t offset = 0;
+  std::size_t length = 0;
+};
+
+// The runs of `rows`' texts that show bytes [offset, offset + length) of `part`, whose
+// bytes are `bytes`: one for each row the bytes are shown in, in row order; none when
+// they are not shown (a head or tail with the kludges hidden).
+std::vector<ViewerRun> ViewerRunsOf(const std::vector<ViewerRow>& rows, packet::MsgPart part,
+                                    std::string_view bytes, std::size_t offset, std::size_t length);
 
 // The columns a character takes on the screen (0, 1 or 2), as the screen draws it.
 using ColumnsOf = int (*)(char32_t);

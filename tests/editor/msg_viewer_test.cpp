@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <array>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
@@ -563,4 +564,66 @@ TEST_F(ViewerTest, ViewingWithTheKeysHelpOpenStillReturnsToThePacketWindow) {
   EXPECT_NE(editor::FindMsgPane(), nullptr);
   EXPECT_NE(editor::FindHeaderPane(), nullptr);
   EXPECT_EQ(editor::WindowCount(), 3);  // the banner and the two panes
+}
+
+// A match found is marked where it lies in the viewer, on each row it is shown in: the
+// cells of the match and no others carry the selected colour, whatever tabs, cuts, the
+// word wrap, shown kludges, LFs or wide characters came before it, and an earlier copy of
+// the same bytes stays unmarked.
+TEST_F(ViewerTest, TheMatchFoundIsMarkedWhereItLies) {
+  const std::string chrsUtf8 = std::string("\x01") + "CHRS: UTF-8 4\r";
+  const std::string wide = "\xe6\x97\xa5\xe6\x9c\xac";  // two letters of two columns each
+  constexpr std::uint32_t wrap = editor::cfCrByWords;
+  constexpr std::uint32_t kludges = editor::cfCrByWords | editor::cfShowKludges;
+  const struct Case {
+    const char* name;
+    std::string text;  // after the INTL line
+    const char* find;
+    bool wholeWords;
+    std::uint32_t options;
+    std::vector<std::array<int, 3>> marked;  // text row, first column, columns
+  } cases[] = {
+      // clang-format off
+      {"within one row", "Hello there, old friend.\r", "old friend", false, wrap, {{0, 13, 10}}},
+      {"split by the 79-column cut", std::string(76, 'x') + "needle\r", "needle", false, 0,
+       {{0, 76, 3}, {1, 0, 3}}},
+      {"split by the word wrap", std::string(70, 'w') + " big red needle\r", "red needle",
+       false, wrap, {{0, 75, 3}, {1, 0, 6}}},
+      {"after a tab", "\tTab then word\r", "word", false, wrap, {{0, 17, 4}}},
+      {"after a tab the cut shares", std::string(75, 'x') + "\tword\r", "word", false, 0,
+       {{1, 4, 3}, {2, 0, 1}}},
+      {"an earlier copy in a longer word", "modems are here\rmy modem\r", "modem", true, wrap,
+       {{1, 3, 5}}},
+      {"in the head, kludges shown", "\x01MSGID: 2:5020/100 1234\rText\r", "5020/100 1234",
+       false, kludges, {{1, 10, 13}}},
+      {"after CR LF line ends", "first\r\nsecond word\r\n", "word", false, wrap, {{1, 7, 4}}},
+      {"after wide characters", chrsUtf8 + wide + " word\r", "word", false, wrap, {{0, 5, 4}}},
+      // clang-format on
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    openOn({{"Ivan Petrov", "Vasily Pupkin", "Subject", kIntl + c.text}});
+    settings().config.options = c.options;
+    press(kit::kbEnter);
+    ASSERT_NE(viewer(), nullptr);
+    packet::MsgQuery q;
+    q.text = c.find;
+    q.where = packet::lookText | packet::lookKludges;
+    q.wholeWords = c.wholeWords;
+    const packet::MsgFinder finder(q, settings().charsets);
+    const auto hit = finder.firstIn(*session().message(0));
+    ASSERT_TRUE(hit.has_value());
+    viewer()->showFound(0, *session().message(0), *hit);
+    run();
+    const std::uint8_t selected = entry(14);
+    for (int y = 0; y < kTextRows; ++y)
+      for (int x = 0; x < 79; ++x) {
+        bool want = false;
+        for (const auto& m : c.marked) want = want || (m[0] == y && x >= m[1] && x < m[1] + m[2]);
+        EXPECT_EQ(attrAt(x, 7 + y) == selected, want) << "row " << y << " column " << x;
+      }
+    press(kit::kbEsc);
+    TearDown();
+    SetUp();
+  }
 }

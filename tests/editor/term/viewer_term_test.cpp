@@ -1,8 +1,12 @@
 // The message viewer in a real terminal (tmux): Enter on a message shows it,
 // Right and Left step, Alt+V shows and hides the kludges, Esc goes back to the packet window on the
 // message last viewed.
+#include <regex>
 #include <string>
 
+#include "packet/file_stream.h"
+#include "packet/msg_text.h"
+#include "packet/packet.h"
 #include "quavern_term_fixture.h"
 
 using quavernterm::QuavernTerm;
@@ -11,6 +15,27 @@ namespace {
 
 bool Has(const std::string& screen, const std::string& text) {
   return screen.find(text) != std::string::npos;
+}
+
+// Two messages; the second's first line is cut after "xx...xnee" (79 columns), its
+// next row begins "dle here".
+void writeSplitMatchPacket(const std::filesystem::path& p) {
+  auto pkt = packet::TPacket::FromHeader(packet::NewHeader({.orig = {2, 5020, 100, 0, ""},
+                                                            .dest = {2, 5020, 200, 0, ""},
+                                                            .when = {2026, 12, 13, 9, 5, 7}}));
+  for (const std::string& text :
+       {std::string("Nothing to see.\r"), std::string(76, 'x') + "needle here\r"})
+    pkt->Messages.push_back(packet::BuildMsg({.origNode = 100,
+                                              .destNode = 200,
+                                              .origNet = 5020,
+                                              .destNet = 5020,
+                                              .date = "13 Dec 26  09:05:07",
+                                              .toName = "Reader",
+                                              .fromName = "Writer",
+                                              .subject = "Split"},
+                                             text));
+  packet::FileStream out(p.string(), packet::OpenMode::Create);
+  ASSERT_TRUE(pkt->Store(out) && out.close());
 }
 
 }  // namespace
@@ -111,6 +136,35 @@ TEST_F(QuavernTerm, FindAMessageFromTheListAndTheViewer) {
   t->key("Enter");
   ASSERT_TRUE(t->waitForNoText("Not found")) << t->screen();
   EXPECT_TRUE(t->waitForText("Message #1/3"));
+  t->key("Escape");
+  ASSERT_TRUE(t->waitForText("Header information")) << t->screen();
+  t->key("M-x");
+  ASSERT_TRUE(t->waitForNoText("Header information")) << t->screen();
+  t->key("M-x");
+  confirmExit(*t);
+}
+
+// A match the viewer's cut splits over two rows is marked on both: the terminal's colour
+// changes just before "nee" at the end of one row and just after "dle" on the next.
+TEST_F(QuavernTerm, AMatchSplitOverTwoRowsIsMarkedOnBoth) {
+  writeSplitMatchPacket(dir / "split.pkt");
+  auto t = start("split.pkt");
+  ASSERT_TRUE(t->waitForText(" 1/2 ")) << t->screen();
+  t->key("Enter");
+  ASSERT_TRUE(t->waitForText("Message #1/2")) << t->screen();
+  t->key("C-f");
+  ASSERT_TRUE(t->waitForText("Find message")) << t->screen();
+  t->text("needle");
+  t->key("Enter");
+  ASSERT_TRUE(t->waitForText("Message #2/2")) << t->screen();
+  const std::regex sgr("\x1b\\[[0-9;]*m");
+  const std::regex firstPart("x(\x1b\\[[0-9;]*m)+nee");
+  const std::regex secondPart("dle(\x1b\\[[0-9;]*m)+ here");
+  std::string colours;
+  EXPECT_TRUE(t->waitFor([&](const std::string&) {
+    colours = t->tmux("capture-pane -p -e -t t");
+    return std::regex_search(colours, firstPart) && std::regex_search(colours, secondPart);
+  })) << std::regex_replace(colours, sgr, "|");
   t->key("Escape");
   ASSERT_TRUE(t->waitForText("Header information")) << t->screen();
   t->key("M-x");
