@@ -61,7 +61,6 @@ namespace {
 
 constexpr std::size_t kChunk = 1 << 20;
 constexpr int kRuns = 3;
-constexpr int kPairs = 9;
 
 [[noreturn]] void die(const std::string& what) {
   std::fprintf(stderr, "packet_bench: %s\n", what.c_str());
