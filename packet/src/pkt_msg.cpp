@@ -11,6 +11,7 @@
 #include <new>
 #include <vector>
 
+#include "packet/large_memory.h"
 #include "packet/msg_text.h"
 
 namespace packet {
@@ -87,18 +88,7 @@ bool skipPastNul(Stream& s, std::vector<std::uint8_t>& scratch, bool* found) {
 
 // ---- the blocks messages are made in ----------------------------------------------------
 
-#if defined(__SANITIZE_ADDRESS__)
-#define PACKET_MSG_BLOCKS 0  // the sanitizer watches each message on its own
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-#define PACKET_MSG_BLOCKS 0
-#endif
-#endif
-#ifndef PACKET_MSG_BLOCKS
-#define PACKET_MSG_BLOCKS 1
-#endif
-
-constexpr std::size_t kBlockSize = std::size_t{1} << 20;  // aligned to its size
+constexpr std::size_t kBlockSize = kLargePage;  // aligned to its size
 constexpr std::size_t kSlotSize = (sizeof(TPktMsg) + 7) / 8 * 8;
 
 struct BlockHead {
@@ -111,16 +101,9 @@ std::mutex g_blockLock;
 BlockHead* g_current = nullptr;  // the block new messages come from
 
 BlockHead* newBlock() {
-  void* raw =
-      ::mmap(nullptr, 2 * kBlockSize, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
-  if (raw == MAP_FAILED) return nullptr;
-  const auto start = reinterpret_cast<std::uintptr_t>(raw);
-  const std::uintptr_t at = (start + kBlockSize - 1) & ~(kBlockSize - 1);
-  if (at > start) ::munmap(raw, at - start);
-  if (start + 2 * kBlockSize > at + kBlockSize)
-    ::munmap(reinterpret_cast<void*>(at + kBlockSize), start + 2 * kBlockSize - at - kBlockSize);
-  ::madvise(reinterpret_cast<void*>(at), kBlockSize, MADV_POPULATE_WRITE);  // at best
-  auto* head = reinterpret_cast<BlockHead*>(at);
+  void* at = MapLarge(kBlockSize, true);
+  if (at == nullptr) return nullptr;
+  auto* head = static_cast<BlockHead*>(at);
   head->used = kHeadSize;
   head->live = 0;
   return head;
@@ -129,7 +112,7 @@ BlockHead* newBlock() {
 }  // namespace
 
 void* TPktMsg::operator new(std::size_t size) {
-  if (!PACKET_MSG_BLOCKS || size > kSlotSize) return ::operator new(size);
+  if (kHeapWatched || size > kSlotSize) return ::operator new(size);
   std::lock_guard<std::mutex> lock(g_blockLock);
   if (g_current == nullptr || g_current->used + kSlotSize > kBlockSize) {
     g_current = newBlock();
@@ -143,7 +126,7 @@ void* TPktMsg::operator new(std::size_t size) {
 
 void TPktMsg::operator delete(void* p, std::size_t size) noexcept {
   if (p == nullptr) return;
-  if (!PACKET_MSG_BLOCKS || size > kSlotSize) {
+  if (kHeapWatched || size > kSlotSize) {
     ::operator delete(p);
     return;
   }
@@ -154,7 +137,7 @@ void TPktMsg::operator delete(void* p, std::size_t size) noexcept {
   if (head == g_current)
     head->used = kHeadSize;  // empty again: used from its start
   else
-    ::munmap(head, kBlockSize);
+    UnmapLarge(head, kBlockSize);
 }
 
 TPktMsg::Addr::Addr(const TFtnAddr& a)

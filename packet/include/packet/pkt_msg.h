@@ -47,9 +47,9 @@ class TPktMsg {
   TPktMsg& operator=(TPktMsg&& other) noexcept;
   ~TPktMsg() = default;
 
-  // Messages made with new come from blocks of memory taken from the system a megabyte at
-  // a time and made present in one call, instead of page by page as each is first
-  // touched: loading a large packet makes many messages at once.
+  // Messages made with new come from blocks of large memory (see MapLarge) made present
+  // in one call, instead of page by page as each is first touched: loading a large packet
+  // makes many messages at once.
   static void* operator new(std::size_t size);
   static void operator delete(void* p, std::size_t size) noexcept;
 
