@@ -13,6 +13,7 @@
 
 #include "packet/large_memory.h"
 #include "packet/msg_text.h"
+#include "record_scan.h"
 
 namespace packet {
 
@@ -418,6 +419,35 @@ MessageRead ReadMessage(Stream& s, TPktMsg& msg, bool acceptUnterminated) {
   if (s.status() != stOk) return failWith(msgReadFailed);
   result.outcome = ReadOutcome::Message;
   return result;
+}
+
+std::size_t RecordScan::holdPlain(const char* piece, std::size_t n, std::uint64_t at,
+                                  const BytesRef& bytes, TPktMsg& msg) {
+  const std::uint64_t total = bytes->size();
+  // The type word, then as much as ReadMessage asks to follow it.
+  if (n < 2 + kMinAfterType || piece[0] != 2 || piece[1] != 0 || at > total ||
+      total - at < 2 + kMinAfterType || n > total - at)
+    return 0;
+  std::size_t pos = 2 + kFixedHdrSize;
+  std::uint8_t nameLen[3];
+  const std::size_t widths[3] = {kNameField, kNameField, kSubjectField};
+  for (std::size_t i = 0; i < 3; ++i) {
+    // Its NUL among the first width - 1 characters (readName); the field is cut short by
+    // the end of the bytes only where the NUL lies before it.
+    const std::size_t limit = std::min(widths[i] - 1, n - pos);
+    const void* nul = std::memchr(piece + pos, 0, limit);
+    if (nul == nullptr) return 0;
+    const auto len = static_cast<std::size_t>(static_cast<const char*>(nul) - (piece + pos));
+    nameLen[i] = static_cast<std::uint8_t>(len);
+    pos += len + 1;
+  }
+  const void* nul = std::memchr(piece + pos, 0, n - pos);
+  if (nul == nullptr) return 0;
+  const auto end = static_cast<std::size_t>(static_cast<const char*>(nul) - piece) + 1;
+  if (end >= total - at) return 0;  // the text ends the bytes: the terminator is missing
+  msg.resetInto(bytes);
+  msg.holdRecord(at + 2, nameLen, static_cast<std::uint32_t>(end - pos), true, false);
+  return end;
 }
 
 bool WriteMessage(const TPktMsg& msg, Stream& s) {

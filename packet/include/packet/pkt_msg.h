@@ -34,6 +34,7 @@ inline constexpr std::size_t kDateField = 20;
 // messages is thus read in one pass over its bytes, and only the messages looked at take
 // the memory of their parts.
 struct MessageRead;
+struct RecordScan;
 
 enum class MsgPart : std::uint8_t { ToName, FromName, Subject, AreaName, Head, Body, Tail };
 inline constexpr std::size_t kMsgPartCount = 7;
@@ -161,6 +162,7 @@ class TPktMsg {
 
  private:
   friend MessageRead ReadMessage(Stream& s, TPktMsg& msg, bool acceptUnterminated);
+  friend struct RecordScan;
 
   // An address as the message keeps it: the domain in place, without heap memory.
   struct Addr {
