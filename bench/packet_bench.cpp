@@ -311,6 +311,18 @@ void plainWrite(const std::string& path, const std::vector<char>& buf, std::uint
   if (::close(fd) != 0) die("close failed");
 }
 
+// What any safe replacement of a file costs at the least: a new file written and synced,
+// renamed over the old one, and the directory synced so that the new name lasts.
+void plainReplace(const std::string& path, const std::vector<char>& buf, std::uint64_t bytes) {
+  const std::string temp = path + ".new";
+  plainWrite(temp, buf, bytes, true);
+  if (::rename(temp.c_str(), path.c_str()) != 0) die("rename failed");
+  const std::string dir = std::filesystem::path(path).parent_path().string();
+  const int fd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0 || ::fsync(fd) != 0) die("cannot sync " + dir);
+  ::close(fd);
+}
+
 // Loads as QUAVERN does. With buffer, another descriptor holds the file open for writing
 // meanwhile, so no lease can be had and the file is read into one buffer.
 std::unique_ptr<packet::TPacket> load(const std::string& path, bool buffer = false,
@@ -481,7 +493,9 @@ void storeAndSave(const std::string& dir, const std::string& source, int rounds)
   auto pkt = load(source);
   std::filesystem::copy_file(source, saved);
   packet::FileStream pktStream;
-  std::vector<double> store, write, save, writeSync, storeRatio, saveRatio;
+  const std::string replaced = dir + "/replaced.bin";
+  std::vector<double> store, write, save, writeSync, replace, storeRatio, saveRatio, replaceRatio,
+      saveOverReplace;
   const double loadBefore = loadAverage();
   for (int r = 0; r < rounds; ++r) {
     write.push_back(seconds([&] { plainWrite(plain, buf, size, false); }));
@@ -498,8 +512,11 @@ void storeAndSave(const std::string& dir, const std::string& source, int rounds)
       if (!result.saved) die("safe save failed: " + result.reason);
     }));
     pktStream.close();
+    replace.push_back(seconds([&] { plainReplace(replaced, buf, size); }));
     storeRatio.push_back(store.back() / write.back());
     saveRatio.push_back(save.back() / writeSync.back());
+    replaceRatio.push_back(replace.back() / writeSync.back());
+    saveOverReplace.push_back(save.back() / replace.back());
   }
   if (std::filesystem::file_size(stored) != size || std::filesystem::file_size(saved) != size)
     die("a saved packet differs in size from the generated one");
@@ -511,6 +528,9 @@ void storeAndSave(const std::string& dir, const std::string& source, int rounds)
   std::printf("  %-42s %8.3f s\n", "plain write + fsync", median(writeSync));
   std::printf("  %-42s %8.3f s  %6.2fx write + fsync  (goal <= 1.5)\n",
               "SavePacketSafely (sync, rename)", median(save), median(saveRatio));
+  std::printf("  %-42s %8.3f s  %6.2fx write + fsync; safe save %.2fx it\n",
+              "floor: write, fsync, rename, fsync dir", median(replace), median(replaceRatio),
+              median(saveOverReplace));
 }
 
 void oneLargeMessage(const std::string& dir) {
