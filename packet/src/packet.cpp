@@ -57,7 +57,7 @@ class LoadPass {
 
   // The record at `at` held in msg from a piece; 0 when it has to be read otherwise.
   std::size_t hold(std::uint64_t at, TPktMsg& msg) {
-    if (failed_) return 0;
+    if (failed_ || at >= bytes_->size()) return 0;
     if ((at < start_ || at >= start_ + len_) && !fill(at)) return 0;
     std::size_t took = holdFromPiece(at, msg);
     // Perhaps cut by the piece's end: read again from a piece that starts with it (once
@@ -143,13 +143,12 @@ PacketLoad TPacket::Load(Stream& s) {
     return result;
   }
   // Mapped bytes are read in pieces, and summed as they are read (see LoadPass).
+  // Without memory for a piece, the records are all read from the mapping.
   std::unique_ptr<LoadPass> pass;
   if (bytes->mapped()) {
     try {
       pass = std::make_unique<LoadPass>(bytes);
     } catch (const std::bad_alloc&) {
-      result.hdrError = hdrNoMemory;
-      return result;
     }
   }
   try {
@@ -205,7 +204,10 @@ PacketLoad TPacket::Load(Stream& s) {
     result.msgError = msgNoMemory;
     result.damageAt = in.position();
   }
-  if (pass) bytes->SetLoadSum(pass->finish());
+  if (pass)
+    bytes->SetLoadSum(pass->finish());
+  else if (bytes->mapped())
+    bytes->SetLoadSum(Checksum(bytes->data(), bytes->size()));
   s.seek(in.position());
   return result;
 }

@@ -422,8 +422,8 @@ TEST(MessageViews, AMappedFileLoadsAsItsBytesDo) {
   testutil::TempDir dir;
   const std::string path = (dir / "A.PKT").string();
   const Bytes good = manyEchoes();
-  if (!leasesWork((testutil::writeFile(path, good), path)))
-    GTEST_SKIP() << "no read lease on this file system: not mapped";
+  testutil::writeFile(path, good);
+  if (!leasesWork(path)) GTEST_SKIP() << "no read lease on this file system: not mapped";
   const auto at = recordOffsets(good);
   ASSERT_GT(good.size(), std::size_t{2} << 20);
 
