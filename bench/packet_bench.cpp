@@ -12,8 +12,9 @@
 //                  with the lease refused (one buffer read); and two floors a loader cannot
 //                  beat by much: the file mapped with its pages made present and one memchr
 //                  pass over its bytes, and read() in 1 MiB pieces finding each message's
-//                  end with a 32-byte record per message. Each is given as the median of
-//                  its ratios against the `cat` of the same round.
+//                  end with a 32-byte record per message (in large memory, as the loader's
+//                  records are). Each is given as the median of its ratios against the
+//                  `cat` of the same round.
 //   load           TPacket::Load in this process, best of three (memory new to the
 //                  process the first time)
 //   store          TPacket::Store into a new file (FileStream, packet buffer), no sync,
@@ -21,7 +22,9 @@
 //   safe save      SavePacketSafely over the packet's file with its stream open (temporary
 //                  file, sync, rename), as the editor saves, against write + fsync
 //   memory         growth of the peak resident size during a load, in bytes per message
-//                  above the file's size
+//                  above the file's pages it made resident (all of them when the load
+//                  makes the whole mapping present or reads the file into memory; only
+//                  those looked at when it reads the file in pieces)
 // with the load average beside the figures (2-core machines shared with other work give
 // noisy figures: read the ratios, which are taken pair by pair). With the 100,000 packet
 // comes a packet of one 50 MB message (its memory, in a fresh process).
@@ -51,6 +54,7 @@
 #include <vector>
 
 #include "packet/file_stream.h"
+#include "packet/large_memory.h"
 #include "packet/msg_text.h"
 #include "packet/packet.h"
 #include "packet/packet_bytes.h"
@@ -183,7 +187,8 @@ std::size_t floorMap(const std::string& path) {
 }
 
 // read() in 1 MiB pieces, finding each message's end while the piece is hot (the type word
-// and fixed header, then four NUL-terminated strings) and keeping a 32-byte record of each.
+// and fixed header, then four NUL-terminated strings) and keeping a 32-byte record of each,
+// in large memory as the loader's records are.
 struct FloorRecord {
   std::uint64_t at;
   std::uint32_t length;
@@ -195,8 +200,10 @@ static_assert(sizeof(FloorRecord) == 32);
 std::size_t floorRead(const std::string& path) {
   const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
   if (fd < 0) die("cannot open " + path);
-  std::vector<char> piece(kChunk);
-  std::vector<FloorRecord> records;
+  // In the memory the loader takes (large pages), as much as the loader reserves.
+  std::vector<char, packet::LargeAllocator<char>> piece(kChunk);
+  std::vector<FloorRecord, packet::LargeAllocator<FloorRecord>> records;
+  records.reserve(static_cast<std::size_t>(std::filesystem::file_size(path)) / 38 + 1);
   std::uint64_t offset = 0;   // of the piece in the file
   std::uint64_t skipTo = 58;  // the packet header, then each message's fixed part
   std::uint64_t recordAt = 58;
@@ -302,6 +309,18 @@ void plainWrite(const std::string& path, const std::vector<char>& buf, std::uint
   }
   if (sync && ::fsync(fd) != 0) die("fsync failed");
   if (::close(fd) != 0) die("close failed");
+}
+
+// What any safe replacement of a file costs at the least: a new file written and synced,
+// renamed over the old one, and the directory synced so that the new name lasts.
+void plainReplace(const std::string& path, const std::vector<char>& buf, std::uint64_t bytes) {
+  const std::string temp = path + ".new";
+  plainWrite(temp, buf, bytes, true);
+  if (::rename(temp.c_str(), path.c_str()) != 0) die("rename failed");
+  const std::string dir = std::filesystem::path(path).parent_path().string();
+  const int fd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0 || ::fsync(fd) != 0) die("cannot sync " + dir);
+  ::close(fd);
 }
 
 // Loads as QUAVERN does. With buffer, another descriptor holds the file open for writing
@@ -445,14 +464,16 @@ void loadMemory(const std::string& source, std::size_t count) {
   if (child == 0) {
     const bool peakReset = resetPeak();
     const long before = statusKiB("VmRSS");
+    const long fileBefore = statusKiB("RssFile");
     auto pkt = load(source);
     const long grew = statusKiB("VmHWM") - before;
+    const long fileGrew = statusKiB("RssFile") - fileBefore;
     const auto size = static_cast<double>(std::filesystem::file_size(source));
     std::printf(
-        "memory: peak resident growth during a load %.1f MB%s for a %.1f MB file: "
-        "%.0f bytes per message above the file (load average %.2f)\n",
+        "memory: peak resident growth during a load %.1f MB%s for a %.1f MB file, %.1f MB of "
+        "it the file's pages: %.0f bytes per message above them (load average %.2f)\n",
         grew / 1024.0, peakReset ? "" : " (peak not reset: an upper bound)", size / 1e6,
-        (grew * 1024.0 - size) / static_cast<double>(count), loadAverage());
+        fileGrew / 1024.0, (grew - fileGrew) * 1024.0 / static_cast<double>(count), loadAverage());
     std::fflush(stdout);
     ::_exit(pkt->Messages.size() == count ? 0 : 1);
   }
@@ -472,7 +493,9 @@ void storeAndSave(const std::string& dir, const std::string& source, int rounds)
   auto pkt = load(source);
   std::filesystem::copy_file(source, saved);
   packet::FileStream pktStream;
-  std::vector<double> store, write, save, writeSync, storeRatio, saveRatio;
+  const std::string replaced = dir + "/replaced.bin";
+  std::vector<double> store, write, save, writeSync, replace, storeRatio, saveRatio, replaceRatio,
+      saveOverReplace;
   const double loadBefore = loadAverage();
   for (int r = 0; r < rounds; ++r) {
     write.push_back(seconds([&] { plainWrite(plain, buf, size, false); }));
@@ -489,8 +512,11 @@ void storeAndSave(const std::string& dir, const std::string& source, int rounds)
       if (!result.saved) die("safe save failed: " + result.reason);
     }));
     pktStream.close();
+    replace.push_back(seconds([&] { plainReplace(replaced, buf, size); }));
     storeRatio.push_back(store.back() / write.back());
     saveRatio.push_back(save.back() / writeSync.back());
+    replaceRatio.push_back(replace.back() / writeSync.back());
+    saveOverReplace.push_back(save.back() / replace.back());
   }
   if (std::filesystem::file_size(stored) != size || std::filesystem::file_size(saved) != size)
     die("a saved packet differs in size from the generated one");
@@ -502,6 +528,9 @@ void storeAndSave(const std::string& dir, const std::string& source, int rounds)
   std::printf("  %-42s %8.3f s\n", "plain write + fsync", median(writeSync));
   std::printf("  %-42s %8.3f s  %6.2fx write + fsync  (goal <= 1.5)\n",
               "SavePacketSafely (sync, rename)", median(save), median(saveRatio));
+  std::printf("  %-42s %8.3f s  %6.2fx write + fsync; safe save %.2fx it\n",
+              "floor: write, fsync, rename, fsync dir", median(replace), median(replaceRatio),
+              median(saveOverReplace));
 }
 
 void oneLargeMessage(const std::string& dir) {

@@ -14,6 +14,9 @@
 //       -rss_limit_mb=2048 -malloc_limit_mb=256        (all on one line)
 // A crasher goes into tests/data/crashers/ under a name that says what it broke, and
 // stays there; fuzz/make_seeds.py rewrites the handmade seeds of tests/data/corpus/.
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
@@ -26,6 +29,7 @@
 #include <vector>
 
 #include "packet/error_codes.h"
+#include "packet/file_stream.h"
 #include "packet/memory_stream.h"
 #include "packet/packet.h"
 
@@ -140,6 +144,31 @@ void changeParts(const packet::TPacket& pkt, const std::uint8_t* data, std::size
   if (store(*again) != first) broken("a changed packet stored twice gives other bytes");
 }
 
+// The same bytes in a file, loaded as QUAVERN opens a packet (mapped under a lease where the
+// file system gives one, and then read in pieces): the load tells and holds what the load
+// from memory did.
+void loadAsFile(const std::uint8_t* data, std::size_t size, const packet::PacketLoad& want) {
+  const char* tmp = std::getenv("TMPDIR");
+  const std::string path = std::string(tmp != nullptr && *tmp != '\0' ? tmp : "/tmp") +
+                           "/packet_load_fuzzer." + std::to_string(::getpid());
+  const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+  if (fd < 0) return;  // no room for the file: nothing to compare
+  const bool written = size == 0 || ::write(fd, data, size) == static_cast<ssize_t>(size);
+  ::close(fd);
+  if (!written) return;
+  packet::FileStream file(path, packet::OpenMode::OpenReadWrite, packet::kPacketBufferSize);
+  auto got = packet::TPacket::Load(file);
+  file.close();
+  ::unlink(path.c_str());  // the loaded bytes stay, mapped or copied
+  if (got.hdrError != want.hdrError || got.msgError != want.msgError ||
+      got.repaired != want.repaired || got.damageAt != want.damageAt ||
+      static_cast<bool>(got.packet) != static_cast<bool>(want.packet))
+    broken("a packet file loads other than its bytes in memory");
+  if (!got.packet) return;
+  if (!sameMessages(*got.packet, *want.packet) || store(*got.packet) != store(*want.packet))
+    broken("a packet file loads with other messages than its bytes in memory");
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -149,6 +178,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       loaded.damageAt > size)
     broken("damage found past the end of the bytes");
   if (loaded.repaired != loaded.modified) broken("repaired without modified, or the reverse");
+  loadAsFile(data, size, loaded);
   if (!loaded.packet) {
     if (loaded.hdrError == packet::hdrOk) broken("no packet and no header error");
     return 0;

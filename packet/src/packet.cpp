@@ -7,6 +7,7 @@
 
 #include "packet/file_stream.h"
 #include "packet/packet_bytes.h"
+#include "record_scan.h"
 
 namespace packet {
 
@@ -43,6 +44,87 @@ BytesRef takeBytes(Stream& s, bool* readFailed) {
   return bytes;
 }
 
+// The load's one pass over mapped bytes: the file read in pieces of 1 MiB (ReadAt) while
+// the mapping is left as it is (its pages are made present only for the messages looked
+// at), each plain record found in the piece while its bytes are in the cache, and the
+// bytes summed in order (see PacketBytes::SetLoadSum). A record the piece does not show
+// whole is read again from a piece starting with it; a record that is not plain, or longer
+// than a piece, and every record once a piece cannot be read, are read from the mapping.
+class LoadPass {
+ public:
+  explicit LoadPass(const BytesRef& bytes)
+      : bytes_(bytes), piece_(static_cast<char*>(AllocateArray(kReadPiece))) {}
+
+  // The record at `at` held in msg from a piece; 0 when it has to be read otherwise.
+  std::size_t hold(std::uint64_t at, TPktMsg& msg) {
+    if (failed_ || at >= bytes_->size()) return 0;
+    if ((at < start_ || at >= start_ + len_) && !fill(at)) return 0;
+    std::size_t took = holdFromPiece(at, msg);
+    // Perhaps cut by the piece's end: read again from a piece that starts with it (once
+    // for each half a piece at the most, whatever the records are).
+    if (took == 0 && at - start_ > kReadPiece / 2 && start_ + len_ < bytes_->size() && fill(at))
+      took = holdFromPiece(at, msg);
+    return took;
+  }
+
+  // Sums the bytes before `pos` (whole blocks of 32), out of the piece where it holds them.
+  void sumTo(std::uint64_t pos) {
+    const std::uint64_t upTo = std::min<std::uint64_t>(pos, bytes_->size()) / 32 * 32;
+    while (summed_ < upTo) {
+      if (summed_ >= start_ && summed_ + 32 <= start_ + len_) {
+        const std::uint64_t n = (std::min(upTo, start_ + len_) - summed_) / 32 * 32;
+        sum_.blocks(piece_.get() + (summed_ - start_), static_cast<std::size_t>(n));
+        summed_ += n;
+      } else {
+        sum_.blocks(bytes_->data() + summed_, static_cast<std::size_t>(upTo - summed_));
+        summed_ = upTo;
+      }
+    }
+  }
+
+  std::uint64_t finish() {
+    const std::uint64_t size = bytes_->size();
+    sumTo(size);
+    const char* rest = summed_ >= start_ && size <= start_ + len_
+                           ? piece_.get() + (summed_ - start_)
+                           : bytes_->data() + summed_;
+    return sum_.finish(rest, static_cast<std::size_t>(size - summed_),
+                       static_cast<std::size_t>(size));
+  }
+
+ private:
+  std::size_t holdFromPiece(std::uint64_t at, TPktMsg& msg) {
+    const auto skip = static_cast<std::size_t>(at - start_);
+    return RecordScan::holdPlain(piece_.get() + skip, len_ - skip, at, bytes_, msg);
+  }
+
+  // A piece from the summed bytes' end on (so that it holds every byte not summed yet,
+  // and pieces start on whole blocks), which must take in `at`.
+  bool fill(std::uint64_t at) {
+    const std::uint64_t from = summed_ <= at && at - summed_ < kReadPiece / 2 ? summed_ : at;
+    const std::uint64_t n = std::min<std::uint64_t>(kReadPiece, bytes_->size() - from);
+    if (!bytes_->ReadAt(from, piece_.get(), static_cast<std::size_t>(n))) {
+      failed_ = true;
+      len_ = 0;
+      return false;
+    }
+    start_ = from;
+    len_ = static_cast<std::size_t>(n);
+    return true;
+  }
+
+  BytesRef bytes_;
+  struct FreePiece {
+    void operator()(char* p) const noexcept { FreeArray(p, kReadPiece); }
+  };
+  std::unique_ptr<char, FreePiece> piece_;
+  std::uint64_t start_ = 0;  // of the piece in the bytes
+  std::size_t len_ = 0;
+  bool failed_ = false;
+  ChecksumRun sum_;
+  std::uint64_t summed_ = 0;
+};
+
 }  // namespace
 
 PacketLoad TPacket::Load(Stream& s) {
@@ -60,16 +142,15 @@ PacketLoad TPacket::Load(Stream& s) {
     s.seek(in.position());
     return result;
   }
-  // Mapped bytes are summed as they are read, while each record is fresh in the cache
-  // (see PacketBytes::SetLoadSum).
-  ChecksumRun sum;
-  std::size_t summed = 0;
-  const auto sumTo = [&](std::uint64_t pos) {
-    const std::size_t upTo = static_cast<std::size_t>(pos) / 32 * 32;
-    if (upTo <= summed) return;
-    sum.blocks(bytes->data() + summed, upTo - summed);
-    summed = upTo;
-  };
+  // Mapped bytes are read in pieces, and summed as they are read (see LoadPass).
+  // Without memory for a piece, the records are all read from the mapping.
+  std::unique_ptr<LoadPass> pass;
+  if (bytes->mapped()) {
+    try {
+      pass = std::make_unique<LoadPass>(bytes);
+    } catch (const std::bad_alloc&) {
+    }
+  }
   try {
     auto pkt = std::make_unique<TPacket>();
     pkt->Header = *header.header;
@@ -85,8 +166,14 @@ PacketLoad TPacket::Load(Stream& s) {
     for (;;) {
       const std::uint64_t recordAt = in.position();
       auto msg = std::make_unique<TPktMsg>();
-      const MessageRead read = ReadMessage(in, *msg, true);
-      if (bytes->mapped()) sumTo(std::min<std::uint64_t>(in.position(), bytes->size()));
+      MessageRead read;
+      if (const std::size_t took = pass ? pass->hold(recordAt, *msg) : 0) {
+        in.seek(recordAt + took);
+        read.outcome = ReadOutcome::Message;
+      } else {
+        read = ReadMessage(in, *msg, true);
+      }
+      if (pass) pass->sumTo(in.position());
       if (read.realigned && !result.repaired) result.damageAt = recordAt;
       if (read.realigned) result.repaired = result.modified = true;
       if (read.outcome != ReadOutcome::Message) {
@@ -117,10 +204,10 @@ PacketLoad TPacket::Load(Stream& s) {
     result.msgError = msgNoMemory;
     result.damageAt = in.position();
   }
-  if (bytes->mapped()) {
-    sumTo(bytes->size());
-    bytes->SetLoadSum(sum.finish(bytes->data() + summed, bytes->size() - summed, bytes->size()));
-  }
+  if (pass)
+    bytes->SetLoadSum(pass->finish());
+  else if (bytes->mapped())
+    bytes->SetLoadSum(Checksum(bytes->data(), bytes->size()));
   s.seek(in.position());
   return result;
 }

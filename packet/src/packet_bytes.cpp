@@ -25,6 +25,7 @@
 #include <new>
 
 #include "packet/file_stream.h"
+#include "packet/large_memory.h"
 
 namespace packet {
 
@@ -155,7 +156,13 @@ class LeaseSignalBlock {
 PacketBytes* PacketBytes::NewBuffer(std::size_t size) {
   auto* bytes = new (std::nothrow) PacketBytes;
   if (bytes == nullptr) return nullptr;
-  char* data = new (std::nothrow) char[size == 0 ? 1 : size];
+  // A large buffer in large memory, made present at once: it is about to be filled.
+  char* data = nullptr;
+  if (!kHeapWatched && size >= kLargeArray) {
+    data = static_cast<char*>(MapLarge(size, true));
+    if (data != nullptr) bytes->mapLen_ = size;
+  }
+  if (data == nullptr) data = new (std::nothrow) char[size == 0 ? 1 : size];
   if (data == nullptr) {
     delete bytes;
     return nullptr;
@@ -197,7 +204,9 @@ PacketBytes* PacketBytes::MapFile(const FileStream& file) {
   if (bytes != nullptr && ::fstat(fd, &st) == 0 && st.st_size > 0) {
     const std::size_t size = static_cast<std::size_t>(st.st_size);
     len = (size + pageSize() - 1) / pageSize() * pageSize();
-    addr = ::mmap(nullptr, len, PROT_READ, MAP_PRIVATE | MAP_POPULATE, fd, 0);
+    // Not made present: the load reads the file (ReadAt), and only the pages of the
+    // messages looked at are ever touched.
+    addr = ::mmap(nullptr, len, PROT_READ, MAP_PRIVATE, fd, 0);
     bytes->size_ = size;
   }
   if (addr == MAP_FAILED) {
@@ -218,14 +227,19 @@ PacketBytes* PacketBytes::MapFile(const FileStream& file) {
   bytes->mapLen_ = len;
   bytes->slot_ = freeSlot;
   bytes->mapped_ = true;
+  bytes->readFd_ = ::fcntl(fd, F_DUPFD_CLOEXEC, 0);  // without it, no ReadAt
   return bytes;
 }
 
 PacketBytes::~PacketBytes() {
   if (!mapped_) {
-    delete[] data_;
+    if (mapLen_ > 0)
+      UnmapLarge(const_cast<char*>(data_), mapLen_);
+    else
+      delete[] data_;
     return;
   }
+  if (readFd_ >= 0) ::close(readFd_);
   {
     LeaseSignalBlock block;
     Slot& slot = g_slots[slot_];
@@ -241,6 +255,22 @@ bool PacketBytes::lost() const {
 }
 bool PacketBytes::copiedIn() const {
   return mapped_ && g_slots[slot_].copied.load();
+}
+
+bool PacketBytes::ReadAt(std::uint64_t at, char* into, std::size_t n) const {
+  if (!mapped_ || readFd_ < 0 || at > size_ || size_ - at < n) return false;
+  std::size_t got = 0;
+  while (got < n) {
+    const ssize_t r = ::pread(readFd_, into + got, n - got, static_cast<off_t>(at + got));
+    if (r < 0 && errno == EINTR) continue;
+    if (r <= 0) return false;
+    got += static_cast<std::size_t>(r);
+  }
+  // The file is the mapping's bytes while the lease holds. A break copies the mapping in
+  // before it lets the other program go on, and it runs on this thread: had it come before
+  // or during the read, the copy has started by now.
+  const Slot& slot = g_slots[slot_];
+  return !slot.copyStarted.load() && slot.fd.load() >= 0;
 }
 
 void PacketBytes::CopyIn() {

@@ -11,7 +11,9 @@
 #include <new>
 #include <vector>
 
+#include "packet/large_memory.h"
 #include "packet/msg_text.h"
+#include "record_scan.h"
 
 namespace packet {
 
@@ -87,18 +89,7 @@ bool skipPastNul(Stream& s, std::vector<std::uint8_t>& scratch, bool* found) {
 
 // ---- the blocks messages are made in ----------------------------------------------------
 
-#if defined(__SANITIZE_ADDRESS__)
-#define PACKET_MSG_BLOCKS 0  // the sanitizer watches each message on its own
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-#define PACKET_MSG_BLOCKS 0
-#endif
-#endif
-#ifndef PACKET_MSG_BLOCKS
-#define PACKET_MSG_BLOCKS 1
-#endif
-
-constexpr std::size_t kBlockSize = std::size_t{1} << 20;  // aligned to its size
+constexpr std::size_t kBlockSize = kLargePage;  // aligned to its size
 constexpr std::size_t kSlotSize = (sizeof(TPktMsg) + 7) / 8 * 8;
 
 struct BlockHead {
@@ -111,16 +102,9 @@ std::mutex g_blockLock;
 BlockHead* g_current = nullptr;  // the block new messages come from
 
 BlockHead* newBlock() {
-  void* raw =
-      ::mmap(nullptr, 2 * kBlockSize, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
-  if (raw == MAP_FAILED) return nullptr;
-  const auto start = reinterpret_cast<std::uintptr_t>(raw);
-  const std::uintptr_t at = (start + kBlockSize - 1) & ~(kBlockSize - 1);
-  if (at > start) ::munmap(raw, at - start);
-  if (start + 2 * kBlockSize > at + kBlockSize)
-    ::munmap(reinterpret_cast<void*>(at + kBlockSize), start + 2 * kBlockSize - at - kBlockSize);
-  ::madvise(reinterpret_cast<void*>(at), kBlockSize, MADV_POPULATE_WRITE);  // at best
-  auto* head = reinterpret_cast<BlockHead*>(at);
+  void* at = MapLarge(kBlockSize, true);
+  if (at == nullptr) return nullptr;
+  auto* head = static_cast<BlockHead*>(at);
   head->used = kHeadSize;
   head->live = 0;
   return head;
@@ -129,7 +113,7 @@ BlockHead* newBlock() {
 }  // namespace
 
 void* TPktMsg::operator new(std::size_t size) {
-  if (!PACKET_MSG_BLOCKS || size > kSlotSize) return ::operator new(size);
+  if (kHeapWatched || size > kSlotSize) return ::operator new(size);
   std::lock_guard<std::mutex> lock(g_blockLock);
   if (g_current == nullptr || g_current->used + kSlotSize > kBlockSize) {
     g_current = newBlock();
@@ -143,7 +127,7 @@ void* TPktMsg::operator new(std::size_t size) {
 
 void TPktMsg::operator delete(void* p, std::size_t size) noexcept {
   if (p == nullptr) return;
-  if (!PACKET_MSG_BLOCKS || size > kSlotSize) {
+  if (kHeapWatched || size > kSlotSize) {
     ::operator delete(p);
     return;
   }
@@ -154,7 +138,7 @@ void TPktMsg::operator delete(void* p, std::size_t size) noexcept {
   if (head == g_current)
     head->used = kHeadSize;  // empty again: used from its start
   else
-    ::munmap(head, kBlockSize);
+    UnmapLarge(head, kBlockSize);
 }
 
 TPktMsg::Addr::Addr(const TFtnAddr& a)
@@ -435,6 +419,35 @@ MessageRead ReadMessage(Stream& s, TPktMsg& msg, bool acceptUnterminated) {
   if (s.status() != stOk) return failWith(msgReadFailed);
   result.outcome = ReadOutcome::Message;
   return result;
+}
+
+std::size_t RecordScan::holdPlain(const char* piece, std::size_t n, std::uint64_t at,
+                                  const BytesRef& bytes, TPktMsg& msg) {
+  const std::uint64_t total = bytes->size();
+  // The type word, then as much as ReadMessage asks to follow it.
+  if (n < 2 + kMinAfterType || piece[0] != 2 || piece[1] != 0 || at > total ||
+      total - at < 2 + kMinAfterType || n > total - at)
+    return 0;
+  std::size_t pos = 2 + kFixedHdrSize;
+  std::uint8_t nameLen[3];
+  const std::size_t widths[3] = {kNameField, kNameField, kSubjectField};
+  for (std::size_t i = 0; i < 3; ++i) {
+    // Its NUL among the first width - 1 characters (readName); the field is cut short by
+    // the end of the bytes only where the NUL lies before it.
+    const std::size_t limit = std::min(widths[i] - 1, n - pos);
+    const void* nul = std::memchr(piece + pos, 0, limit);
+    if (nul == nullptr) return 0;
+    const auto len = static_cast<std::size_t>(static_cast<const char*>(nul) - (piece + pos));
+    nameLen[i] = static_cast<std::uint8_t>(len);
+    pos += len + 1;
+  }
+  const void* nul = std::memchr(piece + pos, 0, n - pos);
+  if (nul == nullptr) return 0;
+  const auto end = static_cast<std::size_t>(static_cast<const char*>(nul) - piece) + 1;
+  if (end >= total - at) return 0;  // the text ends the bytes: the terminator is missing
+  msg.resetInto(bytes);
+  msg.holdRecord(at + 2, nameLen, static_cast<std::uint32_t>(end - pos), true, false);
+  return end;
 }
 
 bool WriteMessage(const TPktMsg& msg, Stream& s) {

@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -362,6 +363,166 @@ TEST(MessageViews, BytesWrittenInPlaceUnderALostLeaseAreKnownAndNeverSaved) {
   EXPECT_EQ(pkt.Messages[1]->sharedBytes(), held);
   EXPECT_TRUE(pkt.SourceChanged());  // the file still holds another program's bytes
   EXPECT_TRUE(pkt.Whole());
+}
+
+// A packet of a few megabytes, so that a load reads its file in several pieces: messages of
+// about a kilobyte, records cut by every piece's end, and one text longer than a piece.
+Bytes manyEchoes() {
+  auto pkt = TPacket::FromHeader(NewHeader({.orig = {2, 5020, 100, 0, ""}}));
+  for (int i = 0; i < 1600; ++i) {
+    const std::size_t size = i == 1400 ? 1200 * 1024 : 600 + static_cast<std::size_t>(i % 7) * 97;
+    pkt->Messages.push_back(echoMsg("Re: " + std::to_string(i), std::string(size, 'a' + i % 26)));
+  }
+  return store(*pkt);
+}
+
+// Where each message's record (its type word) stands in the bytes.
+std::vector<std::size_t> recordOffsets(const Bytes& bytes) {
+  auto pkt = loadBytes(bytes);
+  std::vector<std::size_t> at;
+  for (const auto& m : pkt->Messages)
+    at.push_back(static_cast<std::size_t>(m->rawRecord().data() - m->bytes()->data()));
+  return at;
+}
+
+// A load of the packet file (mapped) tells and holds what a load of the same bytes from
+// memory does (and writes the same bytes, when it may be written).
+void expectLoadedAsFromMemory(PacketLoad& file, const Bytes& bytes, bool writable = true) {
+  MemoryStream in(bytes);
+  PacketLoad memory = TPacket::Load(in);
+  ASSERT_EQ(static_cast<bool>(file.packet), static_cast<bool>(memory.packet));
+  EXPECT_EQ(file.hdrError, memory.hdrError);
+  EXPECT_EQ(file.msgError, memory.msgError);
+  EXPECT_EQ(file.repaired, memory.repaired);
+  EXPECT_EQ(file.modified, memory.modified);
+  EXPECT_EQ(file.damageAt, memory.damageAt);
+  if (!memory.packet) return;
+  ASSERT_EQ(file.packet->Messages.size(), memory.packet->Messages.size());
+  // Written before and after being taken apart: each record as read, or as mended.
+  if (writable) {
+    EXPECT_EQ(testutil::firstDiff(store(*file.packet), store(*memory.packet)), "");
+  }
+  for (std::size_t i = 0; i < memory.packet->Messages.size(); ++i)
+    ASSERT_EQ(*file.packet->Messages[i], *memory.packet->Messages[i]) << "message " << i;
+  if (writable) {
+    EXPECT_EQ(testutil::firstDiff(store(*file.packet), store(*memory.packet)), "");
+  }
+}
+
+PacketLoad loadFile(const std::string& path, const Bytes& bytes) {
+  testutil::writeFile(path, bytes);
+  FileStream stream(path, OpenMode::OpenReadWrite, kPacketBufferSize);
+  return TPacket::Load(stream);
+}
+
+// A mapped packet file is read in pieces, and its plain records found there; whatever the
+// records are, where the pieces end and however damaged the bytes, the load is that of the
+// same bytes in memory.
+TEST(MessageViews, AMappedFileLoadsAsItsBytesDo) {
+  testutil::TempDir dir;
+  const std::string path = (dir / "A.PKT").string();
+  const Bytes good = manyEchoes();
+  testutil::writeFile(path, good);
+  if (!leasesWork(path)) GTEST_SKIP() << "no read lease on this file system: not mapped";
+  const auto at = recordOffsets(good);
+  ASSERT_GT(good.size(), std::size_t{2} << 20);
+
+  // A name filling its field without its NUL, in the second half of the first piece.
+  std::size_t late = 0;
+  while (at[late] < 900 * 1024) ++late;
+  Bytes longName = good;
+  longName.insert(longName.begin() + static_cast<long>(at[late] + 34 + 3), 33, 'x');
+  // The first text's NUL written after the next record's type word, past the first piece.
+  std::size_t second = late;
+  while (at[second] < 1100 * 1024) ++second;
+  Bytes shifted = good;
+  shifted.erase(shifted.begin() + static_cast<long>(at[second]) - 1);
+  shifted.insert(shifted.begin() + static_cast<long>(at[second]) + 1, 0);
+  Bytes badType = good;
+  badType[at[second + 40]] = 7;
+  const struct {
+    const char* name;
+    Bytes bytes;
+  } cases[] = {
+      {"whole", good},
+      {"a long name", longName},
+      {"realigned", shifted},
+      {"a bad type word", badType},
+      {"no terminator", Bytes(good.begin(), good.end() - 2)},
+      {"half a terminator", Bytes(good.begin(), good.end() - 1)},
+      {"the last text without its NUL", Bytes(good.begin(), good.end() - 3)},
+      {"cut inside the long text", Bytes(good.begin(), good.begin() + at[1400] + 1024 * 1024)},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    PacketLoad file = loadFile(path, c.bytes);
+    ASSERT_TRUE(file.packet && !file.packet->Messages.empty());
+    EXPECT_TRUE(file.packet->Messages[0]->bytes()->mapped());
+    expectLoadedAsFromMemory(file, c.bytes);
+  }
+
+  // Bytes damaged at random: the same packet, or none, either way.
+  const Bytes small = threeEchoes();
+  std::mt19937 rng(2026);
+  for (int round = 0; round < 100; ++round) {
+    SCOPED_TRACE(round);
+    Bytes bytes = small;
+    for (int e = 1 + static_cast<int>(rng() % 3); e > 0 && !bytes.empty(); --e) {
+      const std::size_t where = rng() % bytes.size();
+      if (rng() % 2 == 0)
+        bytes[where] = static_cast<std::uint8_t>(rng() % 4 == 0 ? 0 : rng());
+      else
+        bytes.erase(bytes.begin() + static_cast<long>(where));
+    }
+    if (bytes.empty()) continue;
+    PacketLoad file = loadFile(path, bytes);
+    expectLoadedAsFromMemory(file, bytes);
+  }
+}
+
+// The lease broken before the load has read the mapped bytes (another program writes the
+// file in place): the break copies the bytes in first, so the packet is loaded from them and
+// not from what the file holds now; and as nothing proves those are the bytes of the file as
+// it was, the packet is never saved over the file.
+TEST(MessageViews, ALeaseBrokenBeforeTheBytesAreReadLoadsThemAndNeverSavesOverTheFile) {
+  testutil::TempDir dir;
+  const std::string path = (dir / "A.PKT").string();
+  const Bytes bytes = manyEchoes();
+  testutil::writeFile(path, bytes);
+  if (!leasesWork(path)) GTEST_SKIP() << "no read lease on this file system: not mapped";
+  FileStream stream(path, OpenMode::OpenReadWrite, kPacketBufferSize);
+  BytesRef mapped(PacketBytes::MapFile(stream));
+  ASSERT_TRUE(mapped && mapped->mapped());
+
+  const pid_t child = ::fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    const int fd = ::open(path.c_str(), O_WRONLY);  // waits for the lease to be let go
+    const std::string other(4096, 'Z');
+    bool ok = fd >= 0;
+    for (off_t at = 1 << 20; ok && at < (2 << 20); at += 1 << 18)
+      ok = ::pwrite(fd, other.data(), other.size(), at) == 4096;
+    ::_exit(ok ? 0 : 1);
+  }
+  int status = 0;
+  while (::waitpid(child, &status, 0) < 0) {
+  }
+  ASSERT_TRUE(WIFEXITED(status));
+  ASSERT_EQ(WEXITSTATUS(status), 0);
+  ASSERT_TRUE(mapped->copiedIn());
+  const Bytes changed = testutil::readFile(path);
+  ASSERT_NE(changed, bytes);
+
+  BytesStream in(mapped);
+  PacketLoad load = TPacket::Load(in);
+  expectLoadedAsFromMemory(load, bytes, false);
+  TPacket& pkt = *load.packet;
+  EXPECT_TRUE(pkt.SourceChanged());
+  EXPECT_FALSE(pkt.Whole());
+  const SaveResult saved = SavePacketSafely(pkt, path, stream);
+  EXPECT_FALSE(saved.saved);
+  EXPECT_EQ(saved.reason, "Cannot save " + path + ": messages changed in the file after loading");
+  EXPECT_EQ(testutil::readFile(path), changed);
 }
 
 TEST(Checksum, EveryChangedBitAndTheLengthCount) {

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "packet/error_codes.h"
+#include "packet/large_memory.h"
 #include "packet/packet_bytes.h"
 #include "packet/pkt_header.h"
 #include "packet/pkt_msg.h"
@@ -16,8 +17,10 @@
 
 namespace packet {
 
-// Owns its messages. New messages are appended at the end.
-using TMsgCollection = std::vector<std::unique_ptr<TPktMsg>>;
+// Owns its messages. New messages are appended at the end. A long list lies in large
+// memory (see LargeAllocator).
+using TMsgCollection =
+    std::vector<std::unique_ptr<TPktMsg>, LargeAllocator<std::unique_ptr<TPktMsg>>>;
 
 struct PacketLoad;
 struct PacketWrite;

@@ -68,6 +68,11 @@ class PacketBytes {
   // read); otherwise, and for mapped bytes never given their sum, the bytes count as changed
   // once the lease is gone. Nothing for a buffer.
   void SetLoadSum(std::uint64_t sum);
+  // Reads n mapped bytes from `at` on out of the file itself (not through the mapping, whose
+  // pages are thus not made present), into `into`. False when they could not all be read,
+  // or when they may not be the mapped bytes: the lease was broken or let go before the
+  // read came back (the bytes are then in the mapping only). Always false for a buffer.
+  bool ReadAt(std::uint64_t at, char* into, std::size_t n) const;
   // Copies mapped bytes into private memory now and lets the lease go, as a lease break
   // would. Nothing for a buffer.
   void CopyIn();
@@ -96,8 +101,9 @@ class PacketBytes {
 
   const char* data_ = nullptr;
   std::size_t size_ = 0;
-  std::size_t mapLen_ = 0;
-  int slot_ = -1;  // the guard's slot of a mapping
+  std::size_t mapLen_ = 0;  // of the mapping, or of a buffer in large memory
+  int slot_ = -1;           // the guard's slot of a mapping
+  int readFd_ = -1;         // the mapped file, for ReadAt
   bool mapped_ = false;
   std::uint64_t loadSum_ = 0;           // Checksum of the mapped bytes when loaded
   bool sumTaken_ = false;               // loadSum_ was given while the lease held

@@ -34,6 +34,7 @@ inline constexpr std::size_t kDateField = 20;
 // messages is thus read in one pass over its bytes, and only the messages looked at take
 // the memory of their parts.
 struct MessageRead;
+struct RecordScan;
 
 enum class MsgPart : std::uint8_t { ToName, FromName, Subject, AreaName, Head, Body, Tail };
 inline constexpr std::size_t kMsgPartCount = 7;
@@ -47,9 +48,9 @@ class TPktMsg {
   TPktMsg& operator=(TPktMsg&& other) noexcept;
   ~TPktMsg() = default;
 
-  // Messages made with new come from blocks of memory taken from the system a megabyte at
-  // a time and made present in one call, instead of page by page as each is first
-  // touched: loading a large packet makes many messages at once.
+  // Messages made with new come from blocks of large memory (see MapLarge) made present
+  // in one call, instead of page by page as each is first touched: loading a large packet
+  // makes many messages at once.
   static void* operator new(std::size_t size);
   static void operator delete(void* p, std::size_t size) noexcept;
 
@@ -161,6 +162,7 @@ class TPktMsg {
 
  private:
   friend MessageRead ReadMessage(Stream& s, TPktMsg& msg, bool acceptUnterminated);
+  friend struct RecordScan;
 
   // An address as the message keeps it: the domain in place, without heap memory.
   struct Addr {
