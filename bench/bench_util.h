@@ -5,11 +5,14 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <functional>
 #include <iterator>
 #include <string>
 #include <string_view>
+#include <system_error>
 #include <vector>
 
 namespace bench {
@@ -63,6 +66,28 @@ inline Figures Time(int runs, const std::function<void()>& f) {
 inline void Print(const char* what, const Figures& f) {
   std::printf("  %-46s median %7.3f ms   slowest %7.3f ms\n", what, f.median, f.slowest);
 }
+
+// A directory of its own under $TMPDIR (or /tmp), removed with all it holds at the end;
+// empty when it cannot be made.
+class TempDir {
+ public:
+  explicit TempDir(const std::string& name) {
+    const char* tmp = std::getenv("TMPDIR");
+    std::string dir =
+        std::string(tmp != nullptr && *tmp != '\0' ? tmp : "/tmp") + "/" + name + ".XXXXXX";
+    if (::mkdtemp(dir.data()) != nullptr) path_ = dir;
+  }
+  ~TempDir() {
+    std::error_code ec;
+    if (!path_.empty()) std::filesystem::remove_all(path_, ec);
+  }
+  TempDir(const TempDir&) = delete;
+  TempDir& operator=(const TempDir&) = delete;
+  const std::string& path() const { return path_; }
+
+ private:
+  std::string path_;
+};
 
 // The 1-minute load average, printed beside each figure (-1 when it cannot be read).
 inline double LoadAverage() {

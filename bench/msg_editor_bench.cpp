@@ -55,18 +55,12 @@ packet::MsgFields Fields() {
 
 // Edit message in QUAVERN on a 60 KB and a 16 MB message, each opened and closed in turn.
 void OpenInApplication(int pairs) {
-  const char* tmp = std::getenv("TMPDIR");
-  std::string dir =
-      std::string(tmp != nullptr && *tmp != '\0' ? tmp : "/tmp") + "/msg_editor_bench.XXXXXX";
-  if (::mkdtemp(dir.data()) == nullptr) std::exit(1);
-  struct Cleanup {
-    std::string dir;
-    ~Cleanup() { std::filesystem::remove_all(dir); }
-  } cleanup{dir};
+  const bench::TempDir dir("msg_editor_bench");
+  if (dir.path().empty()) std::exit(1);
 
   kit::HeadlessBackend backend(80, 25);
   // A switch it ignores: no packet, no About box.
-  editor::TEditorApp program(backend, {"-b"}, dir + "/");
+  editor::TEditorApp program(backend, {"-b"}, dir.path() + "/");
   program.console = nullptr;
   if (!program.Init()) std::exit(1);
   editor::PacketSession& session = program.session();

@@ -84,18 +84,12 @@ int main(int argc, char** argv) {
   ::mallopt(M_TRIM_THRESHOLD, 128 * 1024);
   const int count = std::max(argc > 1 ? std::atoi(argv[1]) : 100000, 2);
   const int pairs = std::max(argc > 2 ? std::atoi(argv[2]) : 7, 1);
-  const char* tmp = std::getenv("TMPDIR");
-  std::string dir =
-      std::string(tmp != nullptr && *tmp != '\0' ? tmp : "/tmp") + "/viewer_bench.XXXXXX";
-  if (::mkdtemp(dir.data()) == nullptr) return 1;
-  struct Cleanup {
-    std::string dir;
-    ~Cleanup() { std::filesystem::remove_all(dir); }
-  } cleanup{dir};
+  const bench::TempDir dir("viewer_bench");
+  if (dir.path().empty()) return 1;
 
   kit::HeadlessBackend backend(80, 25);
   // A switch it ignores: no packet, no About box.
-  editor::TEditorApp program(backend, {"-b"}, dir + "/");
+  editor::TEditorApp program(backend, {"-b"}, dir.path() + "/");
   program.console = nullptr;
   if (!program.Init()) return 1;
   editor::PacketSession& session = program.session();
