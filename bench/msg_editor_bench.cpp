@@ -1,16 +1,22 @@
-// Times opening the message editor's window on a large message, headless:
-// building TMsgEditWindow with its buffer, putting the message's text into
-// it (EditorTextOf and LoadText), and showing it on the desktop; then F2
-// (Save, with Store message), and the view moving to the end of the text
-// and back. Prints figures; not run by the tests.
+// Times the message editor headless. First Edit message as the application
+// carries it out (the header dialog, taken with Enter, the header box and the
+// editor window drawn) on a 60 KB and a 16 MB message of the same kind of
+// text in turn: time per byte of each and their ratio. Then, on a message of
+// the size given: building TMsgEditWindow with its buffer, putting the
+// message's text into it (EditorTextOf and LoadText), and showing it on the
+// desktop; F2 (Save, with Store message), and the view moving to the end of
+// the text and back. Prints figures; not run by the tests.
 //
-//   msg_editor_bench [kilobytes] [runs]     (60 KB, 100 runs)
+//   msg_editor_bench [kilobytes] [runs] [pairs]     (60 KB, 100 runs, 7 pairs)
 //
 // Each figure is the median and the slowest of the runs.
+#include <malloc.h>
+
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <functional>
 #include <memory>
 #include <string>
@@ -29,10 +35,12 @@
 #include "packet/packet.h"
 #include "session/msg_store.h"
 #include "session/packet_session.h"
+#include "shell/editor_app.h"
+#include "windows/desktop_windows.h"
 
-int main(int argc, char** argv) {
-  const std::size_t kb = argc > 1 ? std::strtoul(argv[1], nullptr, 10) : 60;
-  const int runs = argc > 2 ? std::atoi(argv[2]) : 100;
+namespace {
+
+packet::MsgFields Fields() {
   packet::MsgFields f;
   f.origNet = 5020;
   f.origNode = 1;
@@ -42,7 +50,79 @@ int main(int argc, char** argv) {
   f.fromName = "Bench";
   f.toName = "All";
   f.subject = "A large message";
-  auto msg = packet::BuildMsg(f, bench::MessageText(kb * 1024));
+  return f;
+}
+
+// Edit message in QUAVERN on a 60 KB and a 16 MB message, each opened and closed in turn.
+void OpenInApplication(int pairs) {
+  const bench::TempDir dir("msg_editor_bench");
+  if (dir.path().empty()) std::exit(1);
+
+  kit::HeadlessBackend backend(80, 25);
+  // A switch it ignores: no packet, no About box.
+  editor::TEditorApp program(backend, {"-b"}, dir.path() + "/");
+  program.console = nullptr;
+  if (!program.Init()) std::exit(1);
+  editor::PacketSession& session = program.session();
+  session.adopt(packet::TPacket::FromHeader(packet::TPktHeader{}));
+  std::size_t bytes[2] = {};
+  const std::size_t sizes[2] = {60 * 1024, 16 * 1024 * 1024};
+  for (int i = 0; i < 2; ++i) {
+    auto msg = packet::BuildMsg(Fields(), bench::MessageText(sizes[i]));
+    if (!msg) std::exit(1);
+    bytes[i] = msg->head().size() + msg->body().size() + msg->tail().size();
+    session.packet()->Messages.push_back(std::move(msg));
+  }
+  program.settings().config.options &= ~editor::cfShowKludges;
+  auto open = [&](int index) {
+    session.currentMsg = index;
+    program.PutEvent(kit::TEvent::command(editor::cmEditMsg));
+    backend.pushKey(kit::kbEnter);  // the header dialog's OK
+    program.RunPending();
+    const auto* w = dynamic_cast<const editor::TMsgEditWindow*>(kit::deskTop->current);
+    if (!w || w->editor->BufLen() < bytes[index] / 2) {
+      std::printf("the editor did not open on message %d\n", index + 1);
+      std::exit(1);
+    }
+  };
+  auto close = [&] {
+    editor::CloseDesktopWindows(program.scene());
+    program.RunPending();
+  };
+  for (int wrap = 0; wrap < 2; ++wrap) {
+    if (wrap)
+      program.settings().config.options |= editor::cfCrByWords;
+    else
+      program.settings().config.options &= ~editor::cfCrByWords;
+    const std::string label =
+        std::string("Edit message 60 KB / 16 MB, first screen drawn") + (wrap ? ", word wrap" : "");
+    bench::PrintPerByte(label.c_str(), bench::PerByte(
+                                           pairs, bytes[0],
+                                           [&] {
+                                             open(0);
+                                             close();
+                                           },
+                                           bytes[1],
+                                           [&] {
+                                             open(1);
+                                             close();
+                                           }));
+  }
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  // Every large buffer comes fresh from the system and goes back to it, as on the first
+  // opening in a fresh QUAVERN (the allocator would otherwise keep them for the next run).
+  ::mallopt(M_MMAP_THRESHOLD, 128 * 1024);
+  ::mallopt(M_TRIM_THRESHOLD, 128 * 1024);
+  const std::size_t kb = argc > 1 ? std::strtoul(argv[1], nullptr, 10) : 60;
+  const int runs = argc > 2 ? std::atoi(argv[2]) : 100;
+  const int pairs = std::max(argc > 3 ? std::atoi(argv[3]) : 7, 1);
+  OpenInApplication(pairs);
+
+  auto msg = packet::BuildMsg(Fields(), bench::MessageText(kb * 1024));
   if (!msg) return 1;
   std::printf("message: %zu bytes (head %d, body %d, tail %d), %d runs\n",
               static_cast<std::size_t>(msg->HeadLen() + msg->BodyLen() + msg->TailLen()),

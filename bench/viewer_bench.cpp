@@ -1,13 +1,18 @@
-// Times the message viewer headless: opening it on a 60 KB message, and
-// stepping with Right through a 100,000-message packet. Prints figures; not
-// run by the tests.
+// Times the message viewer headless: opening it on a 60 KB message and on a
+// 16 MB one (the same kind of text), and stepping with Right through a
+// 100,000-message packet. Prints figures; not run by the tests.
 //
-//   viewer_bench [messages]     (100000 messages)
+//   viewer_bench [messages] [pairs]     (100000 messages, 7 pairs)
 //
-//   open 60 KB      cmViewMsg on the long message, screen drawn (each of 20)
+//   60 KB / 16 MB   cmViewMsg on each message in turn, screen drawn: time per
+//                   byte of each and their ratio (median over the pairs)
+//   first 16 MB     the first opening, which also takes the message apart
+//   open 60 KB      cmViewMsg on the 60 KB message, screen drawn (each of 20)
 //   Alt+V 60 KB     the same message again with its kludges (each of 20)
 //   key Right       one step to the next message, screen drawn (mean over 1000)
 //   Left/Right      stepping onto the 60 KB message and off it (mean per step)
+#include <malloc.h>
+
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -29,18 +34,8 @@
 
 namespace {
 
-// About 60 KB of text: kludges, quotes, normal lines, tear and origin lines.
-std::string longText() {
-  std::string t = "\x01MSGID: 2:5020/100 12345678\r\x01PID: bench\r";
-  for (int i = 0; t.size() < 60 * 1024; ++i) {
-    if (i % 5 == 0)
-      t += " AB> quoted line " + std::to_string(i) + " " + std::string(50, 'q') + "\r";
-    else
-      t += "Line " + std::to_string(i) + "\t" + std::string(90, 'x') + "\r";
-  }
-  t += "--- bench\r * Origin: bench (2:5020/100)\rSEEN-BY: 5020/100 200\r\x01PATH: 5020/100\r";
-  return t;
-}
+constexpr std::size_t kSmall = 60 * 1024;
+constexpr std::size_t kLarge = 16 * 1024 * 1024;
 
 std::unique_ptr<packet::TPacket> makePacket(int count) {
   packet::NewHeaderArgs a;
@@ -49,7 +44,8 @@ std::unique_ptr<packet::TPacket> makePacket(int count) {
   a.when = {2026, 12, 13, 10, 0, 0};
   auto pkt = packet::TPacket::FromHeader(packet::NewHeader(a));
   const std::string shortText = "\x01MSGID: 2:5020/100 1\r" + std::string(600, 'x') + "\r";
-  const std::string big = longText();
+  const std::string small = bench::MessageText(kSmall);
+  const std::string large = bench::MessageText(kLarge);
   for (int i = 0; i < count; ++i) {
     packet::MsgFields f;
     f.origNet = 5020;
@@ -60,7 +56,8 @@ std::unique_ptr<packet::TPacket> makePacket(int count) {
     f.fromName = "Sender number " + std::to_string(i);
     f.toName = "All";
     f.subject = "Subject of message " + std::to_string(i);
-    pkt->Messages.push_back(packet::BuildMsg(f, i == 0 ? big : shortText));
+    pkt->Messages.push_back(
+        packet::BuildMsg(f, i == 0 ? small : (i == count - 1 ? large : shortText)));
   }
   // Loaded back from its bytes, as QUAVERN holds a packet read from a file.
   packet::MemoryStream out;
@@ -68,8 +65,8 @@ std::unique_ptr<packet::TPacket> makePacket(int count) {
   packet::MemoryStream in{out.data()};
   auto loaded = packet::TPacket::Load(in).packet;
   if (!loaded) std::exit(1);
-  std::printf("packet: %d messages, %zu bytes; message 1 holds %zu bytes of text\n", count,
-              out.data().size(), big.size());
+  std::printf("packet: %d messages, %zu bytes; message 1 holds %zu bytes of text, message %d %zu\n",
+              count, out.data().size(), small.size(), count, large.size());
   return loaded;
 }
 
@@ -81,19 +78,18 @@ double median(std::vector<double> v) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  // Every large buffer comes fresh from the system and goes back to it, as on the first
+  // opening in a fresh QUAVERN (the allocator would otherwise keep them for the next run).
+  ::mallopt(M_MMAP_THRESHOLD, 128 * 1024);
+  ::mallopt(M_TRIM_THRESHOLD, 128 * 1024);
   const int count = std::max(argc > 1 ? std::atoi(argv[1]) : 100000, 2);
-  const char* tmp = std::getenv("TMPDIR");
-  std::string dir =
-      std::string(tmp != nullptr && *tmp != '\0' ? tmp : "/tmp") + "/viewer_bench.XXXXXX";
-  if (::mkdtemp(dir.data()) == nullptr) return 1;
-  struct Cleanup {
-    std::string dir;
-    ~Cleanup() { std::filesystem::remove_all(dir); }
-  } cleanup{dir};
+  const int pairs = std::max(argc > 2 ? std::atoi(argv[2]) : 7, 1);
+  const bench::TempDir dir("viewer_bench");
+  if (dir.path().empty()) return 1;
 
   kit::HeadlessBackend backend(80, 25);
   // A switch it ignores: no packet, no About box.
-  editor::TEditorApp program(backend, {"-b"}, dir + "/");
+  editor::TEditorApp program(backend, {"-b"}, dir.path() + "/");
   program.console = nullptr;
   if (!program.Init()) return 1;
   editor::PacketSession& session = program.session();
@@ -105,6 +101,19 @@ int main(int argc, char** argv) {
     program.PutEvent(kit::TEvent::command(editor::cmViewMsg));
     program.RunPending();
   };
+  std::printf("first 16 MB  %8.1f ms (load %.2f)\n", bench::Millis([&] { view(count - 1); }),
+              bench::LoadAverage());
+  const packet::TPktMsg& smallMsg = *session.message(0);
+  const packet::TPktMsg& largeMsg = *session.message(count - 1);
+  const std::size_t smallBytes =
+      smallMsg.head().size() + smallMsg.body().size() + smallMsg.tail().size();
+  const std::size_t largeBytes =
+      largeMsg.head().size() + largeMsg.body().size() + largeMsg.tail().size();
+  bench::PrintPerByte(
+      "open 60 KB / open 16 MB, screen drawn",
+      bench::PerByte(
+          pairs, smallBytes, [&] { view(0); }, largeBytes, [&] { view(count - 1); }));
+
   std::vector<double> open, altV;
   for (int i = 0; i < 20; ++i) {
     open.push_back(bench::Millis([&] { view(0); }));

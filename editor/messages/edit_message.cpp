@@ -55,7 +55,7 @@ void EditMessage(PacketSession& session, Settings& settings, SceneFlags& scene) 
   // The buffer holds the text shown (the body, and the head and tail when
   // kludges are shown) with room to spare, so no part of a long message is
   // ever refused and then lost by a save.
-  const std::string text = EditorTextOf(msg, draft.kludgesShown, draft.crByWords);
+  const LargeText text = LargeEditorTextOf(msg, draft.kludgesShown, draft.crByWords);
   auto window = std::make_unique<TMsgEditWindow>(
       kit::TRect(-1, 6, 80, 24), "", 0, std::max(text.size(), msg.body().size()) + kEditRoom,
       session, scene, draft, index);

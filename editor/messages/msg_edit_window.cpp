@@ -95,7 +95,7 @@ bool TMsgEditWindow::reloadStored(std::string_view saved, std::size_t cursor, bo
   const packet::TPktMsg& msg = *stored;
   // Laid out as saved, not again by the word-wrap rule: the text came from
   // this editor, and its long lines and tabs are the user's.
-  const std::string text = EditorTextOf(msg, withKludges, false);
+  const LargeText text = LargeEditorTextOf(msg, withKludges, false);
   const std::size_t head = withKludges ? msg.head().size() : 0;
   const kit::TPoint scroll = editor->delta;
   if (!LoadText(text, 0)) return false;

@@ -31,7 +31,7 @@ TMsgTextView::TMsgTextView(const kit::TRect& bounds, kit::TScrollBar* aVScrollBa
   SetLimit(0, 1);
 }
 
-void TMsgTextView::setRows(std::vector<ViewerRow> rows, const packet::Charset& set) {
+void TMsgTextView::setRows(ViewerLayout rows, const packet::Charset& set) {
   rows_ = std::move(rows);
   set_ = &set;
   marks_.clear();

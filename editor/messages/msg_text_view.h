@@ -19,9 +19,9 @@ class TMsgTextView : public kit::TScroller {
 
   // Shows `rows` (bytes of `set`, which must outlive the view) from the first one; the
   // scroll range follows them.
-  void setRows(std::vector<ViewerRow> rows, const packet::Charset& set);
+  void setRows(ViewerLayout rows, const packet::Charset& set);
   int rowCount() const { return static_cast<int>(rows_.size()); }
-  const std::vector<ViewerRow>& rows() const { return rows_; }
+  const ViewerLayout& rows() const { return rows_; }
   // Marks the runs of the rows' bytes in the selected colour (a match found, on each of
   // the rows it is shown in) and scrolls the first into view; setRows clears the mark.
   void highlight(const std::vector<ViewerRun>& runs);
@@ -34,7 +34,7 @@ class TMsgTextView : public kit::TScroller {
   void Draw() override;
 
  private:
-  std::vector<ViewerRow> rows_;
+  ViewerLayout rows_;
   const packet::Charset* set_ = nullptr;
   std::u32string shown_;  // the characters of the row being drawn
   struct Mark {

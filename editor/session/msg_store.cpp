@@ -203,10 +203,14 @@ std::unique_ptr<TPktMsg> emptyMsg(const TMsgHeaderData& rec, std::uint16_t attr,
 }
 
 // The body of a message laid out for the editor's width (see EditorTextOf).
-void appendRewrapped(std::string& out, std::string_view body) {
+template <class Text>
+void appendRewrapped(Text& out, std::string_view body) {
   // An LF beside a CR belongs to that line end; a lone one is the line's
   // only end and becomes CR, so the lines stay apart.
-  const std::string text = packet::WithCrLineEnds(body);
+  std::vector<char, kit::LargeAllocator<char>> crText(body.size());
+  crText.resize(
+      static_cast<std::size_t>(packet::WithCrLineEnds(body, crText.data()) - crText.data()));
+  const std::string_view text(crText.data(), crText.size());
   std::size_t pos = 0;
   std::string line;
   while (pos < text.size()) {
@@ -219,12 +223,13 @@ void appendRewrapped(std::string& out, std::string_view body) {
     if (len == kEditorLineMax && line.back() != '\r' && pos < text.size() && text[pos] == '\r')
       ++pos;
     while (!line.empty() && line.back() == '\0') line.pop_back();
-    for (char c : line) {
-      if (c == '\t')
-        out.append(8, ' ');
-      else
-        out += c;
+    std::string_view rest = line;
+    for (std::size_t tab; (tab = rest.find('\t')) != std::string_view::npos;) {
+      out.append(rest.substr(0, tab));
+      out.append(8, ' ');
+      rest.remove_prefix(tab + 1);
     }
+    out.append(rest);
     if (line.empty() || line.back() != '\r') out += '\r';
   }
 }
@@ -311,22 +316,37 @@ std::vector<std::size_t> pairLines(const std::vector<std::string_view>& a,
   return pair;
 }
 
-}  // namespace
-
-std::string EditorTextOf(const TPktMsg& msg, bool showKludges, bool crByWords) {
-  std::string out;
-  out.reserve(msg.head().size() + msg.body().size() + msg.body().size() / 16 + msg.tail().size());
+template <class Text>
+Text editorText(const TPktMsg& msg, bool showKludges, bool crByWords) {
+  Text out;
+  // Every tab may become eight blanks, and the word wrap adds line ends.
+  const std::string_view body = msg.body();
+  const std::size_t widened =
+      crByWords ? 7 * static_cast<std::size_t>(std::count(body.begin(), body.end(), '\t')) +
+                      body.size() / 16
+                : 0;
+  out.reserve(msg.head().size() + body.size() + widened + msg.tail().size());
   if (showKludges) out += msg.head();
   if (crByWords) {
-    appendRewrapped(out, msg.body());
+    appendRewrapped(out, body);
     // A body read without its last CR leaves that CR at the tail's start:
     // shown with the tail, the line needs no second one.
-    if (showKludges && !endsLine(msg.body()) && beginsLine(msg.tail())) out.pop_back();
+    if (showKludges && !endsLine(body) && beginsLine(msg.tail())) out.pop_back();
   } else {
-    out += msg.body();
+    out += body;
   }
   if (showKludges) out += msg.tail();
   return out;
+}
+
+}  // namespace
+
+std::string EditorTextOf(const TPktMsg& msg, bool showKludges, bool crByWords) {
+  return editorText<std::string>(msg, showKludges, crByWords);
+}
+
+LargeText LargeEditorTextOf(const TPktMsg& msg, bool showKludges, bool crByWords) {
+  return editorText<LargeText>(msg, showKludges, crByWords);
 }
 
 std::unique_ptr<TPktMsg> BuildStoredMsg(const TPktMsg& old, const TMsgHeaderData& rec,

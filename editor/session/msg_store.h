@@ -22,6 +22,7 @@
 #include <string>
 #include <string_view>
 
+#include "kit/large_buffer.h"
 #include "packet/pkt_msg.h"
 #include "session/msg_header_data.h"
 #include "session/template.h"
@@ -40,6 +41,11 @@ inline constexpr std::string_view kPidText =
 // line feeds go (a lone one, the only end of its line, becomes CR), and
 // every line ends in CR.
 std::string EditorTextOf(const packet::TPktMsg& msg, bool showKludges, bool crByWords);
+
+// The same text in memory for large buffers, as the editor loads it: a long message's text
+// is written without a page fault for every 4 KB of it.
+using LargeText = std::basic_string<char, std::char_traits<char>, kit::LargeAllocator<char>>;
+LargeText LargeEditorTextOf(const packet::TPktMsg& msg, bool showKludges, bool crByWords);
 
 // Store message: the message that replaces `old`, built from the header
 // record, the attribute word and the editor's text. Its head holds INTL,

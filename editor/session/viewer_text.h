@@ -8,6 +8,8 @@
 #include <string_view>
 #include <vector>
 
+#include "kit/large_buffer.h"
+
 #include "packet/charset.h"
 #include "packet/line_kind.h"
 #include "packet/pkt_msg.h"
@@ -44,14 +46,34 @@ struct ViewerSource {
 
 // A display line of the viewer with the kind a reader sees in it
 // (ShownLineKind), told once when the message is laid out, and where it comes from.
+// Its text lies in the ViewerLayout that holds the row.
 struct ViewerRow {
-  std::string text;
+  std::string_view text;
   packet::LineKind kind = packet::LineKind::Text;
   ViewerSource source;
 };
 
+// The rows of a message and the bytes they show, all rows' texts one after another in one
+// buffer (a long message is laid out without a piece of memory for each row). Moved, never
+// copied: the rows' texts point into it.
+struct ViewerLayout {
+  ViewerLayout() = default;
+  ViewerLayout(ViewerLayout&&) noexcept = default;
+  ViewerLayout& operator=(ViewerLayout&&) noexcept = default;
+  ViewerLayout(const ViewerLayout&) = delete;
+  ViewerLayout& operator=(const ViewerLayout&) = delete;
+
+  std::size_t size() const { return rows.size(); }
+  const ViewerRow& operator[](std::size_t i) const { return rows[i]; }
+  auto begin() const { return rows.begin(); }
+  auto end() const { return rows.end(); }
+
+  std::vector<ViewerRow, kit::LargeAllocator<ViewerRow>> rows;
+  std::vector<char, kit::LargeAllocator<char>> chars;
+};
+
 // The viewer's rows of a message: ViewerLines, each with its kind.
-std::vector<ViewerRow> ViewerRows(const packet::TPktMsg& msg, bool showKludges, bool crByWords);
+ViewerLayout ViewerRows(const packet::TPktMsg& msg, bool showKludges, bool crByWords);
 
 // Bytes [offset, offset + length) of row `row`'s text.
 struct ViewerRun {
@@ -63,7 +85,7 @@ struct ViewerRun {
 // The runs of `rows`' texts that show bytes [offset, offset + length) of `part`, whose
 // bytes are `bytes`: one for each row the bytes are shown in, in row order; none when
 // they are not shown (a head or tail with the kludges hidden).
-std::vector<ViewerRun> ViewerRunsOf(const std::vector<ViewerRow>& rows, packet::MsgPart part,
+std::vector<ViewerRun> ViewerRunsOf(const ViewerLayout& rows, packet::MsgPart part,
                                     std::string_view bytes, std::size_t offset, std::size_t length);
 
 // The columns a character takes on the screen (0, 1 or 2), as the screen draws it.
@@ -75,8 +97,8 @@ using ColumnsOf = int (*)(char32_t);
 std::vector<std::string> ViewerLines(std::string_view head, std::string_view body,
                                      std::string_view tail, bool showKludges, bool crByWords,
                                      const packet::Charset& set, ColumnsOf columns);
-std::vector<ViewerRow> ViewerRows(const packet::TPktMsg& msg, bool showKludges, bool crByWords,
-                                  const packet::Charset& set, ColumnsOf columns);
+ViewerLayout ViewerRows(const packet::TPktMsg& msg, bool showKludges, bool crByWords,
+                        const packet::Charset& set, ColumnsOf columns);
 
 // The columns the bytes of `set` take on the screen.
 int TextColumns(std::string_view bytes, const packet::Charset& set, ColumnsOf columns);

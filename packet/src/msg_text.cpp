@@ -92,20 +92,34 @@ std::string zoneNetNode(const TFtnAddr& a) {
 
 }  // namespace
 
-std::string WithCrLineEnds(std::string_view text) {
-  std::string out;
-  out.reserve(text.size());
-  for (std::size_t i = 0; i < text.size(); ++i) {
-    const char c = text[i];
-    if (c == '\0') continue;
-    if (c == '\n') {
-      const bool besideCr =
-          (i > 0 && text[i - 1] == '\r') || (i + 1 < text.size() && text[i + 1] == '\r');
-      if (!besideCr) out += '\r';
-      continue;
+char* WithCrLineEnds(std::string_view text, char* out) {
+  const std::size_t n = text.size();
+  // The first `c` at or after `from`, or n.
+  const auto find = [&](char c, std::size_t from) {
+    const void* p = from < n ? std::memchr(text.data() + from, c, n - from) : nullptr;
+    return p ? static_cast<std::size_t>(static_cast<const char*>(p) - text.data()) : n;
+  };
+  std::size_t lf = find('\n', 0);
+  std::size_t nul = find('\0', 0);
+  for (std::size_t i = 0; i < n;) {
+    if (lf < i) lf = find('\n', i);
+    if (nul < i) nul = find('\0', i);
+    const std::size_t j = std::min(lf, nul);
+    std::memcpy(out, text.data() + i, j - i);
+    out += j - i;
+    if (j == n) break;
+    if (text[j] == '\n') {
+      const bool besideCr = (j > 0 && text[j - 1] == '\r') || (j + 1 < n && text[j + 1] == '\r');
+      if (!besideCr) *out++ = '\r';
     }
-    out += c;
+    i = j + 1;
   }
+  return out;
+}
+
+std::string WithCrLineEnds(std::string_view text) {
+  std::string out(text.size(), '\0');
+  out.resize(static_cast<std::size_t>(WithCrLineEnds(text, out.data()) - out.data()));
   return out;
 }
 

@@ -156,4 +156,36 @@ TEST(ViewerText, LongMessageKeepsEveryLine) {
   EXPECT_EQ(lines[999], "Line 999 " + std::string(40, 'x'));
 }
 
+TEST(ViewerText, RowsOfALongTextKnowTheirBytes) {
+  // Several hundred kilobytes of CR LF lines, LF CR and lone LFs, and tabs: a word far into the
+  // text is found on the row that shows its line, at its column.
+  std::string body;
+  std::vector<std::string> lines;
+  for (int i = 0; i < 6000; ++i) {
+    std::string line = (i % 7 == 3 ? "\t" : "") + std::string("Line ") + std::to_string(i) + " " +
+                       std::string(40 + i % 20, 'x');
+    lines.push_back(line);
+    body += line + (i % 11 == 5 ? "\n" : i % 13 == 4 ? "\n\r" : "\r\n");
+  }
+  auto msg = packet::BuildMsg({}, body);
+  ASSERT_TRUE(msg);
+  for (const bool wrap : {false, true}) {
+    SCOPED_TRACE(wrap);
+    const editor::ViewerLayout rows = editor::ViewerRows(*msg, false, wrap);
+    ASSERT_EQ(rows.size(), lines.size() + 1);
+    for (const int i : {0, 3, 1234, 4004, 5999}) {
+      SCOPED_TRACE(i);
+      const std::string word = "Line " + std::to_string(i) + " ";
+      const auto runs = editor::ViewerRunsOf(rows, packet::MsgPart::Body, msg->body(),
+                                             msg->body().find(word), word.size());
+      ASSERT_EQ(runs.size(), 1u);
+      EXPECT_EQ(runs[0].row, i);
+      EXPECT_EQ(runs[0].offset, i % 7 == 3 ? 8u : 0u);
+      EXPECT_EQ(runs[0].length, word.size());
+      EXPECT_EQ(rows[static_cast<std::size_t>(i)].text,
+                (i % 7 == 3 ? std::string(8, ' ') + lines[i].substr(1) : lines[i]));
+    }
+  }
+}
+
 }  // namespace

@@ -277,6 +277,9 @@ TEST(LinesWeWrite, LineEndsAsCr) {
       {"a\n\rb", "a\rb"},
       {"a\n\nb", "a\r\rb"},
       {std::string("a\0b\r", 4), "ab\r"},
+      {"\nab\n", "\rab\r"},
+      {std::string("\0\n\0", 3), "\r"},
+      {std::string("x\r\0\ny", 5), "x\r\ry"},
       {"", ""},
   };
   for (const auto& c : cases) EXPECT_EQ(WithCrLineEnds(c.in), c.out) << c.in;

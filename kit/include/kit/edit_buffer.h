@@ -18,6 +18,8 @@
 #include <string_view>
 #include <vector>
 
+#include "kit/large_buffer.h"
+
 namespace kit {
 
 class TextSet;
@@ -85,7 +87,8 @@ class EditBuffer {
   std::size_t findBack(std::size_t pos, std::uint8_t c) const;  // last c before pos, or npos
   std::size_t findFwd(std::size_t pos, std::uint8_t c) const;  // first c at or after pos, or length
 
-  std::vector<std::uint8_t> buf_;
+  // The gap's bytes are never read, so the buffer is not cleared when made.
+  std::vector<std::uint8_t, LargeAllocator<std::uint8_t>> buf_;
   std::size_t gapStart_ = 0;
   std::size_t gapLen_;
   std::size_t crs_ = 0;

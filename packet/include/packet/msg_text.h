@@ -46,6 +46,9 @@ void ParseKludge(TPktMsg& msg, std::string_view line);
 // beside a CR (CR LF, LF CR) belongs to that line end and goes, a lone LF becomes CR, and NUL
 // characters (which cannot stand inside a message text) go.
 std::string WithCrLineEnds(std::string_view text);
+// The same text written to `out`, which has room for text.size() bytes; the answer is the end
+// of what was written. Runs without an LF or a NUL are copied whole.
+char* WithCrLineEnds(std::string_view text, char* out);
 
 // The control lines that carry what a message's fixed header cannot, each ending in CR:
 // "^AINTL " + destination zone:net/node + " " + origin zone:net/node, and "^AFMPT " /
