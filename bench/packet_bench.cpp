@@ -53,8 +53,8 @@
 #include <string>
 #include <vector>
 
+#include "base/large_memory.h"
 #include "packet/file_stream.h"
-#include "packet/large_memory.h"
 #include "packet/msg_text.h"
 #include "packet/packet.h"
 #include "packet/packet_bytes.h"
@@ -201,8 +201,8 @@ std::size_t floorRead(const std::string& path) {
   const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
   if (fd < 0) die("cannot open " + path);
   // In the memory the loader takes (large pages), as much as the loader reserves.
-  std::vector<char, packet::LargeAllocator<char>> piece(kChunk);
-  std::vector<FloorRecord, packet::LargeAllocator<FloorRecord>> records;
+  std::vector<char, base::LargeAllocator<char>> piece(kChunk);
+  std::vector<FloorRecord, base::LargeAllocator<FloorRecord>> records;
   records.reserve(static_cast<std::size_t>(std::filesystem::file_size(path)) / 38 + 1);
   std::uint64_t offset = 0;   // of the piece in the file
   std::uint64_t skipTo = 58;  // the packet header, then each message's fixed part

@@ -207,7 +207,7 @@ template <class Text>
 void appendRewrapped(Text& out, std::string_view body) {
   // An LF beside a CR belongs to that line end; a lone one is the line's
   // only end and becomes CR, so the lines stay apart.
-  std::vector<char, kit::LargeAllocator<char>> crText(body.size());
+  std::vector<char, base::LargeAllocator<char>> crText(body.size());
   crText.resize(
       static_cast<std::size_t>(packet::WithCrLineEnds(body, crText.data()) - crText.data()));
   const std::string_view text(crText.data(), crText.size());

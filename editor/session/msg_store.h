@@ -22,7 +22,7 @@
 #include <string>
 #include <string_view>
 
-#include "kit/large_buffer.h"
+#include "base/large_memory.h"
 #include "packet/pkt_msg.h"
 #include "session/msg_header_data.h"
 #include "session/template.h"
@@ -44,7 +44,7 @@ std::string EditorTextOf(const packet::TPktMsg& msg, bool showKludges, bool crBy
 
 // The same text in memory for large buffers, as the editor loads it: a long message's text
 // is written without a page fault for every 4 KB of it.
-using LargeText = std::basic_string<char, std::char_traits<char>, kit::LargeAllocator<char>>;
+using LargeText = std::basic_string<char, std::char_traits<char>, base::LargeAllocator<char>>;
 LargeText LargeEditorTextOf(const packet::TPktMsg& msg, bool showKludges, bool crByWords);
 
 // Store message: the message that replaces `old`, built from the header

@@ -42,7 +42,7 @@ class BlockText {
   std::string_view text() const { return text_; }
 
  private:
-  std::vector<char, kit::LargeAllocator<char>> copy_;
+  std::vector<char, base::LargeAllocator<char>> copy_;
   std::string_view text_;
 };
 
@@ -194,8 +194,8 @@ class RowSink {
     return from;
   }
 
-  std::vector<ViewerRow, kit::LargeAllocator<ViewerRow>>& rows_;
-  std::vector<char, kit::LargeAllocator<char>>& chars_;
+  std::vector<ViewerRow, base::LargeAllocator<ViewerRow>>& rows_;
+  std::vector<char, base::LargeAllocator<char>>& chars_;
   packet::MsgPart part_ = packet::MsgPart::Body;
   std::string_view raw_;
   std::string_view block_;

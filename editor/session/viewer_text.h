@@ -8,7 +8,7 @@
 #include <string_view>
 #include <vector>
 
-#include "kit/large_buffer.h"
+#include "base/large_memory.h"
 
 #include "packet/charset.h"
 #include "packet/line_kind.h"
@@ -68,8 +68,8 @@ struct ViewerLayout {
   auto begin() const { return rows.begin(); }
   auto end() const { return rows.end(); }
 
-  std::vector<ViewerRow, kit::LargeAllocator<ViewerRow>> rows;
-  std::vector<char, kit::LargeAllocator<char>> chars;
+  std::vector<ViewerRow, base::LargeAllocator<ViewerRow>> rows;
+  std::vector<char, base::LargeAllocator<char>> chars;
 };
 
 // The viewer's rows of a message: ViewerLines, each with its kind.

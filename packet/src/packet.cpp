@@ -53,7 +53,7 @@ BytesRef takeBytes(Stream& s, bool* readFailed) {
 class LoadPass {
  public:
   explicit LoadPass(const BytesRef& bytes)
-      : bytes_(bytes), piece_(static_cast<char*>(AllocateArray(kReadPiece))) {}
+      : bytes_(bytes), piece_(static_cast<char*>(base::AllocateArray(kReadPiece))) {}
 
   // The record at `at` held in msg from a piece; 0 when it has to be read otherwise.
   std::size_t hold(std::uint64_t at, TPktMsg& msg) {
@@ -115,7 +115,7 @@ class LoadPass {
 
   BytesRef bytes_;
   struct FreePiece {
-    void operator()(char* p) const noexcept { FreeArray(p, kReadPiece); }
+    void operator()(char* p) const noexcept { base::FreeArray(p, kReadPiece); }
   };
   std::unique_ptr<char, FreePiece> piece_;
   std::uint64_t start_ = 0;  // of the piece in the bytes

@@ -24,8 +24,8 @@
 #include <cstring>
 #include <new>
 
+#include "base/large_memory.h"
 #include "packet/file_stream.h"
-#include "packet/large_memory.h"
 
 namespace packet {
 
@@ -158,8 +158,8 @@ PacketBytes* PacketBytes::NewBuffer(std::size_t size) {
   if (bytes == nullptr) return nullptr;
   // A large buffer in large memory, made present at once: it is about to be filled.
   char* data = nullptr;
-  if (!kHeapWatched && size >= kLargeArray) {
-    data = static_cast<char*>(MapLarge(size, true));
+  if (!base::kHeapWatched && size >= base::kLargeArray) {
+    data = static_cast<char*>(base::MapLarge(size, true));
     if (data != nullptr) bytes->mapLen_ = size;
   }
   if (data == nullptr) data = new (std::nothrow) char[size == 0 ? 1 : size];
@@ -234,7 +234,7 @@ PacketBytes* PacketBytes::MapFile(const FileStream& file) {
 PacketBytes::~PacketBytes() {
   if (!mapped_) {
     if (mapLen_ > 0)
-      UnmapLarge(const_cast<char*>(data_), mapLen_);
+      base::UnmapLarge(const_cast<char*>(data_), mapLen_);
     else
       delete[] data_;
     return;

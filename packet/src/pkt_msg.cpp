@@ -11,7 +11,7 @@
 #include <new>
 #include <vector>
 
-#include "packet/large_memory.h"
+#include "base/large_memory.h"
 #include "packet/msg_text.h"
 #include "record_scan.h"
 
@@ -89,7 +89,7 @@ bool skipPastNul(Stream& s, std::vector<std::uint8_t>& scratch, bool* found) {
 
 // ---- the blocks messages are made in ----------------------------------------------------
 
-constexpr std::size_t kBlockSize = kLargePage;  // aligned to its size
+constexpr std::size_t kBlockSize = base::kLargePage;  // aligned to its size
 constexpr std::size_t kSlotSize = (sizeof(TPktMsg) + 7) / 8 * 8;
 
 struct BlockHead {
@@ -102,7 +102,7 @@ std::mutex g_blockLock;
 BlockHead* g_current = nullptr;  // the block new messages come from
 
 BlockHead* newBlock() {
-  void* at = MapLarge(kBlockSize, true);
+  void* at = base::MapLarge(kBlockSize, true);
   if (at == nullptr) return nullptr;
   auto* head = static_cast<BlockHead*>(at);
   head->used = kHeadSize;
@@ -113,7 +113,7 @@ BlockHead* newBlock() {
 }  // namespace
 
 void* TPktMsg::operator new(std::size_t size) {
-  if (kHeapWatched || size > kSlotSize) return ::operator new(size);
+  if (base::kHeapWatched || size > kSlotSize) return ::operator new(size);
   std::lock_guard<std::mutex> lock(g_blockLock);
   if (g_current == nullptr || g_current->used + kSlotSize > kBlockSize) {
     g_current = newBlock();
@@ -127,7 +127,7 @@ void* TPktMsg::operator new(std::size_t size) {
 
 void TPktMsg::operator delete(void* p, std::size_t size) noexcept {
   if (p == nullptr) return;
-  if (kHeapWatched || size > kSlotSize) {
+  if (base::kHeapWatched || size > kSlotSize) {
     ::operator delete(p);
     return;
   }
@@ -138,7 +138,7 @@ void TPktMsg::operator delete(void* p, std::size_t size) noexcept {
   if (head == g_current)
     head->used = kHeadSize;  // empty again: used from its start
   else
-    UnmapLarge(head, kBlockSize);
+    base::UnmapLarge(head, kBlockSize);
 }
 
 TPktMsg::Addr::Addr(const TFtnAddr& a)

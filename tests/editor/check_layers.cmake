@@ -1,7 +1,7 @@
 # The editor's layers include downward only: a file may include headers of
 # its own layer and of the layers below it, never of one above. The two
 # bottom layers hold no kit views: of the kit they may include only its
-# palette data, its helper-program runner and its memory for large buffers.
+# palette data and its helper-program runner.
 # Run as: cmake -DEDITOR_DIR=<editor folder> -P check_layers.cmake
 set(layers settings session windows dialogs exchange messages shell)
 set(failures "")
@@ -23,7 +23,7 @@ foreach(level RANGE ${last})
         list(APPEND failures "${shown} (${layer}) includes ${header} (${top}, a layer above)")
       endif()
       if(level LESS 2 AND top STREQUAL "kit" AND NOT header STREQUAL "kit/palette.h"
-         AND NOT header STREQUAL "kit/child_process.h" AND NOT header STREQUAL "kit/large_buffer.h")
+         AND NOT header STREQUAL "kit/child_process.h")
         list(APPEND failures "${shown} (${layer}) includes ${header}: no kit views below the windows")
       endif()
     endforeach()

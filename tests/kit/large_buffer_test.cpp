@@ -1,7 +1,7 @@
 // Large buffers: the memory holds what is written, also across growth from a
 // heap-sized buffer to a large one and back, and an editor's text of several
 // megabytes (a buffer that is not cleared first) reads back byte for byte.
-#include "kit/large_buffer.h"
+#include "base/large_memory.h"
 
 #include <gtest/gtest.h>
 
@@ -15,10 +15,10 @@
 namespace {
 
 TEST(LargeBuffer, HoldsItsBytesThroughGrowth) {
-  std::vector<std::uint32_t, kit::LargeAllocator<std::uint32_t>> v;
+  std::vector<std::uint32_t, base::LargeAllocator<std::uint32_t>> v;
   // From the heap to a large buffer (1 MB of elements) and on; then back to the heap.
   for (std::uint32_t i = 0; i < (3u << 20) / sizeof(std::uint32_t); ++i) v.push_back(i * 7u);
-  ASSERT_GE(v.capacity() * sizeof(std::uint32_t), kit::kLargeBufferFrom);
+  ASSERT_GE(v.capacity() * sizeof(std::uint32_t), base::kLargeArray);
   EXPECT_EQ(reinterpret_cast<std::uintptr_t>(v.data()) % (2u << 20), 0u);
   for (std::size_t i = 0; i < v.size(); i += 4093) ASSERT_EQ(v[i], i * 7u) << i;
   EXPECT_EQ(v.back(), (v.size() - 1) * 7u);

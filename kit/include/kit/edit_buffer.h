@@ -18,7 +18,7 @@
 #include <string_view>
 #include <vector>
 
-#include "kit/large_buffer.h"
+#include "base/large_memory.h"
 
 namespace kit {
 
@@ -88,7 +88,7 @@ class EditBuffer {
   std::size_t findFwd(std::size_t pos, std::uint8_t c) const;  // first c at or after pos, or length
 
   // The gap's bytes are never read, so the buffer is not cleared when made.
-  std::vector<std::uint8_t, LargeAllocator<std::uint8_t>> buf_;
+  std::vector<std::uint8_t, base::LargeAllocator<std::uint8_t>> buf_;
   std::size_t gapStart_ = 0;
   std::size_t gapLen_;
   std::size_t crs_ = 0;

@@ -8,8 +8,8 @@
 #include <string_view>
 #include <vector>
 
+#include "base/large_memory.h"
 #include "packet/error_codes.h"
-#include "packet/large_memory.h"
 #include "packet/packet_bytes.h"
 #include "packet/pkt_header.h"
 #include "packet/pkt_msg.h"
@@ -18,9 +18,9 @@
 namespace packet {
 
 // Owns its messages. New messages are appended at the end. A long list lies in large
-// memory (see LargeAllocator).
+// memory (see base::LargeAllocator).
 using TMsgCollection =
-    std::vector<std::unique_ptr<TPktMsg>, LargeAllocator<std::unique_ptr<TPktMsg>>>;
+    std::vector<std::unique_ptr<TPktMsg>, base::LargeAllocator<std::unique_ptr<TPktMsg>>>;
 
 struct PacketLoad;
 struct PacketWrite;

@@ -48,7 +48,7 @@ class TPktMsg {
   TPktMsg& operator=(TPktMsg&& other) noexcept;
   ~TPktMsg() = default;
 
-  // Messages made with new come from blocks of large memory (see MapLarge) made present
+  // Messages made with new come from blocks of large memory (see base::MapLarge) made present
   // in one call, instead of page by page as each is first touched: loading a large packet
   // makes many messages at once.
   static void* operator new(std::size_t size);

@@ -1,10 +1,10 @@
-#include "packet/large_memory.h"
+#include "base/large_memory.h"
 
 #include <sys/mman.h>
 
 #include <cstdint>
 
-namespace packet {
+namespace base {
 
 namespace {
 
@@ -50,4 +50,4 @@ void FreeArray(void* p, std::size_t bytes) noexcept {
     UnmapLarge(p, bytes);
 }
 
-}  // namespace packet
+}  // namespace base
