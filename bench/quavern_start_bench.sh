@@ -9,8 +9,8 @@
 #                 Save Packet; Alt+X: the time each took to show on the screen, and the
 #                 saved file checked against the packet made without those two messages;
 #                 beside each, the same on a packet of 100 messages (the floor).
-# Times are taken by reading the screen as often as tmux answers (no fixed waits), so
-# each carries a few milliseconds of that. Not part of the tests (too heavy).
+# Times are taken by reading the screen each time the program writes to it until it shows
+# what is waited for (no fixed waits; the bench sleeps meanwhile). Not part of the tests (too heavy).
 # Usage: bench/quavern_start_bench.sh [bin directory] [messages] [rounds]
 #        (defaults: build-release/bin, 1000000, 7)
 set -euo pipefail
@@ -56,6 +56,7 @@ start_gated() {
   tm new-session -d -x 80 -y 25 -s "$s" "sh -c 'cd $work && export TERM=xterm-256color \
 LANG=C.UTF-8 QUAVERN_HOME=$work && read go < gate && $quavern $2; echo \$? > rc.tmp; \
 mv rc.tmp rc.$s; exec sleep 1000000'"
+  tm pipe-pane -t "$s" -O "cat >$work/out"
 }
 screen() { tm capture-pane -p -t "$1"; }
 # Ends session $1 and waits until its QUAVERN is gone: while it lives it holds a lease on
@@ -73,6 +74,16 @@ end_session() {
   tm kill-session -t "$1"
   for p in $pids; do tail --pid="$p" -s 0.01 -f /dev/null; done
 }
+# Between two looks at the screen the bench sleeps until the program writes something (the
+# pane's output is piped to a FIFO, see start_gated) or 50 ms pass: looking again and
+# again would take a core from the program timed. tmux takes in the output before it
+# passes it on, so the screen looked at after a wake-up shows it.
+mkfifo "$work/out"
+exec {out_fd}<>"$work/out"
+wait_output() {
+  read -r -N 1 -t 0.05 -u "$out_fd" _ || true
+  read -r -d '' -t 0.001 -u "$out_fd" _ || true  # the rest of what came
+}
 # Waits until the screen of session $1 satisfies the shell test in $2 (on $scr); echoes
 # the time it did. Gives up after 120 s.
 wait_screen() {
@@ -84,6 +95,7 @@ wait_screen() {
       now
       return 0
     fi
+    wait_output
     if ((${EPOCHREALTIME%.*} > limit)); then
       echo "timed out waiting for: $cond" >&2
       printf '%s\n' "$scr" >&2
