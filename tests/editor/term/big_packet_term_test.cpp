@@ -102,16 +102,8 @@ TEST_F(QuavernTerm, AHundredThousandMessagesOpenStepDeleteAndSave) {
   ASSERT_TRUE(t->waitForText("*Ivan Petrov")) << t->screen();
   EXPECT_EQ(counterShown(t->screen()), last) << t->screen();
 
-  t->key("M-f");
-  ASSERT_TRUE(t->waitForText("Save Packet")) << t->screen();
-  t->key("p");
-  ASSERT_TRUE(t->waitForText("Do you want to save your changes in")) << t->screen();
-  t->key("y");
-  ASSERT_TRUE(t->waitFor([](const std::string& s) {
-    return s.find("Do you want to save") == std::string::npos &&
-           s.find("Please wait") == std::string::npos &&
-           s.find("Header information") != std::string::npos;
-  })) << t->screen();
+  saveFromMenu(*t);
+  if (HasFatalFailure()) return;
   EXPECT_TRUE(testutil::readFile(p) == testutil::readFile(expected))
       << "the saved packet is not the original less its first and last message";
 
