@@ -32,7 +32,9 @@
 //   packet_bench --load FILE [buffer]       (what the whole-process run does)
 //   packet_bench --floor-map FILE           (the floors alone)
 //   packet_bench --floor-read FILE
-//   packet_bench --generate FILE MESSAGES [small]   (the packet alone, e.g. for perf)
+//   packet_bench --generate FILE MESSAGES [small] [without-ends]
+//       (the packet alone, e.g. for perf; without-ends leaves out the first and the last
+//        message, as deleting them and saving does)
 #include <fcntl.h>
 #include <sys/mman.h>
 #include <sys/resource.h>
@@ -136,7 +138,9 @@ std::string smallText(std::mt19937& rng, std::size_t i, bool echo) {
 }
 
 // Written message by message, so that a packet of a million messages takes no memory.
-void generate(const std::string& path, std::size_t count, bool small) {
+// Without its ends, the first and the last message are made but not written: the packet
+// that deleting those two and saving must give.
+void generate(const std::string& path, std::size_t count, bool small, bool withoutEnds = false) {
   packet::NewHeaderArgs args;
   args.orig = {2, 5020, 100, 5, ""};
   args.dest = {2, 5020, 200, 0, ""};
@@ -159,6 +163,7 @@ void generate(const std::string& path, std::size_t count, bool small) {
     f.subject = "Re: modem settings, part " + std::to_string(i);
     auto msg = packet::BuildMsg(f, small ? smallText(rng, i, echo) : messageText(rng, i, echo));
     if (!msg) die("out of memory while generating");
+    if (withoutEnds && (i == 0 || i + 1 == count)) continue;
     if (!packet::WriteMessage(*msg, out)) die("cannot write " + path);
   }
   if (!packet::TPktEndMark{}.Store(out) || !out.close()) die("cannot write " + path);
@@ -600,8 +605,12 @@ int main(int argc, char** argv) {
   if (argc >= 3 && std::strcmp(argv[1], "--floor-map") == 0) return floorMap(argv[2]) > 0 ? 0 : 1;
   if (argc >= 3 && std::strcmp(argv[1], "--floor-read") == 0) return floorRead(argv[2]) > 0 ? 0 : 1;
   if (argc >= 4 && std::strcmp(argv[1], "--generate") == 0) {
-    generate(argv[2], std::strtoul(argv[3], nullptr, 10),
-             argc >= 5 && std::strcmp(argv[4], "small") == 0);
+    bool small = false, withoutEnds = false;
+    for (int i = 4; i < argc; ++i) {
+      small = small || std::strcmp(argv[i], "small") == 0;
+      withoutEnds = withoutEnds || std::strcmp(argv[i], "without-ends") == 0;
+    }
+    generate(argv[2], std::strtoul(argv[3], nullptr, 10), small, withoutEnds);
     return 0;
   }
   const std::size_t count = argc > 1 ? std::strtoul(argv[1], nullptr, 10) : 0;

@@ -21,3 +21,6 @@ build-release/bin/msg_store_bench
 cmake --build build-release -j"$(nproc)" --target msg_editor_bench
 echo "== msg_editor_bench"
 build-release/bin/msg_editor_bench
+cmake --build build-release -j"$(nproc)" --target quavern
+echo "== quavern_start_bench.sh"
+bench/quavern_start_bench.sh build-release/bin

@@ -45,6 +45,13 @@ std::string MsgCounterText(int current, std::size_t count) {
   return text;
 }
 
+CounterColumns MsgCounterColumns(std::size_t textLength, int paneWidth) {
+  constexpr int kLeft = 65;
+  const int width = static_cast<int>(textLength) + 1;
+  if (kLeft + width <= paneWidth) return {kLeft, kLeft + width};
+  return {std::max(0, paneWidth - width), paneWidth};
+}
+
 std::string MsgSubjectText(const packet::TPktMsg& msg) {
   return fieldText(msg.subject(), kDetailTextMax);
 }

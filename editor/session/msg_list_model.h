@@ -28,6 +28,15 @@ std::string MsgAddressLine(const packet::TPktMsg& msg);
 // empty packet shows " 0/0" (current index as it is, normally 0).
 std::string MsgCounterText(int current, std::size_t count);
 
+// The counter's columns on the pane's top line, [left, right): from column 65 to one past
+// its text (66 + its length). A counter that would run past the pane's right edge (a
+// million messages and more in 80 columns) moves left until it ends there.
+struct CounterColumns {
+  int left = 0;
+  int right = 0;
+};
+CounterColumns MsgCounterColumns(std::size_t textLength, int paneWidth);
+
 // Subject and area name, up to 72 characters before the first NUL.
 std::string MsgSubjectText(const packet::TPktMsg& msg);
 std::string MsgAreaText(const packet::TPktMsg& msg);

@@ -1,5 +1,7 @@
 #include "windows/msg_list_dialog.h"
 
+#include <algorithm>
+
 #include "commands.h"
 #include "session/msg_list_model.h"
 #include "session/packet_session.h"
@@ -29,9 +31,13 @@ void TMsgListDialog::ShowMessage(int index) {
   if (addressLine) addressLine->Text = MsgAddressLine(msg);
   if (counterText) {
     counterText->Text = counter;
-    const int right = 66 + static_cast<int>(counter.size());
-    if (counterText->origin.x + counterText->size.x < right)
-      counterText->GrowTo(right - counterText->origin.x, counterText->size.y);
+    // Widened as the text grows, never narrowed.
+    const CounterColumns at = MsgCounterColumns(counter.size(), size.x);
+    const int left = std::min(counterText->origin.x, at.left);
+    const int right = std::max(counterText->origin.x + counterText->size.x, at.right);
+    if (left != counterText->origin.x || right != counterText->origin.x + counterText->size.x)
+      counterText->Locate(kit::TRect(left, counterText->origin.y, right,
+                                     counterText->origin.y + counterText->size.y));
   }
   for (kit::TView* v :
        {static_cast<kit::TView*>(subjectText), static_cast<kit::TView*>(areaText),

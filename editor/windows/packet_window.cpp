@@ -95,8 +95,8 @@ std::unique_ptr<TMsgListDialog> buildMsgPane(PacketSession& session, const Setti
     d->subjectText->set = &set;
     if (d->areaText) d->areaText->set = &set;
   }
-  d->counterText = d->Insert(
-      make_unique<TColorText>(TRect(65, 0, 66 + static_cast<int>(counter.size()), 1), counter, 5));
+  const CounterColumns at = MsgCounterColumns(counter.size(), d->size.x);
+  d->counterText = d->Insert(make_unique<TColorText>(TRect(at.left, 0, at.right, 1), counter, 5));
   d->Insert(make_unique<kit::TLabel>(
       TRect(1, 13, 78, 14),
       "~Enter~ - View\xB3 ~F4~ - Edit\xB3~Ins~ - New\xB3~Del~ - Del/UnDel\xB3 "

@@ -1,6 +1,7 @@
 // The packet window: texts of the message list, the two panes on screen,
 // the list keys, the counter, and applying the header pane.
 #include <gtest/gtest.h>
+#include <cstring>
 
 #include "kit/dialog.h"
 #include "kit/input_line.h"
@@ -70,6 +71,24 @@ TEST(MsgListModel, CounterAndLastIndex) {
     int last;
   } cases[] = {{0, 0}, {1, 0}, {2, 1}, {5, 4}};
   for (const auto& c : cases) EXPECT_EQ(editor::LastMsgIndexFor(c.count), c.last) << c.count;
+}
+
+// From column 65 to one past the text; a counter too long for the pane (a million
+// messages in 80 columns) moves left to end at the pane's edge instead of being cut.
+TEST(MsgListModel, CounterColumnsKeepTheCounterInsideThePane) {
+  const struct {
+    const char* text;
+    int paneWidth, left, right;
+  } cases[] = {{" 9/10", 80, 65, 71},
+               {" 100000/100000", 80, 65, 80},
+               {" 1000000/1000000", 80, 63, 80},
+               {" 1/1000000", 80, 65, 76},
+               {" 1000000/1000000", 100, 65, 82}};
+  for (const auto& c : cases) {
+    const auto at = editor::MsgCounterColumns(std::strlen(c.text), c.paneWidth);
+    EXPECT_EQ(at.left, c.left) << c.text;
+    EXPECT_EQ(at.right, c.right) << c.text;
+  }
 }
 
 TEST(MsgListModel, SubjectAndAreaStopAtNulAnd72Characters) {

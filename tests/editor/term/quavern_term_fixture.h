@@ -34,6 +34,20 @@ class QuavernTerm : public ::testing::Test {
     EXPECT_EQ(t.exitStatus(), 0);
   }
 
+  // File > Save Packet, answered Yes; returns once the question and the "Status" window
+  // are gone (the packet is written).
+  static void saveFromMenu(TmuxSession& t) {
+    t.key("M-f");
+    ASSERT_TRUE(t.waitForText("Save Packet")) << t.screen();
+    t.key("p");
+    ASSERT_TRUE(t.waitForText("Do you want to save your changes in")) << t.screen();
+    t.key("y");
+    ASSERT_TRUE(t.waitFor([](const std::string& s) {
+      return s.find("Do you want") == std::string::npos &&
+             s.find("Please wait") == std::string::npos;
+    })) << t.screen();
+  }
+
   void SetUp() override {
     if (!testsupport::tmuxAvailable()) GTEST_SKIP() << "tmux is not installed";
     fs::copy_file(fs::path(FTN_BIN_DIR) / "PRODCODE.DAT", dir / "PRODCODE.DAT");

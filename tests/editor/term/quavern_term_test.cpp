@@ -45,14 +45,8 @@ TEST_F(QuavernTerm, MarkAMessageSaveAndQuit) {
   t->key("DC");  // Del marks the second message
   ASSERT_TRUE(t->waitForText("*Vasily Pupkin")) << t->screen();
 
-  t->key("M-f");
-  ASSERT_TRUE(t->waitForText("Save Packet")) << t->screen();
-  t->key("p");
-  ASSERT_TRUE(t->waitForText("Do you want to save your changes in")) << t->screen();
-  t->key("y");
-  ASSERT_TRUE(t->waitFor([](const std::string& s) {
-    return s.find("Do you want") == std::string::npos;
-  })) << t->screen();
+  saveFromMenu(*t);
+  if (HasFatalFailure()) return;
 
   t->key("M-x");  // closes the packet window
   ASSERT_TRUE(t->waitFor(
