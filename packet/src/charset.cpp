@@ -6,8 +6,12 @@
 #include <wctype.h>
 
 #include <algorithm>
+#include <array>
 #include <cstring>
+#include <iterator>
 #include <memory>
+#include <mutex>
+#include <span>
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
@@ -46,24 +50,50 @@ bool equalNoCase(std::string_view a, std::string_view b) {
          });
 }
 
-struct Registry {
-  std::vector<std::unique_ptr<Charset>> sets;
-  std::vector<const Charset*> order;
-  const Charset* cp437 = nullptr;
-  const Charset* utf8 = nullptr;
-  Registry() {
-    for (const Known& k : kKnown) {
-      sets.push_back(std::make_unique<Charset>(k.name, k.level, k.iconvName));
-      order.push_back(sets.back().get());
-      if (k.name == "CP437") cp437 = order.back();
-      if (k.name == "UTF-8") utf8 = order.back();
-    }
+// The sets, each built on its first use: a table costs 256 calls of iconv, and most runs
+// meet two or three sets of the seventeen.
+class Registry {
+ public:
+  static constexpr std::size_t kCount = std::size(kKnown);
+
+  const Charset& set(std::size_t i) const {
+    std::call_once(built_[i], [&] {
+      sets_[i] = std::make_unique<Charset>(kKnown[i].name, kKnown[i].level, kKnown[i].iconvName);
+    });
+    return *sets_[i];
   }
+  std::span<const Charset* const> all() const {
+    std::call_once(allBuilt_, [&] {
+      for (std::size_t i = 0; i < kCount; ++i) order_[i] = &set(i);
+    });
+    return order_;
+  }
+  const Charset* byName(std::string_view name) const {
+    for (std::size_t i = 0; i < kCount; ++i)
+      if (equalNoCase(name, kKnown[i].name)) return &set(i);
+    return nullptr;
+  }
+
+ private:
+  mutable std::array<std::once_flag, kCount> built_;
+  mutable std::array<std::unique_ptr<Charset>, kCount> sets_;
+  mutable std::once_flag allBuilt_;
+  mutable std::array<const Charset*, kCount> order_{};
 };
 
 const Registry& registry() {
   static const Registry r;
   return r;
+}
+
+const Charset& cp437Set() {
+  static const Charset* const set = registry().byName("CP437");
+  return *set;
+}
+
+const Charset& utf8Set() {
+  static const Charset* const set = registry().byName("UTF-8");
+  return *set;
 }
 
 // The length of the well-formed UTF-8 sequence at p (avail bytes there, at least 1) and its
@@ -292,13 +322,11 @@ std::string Charset::chrsLine() const {
 const Charset* CharsetByName(std::string_view identifier) {
   for (const auto& [alias, name] : kAliases)
     if (equalNoCase(identifier, alias)) identifier = name;
-  for (const Charset* set : registry().order)
-    if (equalNoCase(identifier, set->name())) return set;
-  return nullptr;
+  return registry().byName(identifier);
 }
 
 std::span<const Charset* const> KnownCharsets() {
-  return registry().order;
+  return registry().all();
 }
 
 std::optional<std::string_view> ChrsIdentifier(std::string_view line) {
@@ -369,7 +397,7 @@ bool LooksLikeUtf8(std::string_view bytes) {
 }
 
 const Charset& DefaultCharset(const CharsetRule& rule) {
-  return rule.fallback ? *rule.fallback : *registry().cp437;
+  return rule.fallback ? *rule.fallback : cp437Set();
 }
 
 const Charset& CharsetOf(const TPktMsg& msg, const CharsetRule& rule) {
@@ -390,7 +418,7 @@ const Charset& CharsetOf(const TPktMsg& msg, const CharsetRule& rule,
     if (look == Look::Other) return fallback;
     utf8 = utf8 || look == Look::Utf8;
   }
-  return utf8 ? *registry().utf8 : fallback;
+  return utf8 ? utf8Set() : fallback;
 }
 
 }  // namespace packet
