@@ -72,14 +72,8 @@ class MsgEditorTerm : public QuavernTerm {
   // Back in the packet window: save the packet through the File menu, then
   // close the window and quit.
   void saveAndQuit(TmuxSession& t) {
-    t.key("M-f");
-    ASSERT_TRUE(t.waitForText("Save Packet")) << t.screen();
-    t.key("p");
-    ASSERT_TRUE(t.waitForText("Do you want to save your changes in")) << t.screen();
-    t.key("y");
-    ASSERT_TRUE(t.waitFor([](const std::string& s) {
-      return s.find("Do you want") == std::string::npos;
-    })) << t.screen();
+    saveFromMenu(t);
+    if (HasFatalFailure()) return;
     t.key("M-x");  // closes the packet window
     ASSERT_TRUE(t.waitFor([](const std::string& s) {
       return s.find("Header information") == std::string::npos;
