@@ -19,7 +19,10 @@ TEST(LargeBuffer, HoldsItsBytesThroughGrowth) {
   // From the heap to a large buffer (1 MB of elements) and on; then back to the heap.
   for (std::uint32_t i = 0; i < (3u << 20) / sizeof(std::uint32_t); ++i) v.push_back(i * 7u);
   ASSERT_GE(v.capacity() * sizeof(std::uint32_t), base::kLargeArray);
-  EXPECT_EQ(reinterpret_cast<std::uintptr_t>(v.data()) % (2u << 20), 0u);
+  // Whole 2 MB pieces, unless the address sanitizer keeps every array on its heap.
+  if (!base::kHeapWatched) {
+    EXPECT_EQ(reinterpret_cast<std::uintptr_t>(v.data()) % base::kLargePage, 0u);
+  }
   for (std::size_t i = 0; i < v.size(); i += 4093) ASSERT_EQ(v[i], i * 7u) << i;
   EXPECT_EQ(v.back(), (v.size() - 1) * 7u);
   v.resize(100);
